@@ -1,0 +1,54 @@
+// The display backends (headless, SDL2) behind one small interface. The core
+// owns windows and their surfaces; a backend only shows the desktop surface and
+// turns host input into neutral events. Every call has a default, so callers
+// never test for a missing entry.
+#pragma once
+
+#include "gpi/surface.h"
+
+#include <pm/types.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+namespace pm {
+
+enum class InputKind { MouseMove, ButtonDown, ButtonUp, Key, Char, Quit };
+
+// One input event in desktop coordinates (origin lower left, y upwards).
+struct InputEvent {
+  InputKind kind = InputKind::MouseMove;
+  LONG x = 0;
+  LONG y = 0;
+  int button = 0;          // 1 left, 2 right, 3 middle
+  ULONG time = 0;          // milliseconds, monotonic
+  USHORT virtualKey = 0;   // VK_* for keys without a character, else 0
+  ULONG character = 0;     // Unicode scalar value for Char events
+  USHORT scanCode = 0;
+  bool keyUp = false;
+  bool repeat = false;
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+  // Opens the display with a desktop of the given size; false when it cannot.
+  virtual bool Init(LONG cx, LONG cy) = 0;
+  virtual void Quit() {}
+  // Shows the changed rectangles of the composed desktop.
+  virtual void Present(const Surface &desktop, std::span<const RECTL> dirty) { (void)desktop; (void)dirty; }
+  // Takes the next pending input event without waiting; false when there is none.
+  virtual bool PollEvent(InputEvent &event) { (void)event; return false; }
+  // Waits until an event may be pending, Wake() is called, or the timeout
+  // (milliseconds, negative: no limit) passes.
+  virtual void WaitEvent(LONG timeoutMs) = 0;
+  // Any thread: ends a WaitEvent in progress or the next one.
+  virtual void Wake() = 0;
+  virtual const char *Name() const = 0;
+};
+
+}  // namespace pm

@@ -1,0 +1,14 @@
+// Icon records (the serialised form of a pointer inside binary data files)
+// and the icon cache keyed by the base name of icon files.
+#pragma once
+
+#include <pm/types.h>
+
+#include <cstdio>
+
+// The cached or newly loaded icon of the file sIcon (may be 0).
+HPOINTER GetIcon(PCSZ sIcon);
+// Reads one icon record at the stream's position and creates its pointer.
+HPOINTER ReadIcon(HWND hwnd, std::FILE *fPtr);
+// Writes the icon record of hIco at the stream's position; returns 1.
+ULONG WriteIcon(HPOINTER hIco, std::FILE *fPtr);
