@@ -15,6 +15,7 @@ namespace pm {
 struct DialogPresParam {
   ULONG id;
   std::vector<std::byte> value;  // fonts include their terminating zero; colours are 4-byte RGB
+  bool operator==(const DialogPresParam &) const = default;
 };
 
 // One window of a template: the dialog frame first, its controls as children.
