@@ -80,7 +80,9 @@ void ExpectDialog(ULONG id, const char *title, ULONG style, ULONG fcf, SHORT x, 
     SCOPED_TRACE(row.id);
     EXPECT_EQ(c.id, row.id);
     EXPECT_EQ(c.className, row.cls);
-    if (row.text) EXPECT_EQ(c.text, row.text);
+    if (row.text) {
+      EXPECT_EQ(c.text, row.text);
+    }
     EXPECT_EQ(c.style, row.style);
     EXPECT_EQ((std::array{c.x, c.y, c.cx, c.cy}), (std::array{row.x, row.y, row.cx, row.cy}));
     if (row.font) {
