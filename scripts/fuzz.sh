@@ -7,7 +7,7 @@ bash scripts/setup.sh
 build_dir=${BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DKLIV_FUZZ=ON -DKLIV_BENCH=OFF \
   -DKLIV_SANITIZE=address >/dev/null
-cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target fuzz_all
 seconds=${FUZZ_SECONDS:-60}
 shopt -s nullglob
 for target in "$build_dir"/fuzz/fuzz_*; do
