@@ -1,0 +1,48 @@
+// Finding host font files for the platform's face names through fontconfig.
+#pragma once
+
+#include "gpi/font_name.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pm {
+
+struct FaceFile {
+  std::string path;
+  int index = 0;
+  std::string family;
+  bool embolden = false;  // bold asked for, the file has none: thicken the outlines
+  bool oblique = false;   // italic asked for, the file has none: slant the outlines
+};
+
+// The host families tried for a face name, best first. The platform's own
+// names map to metric-compatible families; any other name is tried as it
+// stands, then the sans.
+std::vector<std::string> HostFamiliesOf(const std::string &face);
+
+// The best face file for the request, or nothing when fontconfig finds none.
+std::optional<FaceFile> MatchFace(const FontRequest &request);
+
+// Faces for characters that the chosen face lacks, in order of preference;
+// built once per font on its first missing character.
+class FallbackFaces {
+ public:
+  explicit FallbackFaces(const FontRequest &request);
+  ~FallbackFaces();
+  FallbackFaces(const FallbackFaces &) = delete;
+  FallbackFaces &operator=(const FallbackFaces &) = delete;
+
+  // The first face that has the character, or nothing.
+  std::optional<FaceFile> ForChar(char32_t c) const;
+
+ private:
+  struct Sorted;
+  std::unique_ptr<Sorted> sorted_;
+  bool italic_;
+  bool bold_;
+};
+
+}  // namespace pm

@@ -1,0 +1,134 @@
+#include "gpi/dialog_font.h"
+#include "gpi/font_engine.h"
+#include "gpi/font_match.h"
+#include "gpi/font_select.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace pm {
+namespace {
+
+const FontMetricsData &Metrics(const char *name, LONG dpi = 120) {
+  static std::vector<std::shared_ptr<const Font>> keep;
+  keep.push_back(RealizeFont(*ParseFontNameSize(name), dpi));
+  return MetricsOf(*keep.back());
+}
+
+TEST(FontEngine, DefaultFontMetricsAreSaneAtBothResolutions) {
+  for (LONG dpi : {96, 120}) {
+    SCOPED_TRACE(dpi);
+    const FontMetricsData &m = Metrics("8.Helv", dpi);
+    EXPECT_EQ(m.emHeight, (8 * dpi + 36) / 72);
+    EXPECT_GT(m.ascender, m.descender);
+    EXPECT_GT(m.descender, 0);
+    EXPECT_GE(m.MaxBaselineExt(), m.emHeight);
+    EXPECT_LE(m.MaxBaselineExt(), m.emHeight * 3 / 2);
+    EXPECT_EQ(m.internalLeading, m.MaxBaselineExt() - m.emHeight);
+    EXPECT_GE(m.aveCharWidth, m.emHeight / 3);
+    EXPECT_LE(m.aveCharWidth, m.emHeight * 2 / 3);
+    EXPECT_GT(m.xHeight, 0);
+    EXPECT_LT(m.xHeight, m.ascender);
+    EXPECT_FALSE(m.fixedPitch);
+  }
+  EXPECT_LT(Metrics("8.Helv", 96).MaxBaselineExt(), Metrics("8.Helv", 120).MaxBaselineExt());
+}
+
+TEST(FontEngine, HelvIsAHelveticaMetricSansWhereTheMachineHasOne) {
+  const FontMetricsData &m = Metrics("8.Helv");
+  if (m.family != "Liberation Sans") GTEST_SKIP() << "Helv resolved to " << m.family;
+  // Helvetica-metric faces: 8 points at 120 dpi, an em of 13 pels.
+  EXPECT_EQ(m.emHeight, 13);
+  EXPECT_EQ(m.ascender, 13);
+  EXPECT_EQ(m.descender, 3);
+  EXPECT_EQ(m.aveCharWidth, 8);
+}
+
+TEST(FontEngine, FaceNamesResolveToTheirKind) {
+  EXPECT_TRUE(Metrics("10.Courier").fixedPitch);
+  EXPECT_TRUE(Metrics("10.System Monospaced").fixedPitch);
+  EXPECT_FALSE(Metrics("10.Tms Rmn").fixedPitch);
+  EXPECT_NE(Metrics("10.Tms Rmn").family, Metrics("10.Helv").family);
+  // An unknown face is still a usable proportional font.
+  const FontMetricsData &unknown = Metrics("10.No Such Face At All");
+  EXPECT_FALSE(unknown.fixedPitch);
+  EXPECT_GT(unknown.aveCharWidth, 0);
+  EXPECT_EQ(unknown.face, "No Such Face At All");
+}
+
+TEST(FontEngine, PlatformNamesMapToHostFamilies) {
+  EXPECT_EQ(HostFamiliesOf("helv").front(), "Helvetica");
+  EXPECT_EQ(HostFamiliesOf("Tms Rmn").front(), "Times");
+  EXPECT_EQ(HostFamiliesOf("System Monospaced").front(), "Courier");
+  EXPECT_EQ(HostFamiliesOf("Fancy"), (std::vector<std::string>{"Fancy", "sans-serif"}));
+}
+
+LONG AdvanceOf(const char *name, std::u32string_view text) {
+  std::shared_ptr<const Font> font = RealizeFont(*ParseFontNameSize(name), 120);
+  LONG advance = 0;
+  for (const auto &glyph : GlyphsOf(*font, text)) advance += glyph->advance;
+  return advance;
+}
+
+TEST(FontEngine, BoldIsWiderAndSizeScales) {
+  std::u32string_view sample = U"Information Notebook";
+  EXPECT_GT(AdvanceOf("18.Helv.Bold", sample), AdvanceOf("18.Helv", sample));
+  EXPECT_GT(AdvanceOf("18.Helv.Italic.Bold", sample), AdvanceOf("18.Helv.Italic", sample));
+  EXPECT_TRUE(Metrics("18.Helv.Bold").bold);
+  EXPECT_GT(Metrics("24.Helv").MaxBaselineExt(), Metrics("12.Helv").MaxBaselineExt() * 3 / 2);
+}
+
+TEST(FontEngine, SameRequestGivesTheSameFont) {
+  FontRequest request = *ParseFontNameSize("11.Helv");
+  EXPECT_EQ(RealizeFont(request, 120), RealizeFont(request, 120));
+  EXPECT_NE(RealizeFont(request, 120), RealizeFont(request, 96));
+}
+
+TEST(DialogFont, CharBoxIsThatOfTheDefaultFontAndStableAcrossThreads) {
+  const FontMetricsData &m = Metrics("8.Helv", 120);
+  std::vector<CharBox> boxes(8);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    threads.emplace_back([&boxes, i] { boxes[i] = DialogCharBox(1024, 768); });
+  }
+  for (std::thread &t : threads) t.join();
+  for (const CharBox &box : boxes) {
+    EXPECT_EQ(box.averageWidth, m.aveCharWidth);
+    EXPECT_EQ(box.height, m.MaxBaselineExt());
+  }
+  CharBox small = DialogCharBox(800, 600);
+  EXPECT_EQ(small.height, Metrics("8.Helv", 96).MaxBaselineExt());
+  EXPECT_LT(small.height, boxes[0].height);
+  EXPECT_EQ(DialogCharBox(1280, 1024).height, boxes[0].height);
+  EXPECT_EQ(DialogCharBox(1280, 700).height, small.height);
+}
+
+TEST(FontSelect, StateTakesValidNamesAndKeepsItsFontOnBadOnes) {
+  FontState state;
+  EXPECT_EQ(state.Metrics().face, "Helv");
+  EXPECT_EQ(state.Metrics().points, 8);
+  EXPECT_TRUE(SelectFontByName(state, "18.Helv.ISO.Bold"));
+  EXPECT_EQ(state.Metrics().points, 18);
+  EXPECT_TRUE(state.Metrics().bold);
+  EXPECT_FALSE(SelectFontByName(state, "garbage"));
+  EXPECT_EQ(state.Metrics().points, 18);
+  FontState copy = state;
+  EXPECT_EQ(&copy.Current(), &state.Current());
+}
+
+TEST(FontSelect, ResolutionFollowsTheScreen) {
+  EXPECT_EQ(FontResolutionForScreen(1024, 768), 120);
+  EXPECT_EQ(FontResolutionForScreen(1023, 768), 96);
+  EXPECT_EQ(FontResolutionForScreen(1024, 767), 96);
+  SetFontScreenSize(640, 480);
+  FontState state;
+  EXPECT_EQ(state.Metrics().dpi, 96);
+  SetFontScreenSize(1024, 768);
+  state.Select(state.Request());
+  EXPECT_EQ(state.Metrics().dpi, 120);
+}
+
+}  // namespace
+}  // namespace pm
