@@ -1,0 +1,147 @@
+#include "gpi/text_format.h"
+
+#include "gpi/text_layout.h"
+
+#include <pm/font.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace pm {
+
+namespace {
+
+bool IsBlank(char32_t c) { return c == ' '; }
+bool IsLineEnd(char32_t c) { return c == '\n' || c == '\r'; }
+
+// Shown characters and the index of the mnemonic among them (or -1): a "~"
+// marks the character after it and is itself not shown; "~~" shows one "~".
+// source holds, for each shown character, its index in the input.
+struct Shown {
+  std::vector<DecodedChar> chars;
+  std::vector<std::size_t> source;
+  std::ptrdiff_t mnemonic = -1;
+};
+
+Shown ShownChars(std::span<const DecodedChar> chars, bool mnemonics) {
+  Shown shown;
+  shown.chars.reserve(chars.size());
+  shown.source.reserve(chars.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (mnemonics && chars[i].c == '~') {
+      if (i + 1 >= chars.size()) break;
+      ++i;
+      if (chars[i].c != '~' && shown.mnemonic < 0) shown.mnemonic = static_cast<std::ptrdiff_t>(shown.chars.size());
+    }
+    shown.chars.push_back(chars[i]);
+    shown.source.push_back(i);
+  }
+  return shown;
+}
+
+// The first line for word breaking: the words that fit in width, and, among
+// what it consumes, the blanks and one line end after them. A first word
+// wider than the line is broken after the last character that fits (at least
+// one), so that every call makes progress.
+struct Line {
+  std::size_t shown;     // input characters drawn
+  std::size_t consumed;  // input characters used up
+};
+
+Line BreakLine(const Font &font, std::span<const DecodedChar> chars, LONG width, bool mnemonics) {
+  Shown shown = ShownChars(chars, mnemonics);
+  TextRun run = LayOutText(font, shown.chars);
+  // The width of the first count input characters as they would be drawn.
+  auto widthOf = [&](std::size_t count) {
+    auto next = std::lower_bound(shown.source.begin(), shown.source.end(), count);
+    if (next == shown.source.end()) return run.advance;
+    return run.glyphs[static_cast<std::size_t>(next - shown.source.begin())].x;
+  };
+  std::size_t end = 0;  // end of the last word that fits
+  std::size_t i = 0;
+  while (i < chars.size() && IsBlank(chars[i].c)) ++i;
+  while (i < chars.size() && !IsLineEnd(chars[i].c)) {
+    std::size_t wordEnd = i;
+    while (wordEnd < chars.size() && !IsBlank(chars[wordEnd].c) && !IsLineEnd(chars[wordEnd].c)) ++wordEnd;
+    if (widthOf(wordEnd) > width) {
+      if (end != 0) break;
+      std::size_t fit = i + 1;
+      while (fit < wordEnd && widthOf(fit + 1) <= width) ++fit;
+      return Line{fit, fit};
+    }
+    end = wordEnd;
+    i = wordEnd;
+    while (i < chars.size() && IsBlank(chars[i].c)) ++i;
+  }
+  std::size_t consumed = end;
+  while (consumed < chars.size() && IsBlank(chars[consumed].c)) ++consumed;
+  if (consumed < chars.size() && chars[consumed].c == '\r') ++consumed;
+  if (consumed < chars.size() && chars[consumed].c == '\n') ++consumed;
+  return Line{end, consumed};
+}
+
+LONG HalfOf(LONG v) { return v >> 1; }
+
+}  // namespace
+
+LONG FormatText(const TextTarget *target, const FontState &fontState, std::span<const DecodedChar> chars,
+                std::uint32_t textBytes, RECTL &rect, TextColours colours, ULONG flags) {
+  const Font &font = fontState.Current();
+  const FontMetricsData &metrics = MetricsOf(font);
+  const bool mnemonics = (flags & DT_MNEMONIC) != 0;
+
+  std::span<const DecodedChar> lineChars = chars;
+  std::uint32_t consumedBytes = textBytes;
+  if (flags & DT_WORDBREAK) {
+    Line line = BreakLine(font, chars, rect.xRight - rect.xLeft, mnemonics);
+    lineChars = chars.first(line.shown);
+    consumedBytes = line.consumed < chars.size() ? chars[line.consumed].offset : textBytes;
+  }
+  Shown shown = ShownChars(lineChars, mnemonics);
+  TextRun run = LayOutText(font, shown.chars);
+
+  LONG x = rect.xLeft;
+  if (flags & DT_RIGHT) {
+    x = rect.xRight - run.advance;
+  } else if (flags & DT_CENTER) {
+    x = rect.xLeft + HalfOf(rect.xRight - rect.xLeft - run.advance);
+  }
+  LONG lineHeight = metrics.MaxBaselineExt();
+  LONG leading = (flags & DT_EXTERNALLEADING) ? metrics.externalLeading : 0;
+  LONG baseline;
+  if (flags & DT_BOTTOM) {
+    baseline = rect.yBottom + metrics.descender;
+  } else if (flags & DT_VCENTER) {
+    baseline = rect.yBottom + HalfOf(rect.yTop - rect.yBottom - lineHeight) + metrics.descender;
+  } else {
+    baseline = rect.yTop - leading - metrics.ascender;
+  }
+
+  if ((flags & DT_QUERYEXTENT) || !target) {
+    if (flags & DT_QUERYEXTENT) {
+      rect = RECTL{x, baseline - metrics.descender, x + run.advance, baseline + metrics.ascender};
+    }
+    return static_cast<LONG>(consumedBytes);
+  }
+
+  const RECTL bound = rect;
+  if (flags & DT_ERASERECT) FillTextRect(*target, bound, colours.back, &bound);
+  DrawTextRun(*target, run, POINTL{x, baseline}, colours.fore, &bound);
+
+  // Lines under or through the text, drawn as thin rectangles.
+  auto line = [&](LONG from, LONG to, LONG top) {
+    FillTextRect(*target, RECTL{x + from, top - metrics.underlineThickness, x + to, top}, colours.fore, &bound);
+  };
+  LONG underTop = baseline - metrics.underlinePosition + (metrics.underlineThickness + 1) / 2;
+  if ((flags & DT_UNDERSCORE) || fontState.Request().underscore) line(0, run.advance, underTop);
+  if ((flags & DT_STRIKEOUT) || fontState.Request().strikeout) {
+    line(0, run.advance, baseline + metrics.strikeoutPosition + (metrics.underlineThickness + 1) / 2);
+  }
+  if (shown.mnemonic >= 0) {
+    const PlacedGlyph &marked = run.glyphs[static_cast<std::size_t>(shown.mnemonic)];
+    line(marked.x, marked.x + marked.glyph->advance, underTop);
+  }
+  return static_cast<LONG>(consumedBytes);
+}
+
+}  // namespace pm
