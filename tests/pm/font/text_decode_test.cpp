@@ -63,7 +63,7 @@ TEST(TextDecode, EveryByteIsAccountedFor) {
 TEST(TextDecode, ThreadsShareTheConverters) {
   const std::string text = "\x82\xA0\x88\x9F\x93\xFA\x96\x7B";
   std::vector<std::thread> threads;
-  std::vector<bool> ok(8);
+  std::vector<char> ok(8);  // one byte each: threads write their own
   for (std::size_t t = 0; t < ok.size(); ++t) {
     threads.emplace_back([&, t] {
       bool good = true;
@@ -72,7 +72,7 @@ TEST(TextDecode, ThreadsShareTheConverters) {
     });
   }
   for (std::thread &t : threads) t.join();
-  for (bool good : ok) EXPECT_TRUE(good);
+  for (char good : ok) EXPECT_TRUE(good);
 }
 
 }  // namespace
