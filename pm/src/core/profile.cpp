@@ -1,0 +1,129 @@
+#include "core/profile.h"
+
+#include <pm/prf.h>
+
+#include "core/profile_ini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+namespace pm {
+namespace {
+
+const char *NonEmptyEnv(const char *name) {
+  const char *v = std::getenv(name);
+  return (v != nullptr && *v != '\0') ? v : nullptr;
+}
+
+// What identifies one version of a file, so that an edited profile is read again.
+struct FileStamp {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = -1;
+  timespec mtime{};
+  bool operator==(const FileStamp &o) const {
+    return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+
+std::optional<FileStamp> StampOf(const std::string &path) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+std::optional<std::string> ReadSmallFile(const std::string &path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char chunk[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (text.size() + static_cast<std::size_t>(n) > kProfileMaxSize) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    text.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+struct CachedProfile {
+  FileStamp stamp;
+  IniFile ini;
+};
+
+std::mutex cacheMutex;
+std::map<std::string, CachedProfile> cache;
+
+std::optional<std::string> LookUp(const std::string &path, std::string_view app, std::string_view key) {
+  std::optional<FileStamp> stamp = StampOf(path);
+  if (!stamp) return std::nullopt;
+  std::lock_guard lock(cacheMutex);
+  auto it = cache.find(path);
+  if (it == cache.end() || !(it->second.stamp == *stamp)) {
+    std::optional<std::string> text = ReadSmallFile(path);
+    if (!text) return std::nullopt;
+    it = cache.insert_or_assign(path, CachedProfile{*stamp, IniFile::Parse(*text)}).first;
+  }
+  std::optional<std::string_view> value = it->second.ini.Find(app, key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
+}
+
+}  // namespace
+
+std::string UserProfilePath() {
+  if (const char *p = NonEmptyEnv("PM_USER_INI")) return p;
+  if (const char *xdg = NonEmptyEnv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
+    return std::string(xdg) + "/kliv/user.ini";
+  if (const char *home = NonEmptyEnv("HOME")) return std::string(home) + "/.config/kliv/user.ini";
+  return {};
+}
+
+std::string SystemProfilePath() {
+  if (const char *p = NonEmptyEnv("PM_SYSTEM_INI")) return p;
+  return "/etc/xdg/kliv/system.ini";
+}
+
+std::optional<std::string> QueryProfileString(HINI hini, std::string_view app, std::string_view key) {
+  if (hini == HINI_PROFILE || hini == HINI_USERPROFILE) {
+    if (auto v = LookUp(UserProfilePath(), app, key)) return v;
+  }
+  if (hini == HINI_PROFILE || hini == HINI_SYSTEMPROFILE) return LookUp(SystemProfilePath(), app, key);
+  return std::nullopt;
+}
+
+}  // namespace pm
+
+LONG PrfQueryProfileInt(HINI hini, PCSZ pszApp, PCSZ pszKey, LONG sDefault) {
+  if (pszApp == nullptr || pszKey == nullptr) return sDefault;
+  std::optional<std::string> value = pm::QueryProfileString(hini, pszApp, pszKey);
+  if (!value) return sDefault;
+  // Like the C library's conversion, digits after an optional sign count and
+  // whatever follows them is ignored; a value without digits is no number.
+  std::string_view s = *value;
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  std::uint32_t magnitude = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
+  if (ec != std::errc() || end == s.data()) return sDefault;
+  const std::uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+  if (magnitude > limit) return sDefault;
+  return negative ? static_cast<LONG>(-static_cast<std::int64_t>(magnitude)) : static_cast<LONG>(magnitude);
+}
