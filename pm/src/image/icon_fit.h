@@ -1,0 +1,24 @@
+// Picking the member of an icon file that suits the display, and bringing a
+// picture to the system icon size.
+#pragma once
+
+#include "image/icon_image.h"
+
+#include <span>
+
+namespace pm {
+
+// The member nearest `size` pels: one of exactly that size first, then the
+// smallest larger one (it will be scaled down), then the largest smaller one;
+// among equals the one with more colours. Null for no members.
+const IconImage *ChooseIconMember(std::span<const IconImage> members, LONG size);
+
+// The picture on a size x size canvas: a larger one scaled down by area
+// averaging (keeping its aspect ratio), a smaller one centred unscaled.
+IconImage FitIcon(const IconImage &image, LONG size);
+
+// Scales a picture to cx x cy pels (both at most the source's), each pel the
+// area-weighted average of the source pels it covers, colours weighted by opacity.
+IconImage ScaleDown(const IconImage &image, LONG cx, LONG cy);
+
+}  // namespace pm

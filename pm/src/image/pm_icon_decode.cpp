@@ -1,0 +1,204 @@
+#include "image/pm_icon_decode.h"
+
+#include "image/byte_view.h"
+#include "image/dib_rows.h"
+
+#include <string>
+
+namespace pm {
+
+namespace {
+
+constexpr std::size_t kArrayHeaderBytes = 14;  // usType, cbSize, offNext, cxDisplay, cyDisplay
+constexpr std::size_t kFileHeaderBytes = 14;   // usType, cbSize, xHotspot, yHotspot, offBits
+constexpr std::size_t kMaxMembers = 256;
+
+enum class Kind { Icon, ColorIcon, Pointer, ColorPointer, Bitmap, Unknown };
+
+Kind KindAt(const ByteView &v, std::size_t offset) {
+  const auto a = v.U8(offset), b = v.U8(offset + 1);
+  if (!a || !b) return Kind::Unknown;
+  const char t[2] = {static_cast<char>(*a), static_cast<char>(*b)};
+  if (t[0] == 'I' && t[1] == 'C') return Kind::Icon;
+  if (t[0] == 'C' && t[1] == 'I') return Kind::ColorIcon;
+  if (t[0] == 'P' && t[1] == 'T') return Kind::Pointer;
+  if (t[0] == 'C' && t[1] == 'P') return Kind::ColorPointer;
+  if (t[0] == 'B' && t[1] == 'M') return Kind::Bitmap;
+  return Kind::Unknown;
+}
+
+bool IsArrayAt(const ByteView &v, std::size_t offset) {
+  return v.U8(offset) == BYTE{'B'} && v.U8(offset + 1) == BYTE{'A'};
+}
+
+// One bitmap file header with its bitmap header and colour table, validated.
+struct BitmapHeader {
+  SHORT xHotspot = 0;
+  SHORT yHotspot = 0;
+  ULONG offBits = 0;
+  ULONG cx = 0;
+  ULONG cy = 0;
+  ULONG bitCount = 0;
+  std::vector<Pel> colors;
+  std::size_t end = 0;  // first byte after the colour table
+  std::size_t bitsBytes = 0;
+};
+
+std::string ParseBitmapHeader(const ByteView &v, std::size_t at, BitmapHeader &h) {
+  const auto xHot = v.U16(at + 6), yHot = v.U16(at + 8);
+  const auto offBits = v.U32(at + 10);
+  const std::size_t info = at + kFileHeaderBytes;
+  const auto cbFix = v.U32(info);
+  if (!xHot || !yHot || !offBits || !cbFix) return "bitmap header cut short";
+  h.xHotspot = static_cast<SHORT>(*xHot);
+  h.yHotspot = static_cast<SHORT>(*yHot);
+  h.offBits = *offBits;
+
+  const bool oldForm = *cbFix == 12;
+  if (!oldForm && (*cbFix < 16 || *cbFix > 64)) return "bad bitmap header length";
+  if (!v.Has(info, *cbFix)) return "bitmap header cut short";
+  ULONG planes = 0, clrUsed = 0, compression = 0;
+  if (oldForm) {
+    h.cx = *v.U16(info + 4);
+    h.cy = *v.U16(info + 6);
+    planes = *v.U16(info + 8);
+    h.bitCount = *v.U16(info + 10);
+  } else {
+    h.cx = *v.U32(info + 4);
+    h.cy = *v.U32(info + 8);
+    planes = *v.U16(info + 12);
+    h.bitCount = *v.U16(info + 14);
+    if (*cbFix >= 20) compression = *v.U32(info + 16);
+    if (*cbFix >= 36) clrUsed = *v.U32(info + 32);
+  }
+  if (planes != 1) return "bad plane count";
+  if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24) return "bad bit count";
+  if (compression != 0) return "compressed bitmaps are not supported";
+  if (h.cx == 0 || h.cy == 0 || h.cx > 2 * kMaxImageSide || h.cy > 2 * kMaxImageSide) return "bad bitmap size";
+
+  std::size_t tableCount = 0;
+  if (h.bitCount <= 8) {
+    const ULONG full = ULONG{1} << h.bitCount;
+    if (clrUsed > full) return "bad colour count";
+    tableCount = clrUsed != 0 ? clrUsed : full;
+  }
+  const std::size_t entryBytes = oldForm ? 3 : 4;
+  const std::size_t table = info + *cbFix;
+  if (!v.Has(table, tableCount * entryBytes)) return "colour table cut short";
+  h.colors.resize(tableCount);
+  for (std::size_t i = 0; i < tableCount; ++i) {
+    const std::size_t e = table + i * entryBytes;
+    h.colors[i] = MakePel(v.Byte(e + 2), v.Byte(e + 1), v.Byte(e));
+  }
+  h.end = table + tableCount * entryBytes;
+
+  const auto bits = DibBitsBytes(h.bitCount, h.cx, h.cy);
+  if (!bits || !v.Has(h.offBits, *bits)) return "bitmap bits past the end of the file";
+  h.bitsBytes = *bits;
+  return {};
+}
+
+Pel PaletteColor(const BitmapHeader &h, ULONG index) {
+  return index < h.colors.size() ? h.colors[index] : 0;
+}
+
+// Decodes one member whose bitmap file header starts at `at`.
+std::string DecodeMember(const ByteView &v, std::size_t at, Kind kind, IconImage &out) {
+  BitmapHeader mask;
+  if (auto why = ParseBitmapHeader(v, at, mask); !why.empty()) return why;
+  if (mask.bitCount != 1) return "mask bitmap is not monochrome";
+  if (mask.cy % 2 != 0) return "mask bitmap of odd height";
+  const ULONG cx = mask.cx, cy = mask.cy / 2;
+  if (!ImageSizeAllowed(cx, cy)) return "image too large";
+
+  const bool color = kind == Kind::ColorIcon || kind == Kind::ColorPointer;
+  BitmapHeader pic;
+  if (color) {
+    if (KindAt(v, mask.end) != kind) return "colour bitmap header missing";
+    if (auto why = ParseBitmapHeader(v, mask.end, pic); !why.empty()) return why;
+    if (pic.cx != cx || pic.cy != cy) return "colour bitmap and mask differ in size";
+  }
+
+  out = BlankImage(static_cast<LONG>(cx), static_cast<LONG>(cy), static_cast<USHORT>(color ? pic.bitCount : 1));
+  out.fPointer = kind == Kind::Pointer || kind == Kind::ColorPointer;
+  out.xHotspot = mask.xHotspot;
+  out.yHotspot = mask.yHotspot;
+  const std::size_t maskRow = *DibRowBytes(1, cx);
+  const std::size_t picRow = color ? *DibRowBytes(pic.bitCount, cx) : 0;
+  // The mask bitmap holds the XOR mask in its lower half and the AND mask above it.
+  for (ULONG y = 0; y < cy; ++y) {
+    const std::size_t xorLine = mask.offBits + y * maskRow;
+    const std::size_t andLine = mask.offBits + (y + cy) * maskRow;
+    for (ULONG x = 0; x < cx; ++x) {
+      const std::size_t i = out.Index(static_cast<LONG>(x), static_cast<LONG>(y));
+      const bool andBit = DibPel(v, andLine, 1, x) != 0, xorBit = DibPel(v, xorLine, 1, x) != 0;
+      out.andMask[i] = andBit ? 1 : 0;
+      out.xorMask[i] = andBit && xorBit ? 1 : 0;
+      if (andBit) {
+        out.pels[i] = 0;
+      } else if (color) {
+        const ULONG value = DibPel(v, pic.offBits + y * picRow, pic.bitCount, x);
+        out.pels[i] = pic.bitCount == 24 ? value : PaletteColor(pic, value);
+      } else {
+        // A monochrome member shows white where XOR is set and black elsewhere.
+        out.pels[i] = xorBit ? MakePel(255, 255, 255) : 0;
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool LooksLikePmIconFile(std::span<const std::byte> bytes) {
+  const ByteView v(bytes);
+  if (IsArrayAt(v, 0)) return true;
+  const Kind k = KindAt(v, 0);
+  return k == Kind::Icon || k == Kind::ColorIcon || k == Kind::Pointer || k == Kind::ColorPointer;
+}
+
+DecodedIcons DecodePmIconFile(std::span<const std::byte> bytes) {
+  const ByteView v(bytes);
+  DecodedIcons result;
+  std::size_t decodedBytes = 0;
+  auto take = [&](std::size_t at, Kind kind, USHORT cxDisplay, USHORT cyDisplay) -> std::string {
+    IconImage image;
+    if (auto why = DecodeMember(v, at, kind, image); !why.empty()) return why;
+    decodedBytes += image.pels.size() * (sizeof(Pel) + 3);
+    if (decodedBytes > kMaxDecodedBytes) return "image too large";
+    image.cxDisplay = cxDisplay;
+    image.cyDisplay = cyDisplay;
+    result.images.push_back(std::move(image));
+    return {};
+  };
+
+  if (!IsArrayAt(v, 0)) {
+    const Kind kind = KindAt(v, 0);
+    if (kind == Kind::Bitmap || kind == Kind::Unknown) return DecodedIcons::Refused("not an icon or pointer file");
+    if (auto why = take(0, kind, 0, 0); !why.empty()) return DecodedIcons::Refused(why);
+    return result;
+  }
+
+  std::size_t at = 0;
+  for (std::size_t members = 0;; ++members) {
+    if (members == kMaxMembers) return DecodedIcons::Refused("too many members");
+    if (!IsArrayAt(v, at)) return DecodedIcons::Refused("bad bitmap-array header");
+    const auto next = v.U32(at + 6);
+    const auto cxDisplay = v.U16(at + 10), cyDisplay = v.U16(at + 12);
+    if (!next || !cxDisplay || !cyDisplay) return DecodedIcons::Refused("bitmap-array header cut short");
+    const Kind kind = KindAt(v, at + kArrayHeaderBytes);
+    if (kind == Kind::Unknown) return DecodedIcons::Refused("unknown member type");
+    if (kind != Kind::Bitmap) {
+      if (auto why = take(at + kArrayHeaderBytes, kind, *cxDisplay, *cyDisplay); !why.empty())
+        return DecodedIcons::Refused(why);
+    }
+    if (*next == 0) break;
+    // Members follow one another; a link back would loop for ever.
+    if (*next <= at) return DecodedIcons::Refused("bitmap-array link points backwards");
+    at = *next;
+  }
+  if (result.images.empty()) return DecodedIcons::Refused("no icon in the bitmap array");
+  return result;
+}
+
+}  // namespace pm

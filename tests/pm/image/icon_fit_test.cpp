@@ -1,0 +1,100 @@
+#include "icon_files.h"
+#include "image/icon_fit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using icon_files::Picture;
+using pm::IconImage;
+using pm::MakePel;
+
+IconImage Member(LONG side, USHORT bitCount) {
+  return Picture(side, side, bitCount, [](LONG, LONG) { return MakePel(1, 2, 3); });
+}
+
+TEST(ChooseIconMember, PrefersTheExactSizeThenLargerThenSmallerThenMoreColours) {
+  struct Case {
+    std::vector<std::pair<LONG, USHORT>> members;
+    LONG size;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {{{32, 4}, {40, 4}, {20, 1}, {16, 1}}, 40, 1},
+      {{{32, 4}, {40, 4}, {20, 1}, {16, 1}}, 32, 0},
+      {{{40, 4}, {40, 8}, {40, 1}}, 40, 1},
+      {{{16, 1}, {64, 4}, {48, 4}, {256, 32}}, 40, 2},
+      {{{16, 8}, {20, 1}, {24, 4}}, 40, 2},
+      {{{24, 4}, {256, 32}}, 32, 1},
+  };
+  for (const Case &c : cases) {
+    std::vector<IconImage> members;
+    for (auto [side, bits] : c.members) members.push_back(Member(side, bits));
+    EXPECT_EQ(pm::ChooseIconMember(members, c.size) - members.data(), static_cast<std::ptrdiff_t>(c.expected))
+        << "size " << c.size << ", first member " << c.members[0].first;
+  }
+  EXPECT_EQ(pm::ChooseIconMember({}, 40), nullptr);
+}
+
+TEST(FitIcon, AreaAveragingBlendsCoveredPels) {
+  // Vertical stripes of red and blue, one pel wide, halved: each result pel
+  // covers two pels of each.
+  IconImage stripes = Picture(80, 80, 24, [](LONG x, LONG) { return x % 2 ? MakePel(0, 0, 200) : MakePel(200, 0, 0); });
+  const IconImage fitted = pm::FitIcon(stripes, 40);
+  ASSERT_EQ(fitted.cx, 40);
+  ASSERT_EQ(fitted.cy, 40);
+  for (std::size_t i = 0; i < fitted.pels.size(); ++i) {
+    ASSERT_EQ(fitted.pels[i], MakePel(100, 0, 100));
+    ASSERT_EQ(fitted.andMask[i], 0);
+  }
+}
+
+TEST(FitIcon, FractionalFootprintsWeighByArea) {
+  // Three pels to two: the result's left pel covers pel 0 fully and half of pel 1.
+  IconImage row = Picture(3, 3, 24, [](LONG x, LONG) { return MakePel(x == 0 ? 90 : 0, x == 1 ? 90 : 0, x == 2 ? 90 : 0); });
+  const IconImage scaled = pm::ScaleDown(row, 2, 2);
+  EXPECT_EQ(scaled.pels[scaled.Index(0, 0)], MakePel(60, 30, 0));
+  EXPECT_EQ(scaled.pels[scaled.Index(1, 0)], MakePel(0, 30, 60));
+}
+
+TEST(FitIcon, TransparencyIsAveragedAndDoesNotTintColours) {
+  // Left half transparent (black under the mask), right half opaque white:
+  // a result pel straddling both keeps the opaque colour, not a grey.
+  IconImage image = Picture(4, 4, 4, [](LONG, LONG) { return MakePel(255, 255, 255); });
+  for (LONG y = 0; y < 4; ++y)
+    for (LONG x = 0; x < 3; ++x) {
+      image.andMask[image.Index(x, y)] = 1;
+      image.pels[image.Index(x, y)] = 0;
+    }
+  const IconImage scaled = pm::ScaleDown(image, 2, 2);
+  EXPECT_EQ(scaled.andMask[scaled.Index(0, 0)], 1);
+  EXPECT_EQ(scaled.alpha[scaled.Index(1, 0)], 128);  // half of its four pels shown
+  EXPECT_EQ(scaled.andMask[scaled.Index(1, 0)], 0);
+  EXPECT_EQ(scaled.pels[scaled.Index(1, 0)], MakePel(255, 255, 255));
+}
+
+TEST(FitIcon, WidePicturesKeepTheirShapeAndSmallOnesAreCentred) {
+  IconImage wide = Picture(80, 40, 24, [](LONG, LONG) { return MakePel(9, 9, 9); });
+  wide.xHotspot = 40;
+  wide.yHotspot = 20;
+  const IconImage fitted = pm::FitIcon(wide, 40);
+  ASSERT_EQ(fitted.cx, 40);
+  ASSERT_EQ(fitted.cy, 40);
+  // 40 x 20 picture centred: rows 10 to 29 shown.
+  EXPECT_EQ(fitted.andMask[fitted.Index(5, 9)], 1);
+  EXPECT_EQ(fitted.andMask[fitted.Index(5, 10)], 0);
+  EXPECT_EQ(fitted.andMask[fitted.Index(5, 29)], 0);
+  EXPECT_EQ(fitted.andMask[fitted.Index(5, 30)], 1);
+  EXPECT_EQ(fitted.xHotspot, 20);
+  EXPECT_EQ(fitted.yHotspot, 20);
+
+  const IconImage small = Picture(32, 32, 4, [](LONG, LONG) { return MakePel(1, 1, 1); });
+  const IconImage centred = pm::FitIcon(small, 40);
+  EXPECT_EQ(centred.cx, 40);
+  EXPECT_EQ(centred.andMask[centred.Index(3, 20)], 1);
+  EXPECT_EQ(centred.andMask[centred.Index(4, 4)], 0);
+  EXPECT_EQ(centred.andMask[centred.Index(35, 35)], 0);
+  EXPECT_EQ(centred.andMask[centred.Index(36, 20)], 1);
+}
+
+}  // namespace
