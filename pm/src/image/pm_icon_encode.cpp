@@ -51,6 +51,12 @@ bool IsWhite(Pel p) {
   return luma >= 128 * 1000;
 }
 
+bool OnlyBlackAndWhite(const IconImage &image) {
+  for (std::size_t i = 0; i < image.pels.size(); ++i)
+    if (!image.andMask[i] && image.pels[i] != 0 && image.pels[i] != MakePel(255, 255, 255)) return false;
+  return true;
+}
+
 std::string PlanMember(const IconImage &image, Plan &plan) {
   if (!ImageSizeAllowed(static_cast<ULONG>(std::max<LONG>(image.cx, 0)), static_cast<ULONG>(std::max<LONG>(image.cy, 0))) ||
       image.pels.size() != static_cast<std::size_t>(image.cx) * static_cast<std::size_t>(image.cy) ||
@@ -58,7 +64,11 @@ std::string PlanMember(const IconImage &image, Plan &plan) {
     return "bad member size";
   plan.image = &image;
   switch (image.bitCount) {
-    case 1: plan.color = false; break;
+    case 1:
+      // Black and white pictures need no colour bitmap; other two-colour ones get one.
+      plan.color = !OnlyBlackAndWhite(image);
+      plan.bitCount = 1;
+      break;
     case 4: case 8: case 24: plan.color = true; plan.bitCount = image.bitCount; break;
     case 32: plan.color = true; plan.bitCount = 24; break;
     default: return "bad bit count";

@@ -1,7 +1,7 @@
 // Writer of bitmap-array icon and pointer files: one BA header per member,
-// all headers first, then the bits. Monochrome members (bit count 1) are
-// written as IC or PT with their mask alone, colour members as CI or CP with a
-// mask and a colour bitmap of their own bit count (4, 8 or 24; 32 is written as 24).
+// all headers first, then the bits. Black-and-white members of bit count 1 are
+// written as IC or PT with their mask alone, all others as CI or CP with a mask
+// and a colour bitmap of their own bit count (1, 4, 8 or 24; 32 is written as 24).
 #pragma once
 
 #include "image/icon_image.h"
