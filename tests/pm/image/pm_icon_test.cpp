@@ -47,7 +47,8 @@ TEST(PmIconFile, EncodedMembersDecodeToTheSamePictures) {
   std::vector<IconImage> members = {Sample(32, 32, 4), Sample(40, 40, 4), Sample(40, 40, 8), Sample(20, 20, 1),
                                     Sample(7, 3, 24), Sample(5, 5, 1)};
   // A two-colour picture that is not black and white needs a colour bitmap.
-  members.back().pels[members.back().Index(2, 2)] = MakePel(200, 0, 0);
+  for (pm::Pel &p : members.back().pels)
+    if (p == MakePel(255, 255, 255)) p = MakePel(200, 0, 0);
   members[1].cxDisplay = 1024;
   members[1].cyDisplay = 768;
   const auto file = pm::EncodePmIconFile(members);
