@@ -1,0 +1,80 @@
+#include "gpi/pointer.h"
+
+#include "core/handle_table.h"
+#include "gpi/bitmap.h"
+
+#include <pm/gpi.h>
+
+#include <memory>
+
+namespace pm {
+
+namespace {
+
+using PointerTable = HandleTable<Pointer, HandleKind::Pointer>;
+
+PointerTable &Table() {
+  static PointerTable table;
+  return table;
+}
+
+// Reads the AND and XOR halves of the mask and the colour pels into p.
+bool TakeImage(Pointer &p, Bitmap &mask, Bitmap *color) {
+  if (mask.BitCount() != 1 || mask.Height() % 2 != 0) return false;
+  p.cx = mask.Width();
+  p.cy = mask.Height() / 2;
+  if (color && (color->Width() != p.cx || color->Height() != p.cy)) return false;
+  std::size_t n = static_cast<std::size_t>(p.cx) * static_cast<std::size_t>(p.cy);
+  p.andMask.resize(n);
+  p.xorMask.resize(n);
+  p.color.Resize(p.cx, p.cy);
+  for (LONG y = 0; y < p.cy; ++y) {
+    for (LONG x = 0; x < p.cx; ++x) {
+      std::size_t i = p.Index(x, y);
+      p.xorMask[i] = static_cast<BYTE>(BitmapIndexAt(mask, x, y));
+      p.andMask[i] = static_cast<BYTE>(BitmapIndexAt(mask, x, y + p.cy));
+      p.color.At(x, y) = color ? color->pels.At(x, y) : (p.xorMask[i] ? MakePel(255, 255, 255) : 0);
+    }
+  }
+  return true;
+}
+
+void DeleteOwnedBitmaps(const POINTERINFO &info) {
+  for (HBITMAP hbm : {info.hbmPointer, info.hbmColor, info.hbmMiniPointer, info.hbmMiniColor})
+    if (hbm != NULLHANDLE) GpiDeleteBitmap(hbm);
+}
+
+}  // namespace
+
+const Pointer *FindPointer(HPOINTER hptr) { return Table().Find(hptr); }
+
+}  // namespace pm
+
+HPOINTER WinCreatePointerIndirect(HWND, PPOINTERINFO pptri) {
+  if (!pptri) return NULLHANDLE;
+  pm::Bitmap *mask = pm::FindBitmap(pptri->hbmPointer);
+  if (!mask) return NULLHANDLE;
+  pm::Bitmap *color = nullptr;
+  if (pptri->hbmColor != NULLHANDLE) {
+    color = pm::FindBitmap(pptri->hbmColor);
+    if (!color) return NULLHANDLE;
+  }
+  auto p = std::make_unique<pm::Pointer>();
+  p->info = *pptri;
+  if (!pm::TakeImage(*p, *mask, color)) return NULLHANDLE;
+  return pm::Table().Add(std::move(p));
+}
+
+BOOL WinQueryPointerInfo(HPOINTER hptr, PPOINTERINFO pptri) {
+  const pm::Pointer *p = pm::FindPointer(hptr);
+  if (!p || !pptri) return FALSE;
+  *pptri = p->info;
+  return TRUE;
+}
+
+BOOL WinDestroyPointer(HPOINTER hptr) {
+  std::unique_ptr<pm::Pointer> p = pm::Table().Remove(hptr);
+  if (!p) return FALSE;
+  pm::DeleteOwnedBitmaps(p->info);
+  return TRUE;
+}
