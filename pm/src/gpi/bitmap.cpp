@@ -22,7 +22,7 @@ BitmapTable &Table() {
   return table;
 }
 
-std::size_t RowBytesOf(const Bitmap &b) { return *DibRowBytes(b.BitCount(), b.header.cx); }
+std::size_t RowBytesOf(const Bitmap &b) { return *ScanLineBytes(b.BitCount(), b.header.cx); }
 
 // Fills a new bitmap from initial bits in the format of info. Bits in the
 // bitmap's own format are kept byte for byte; others go through pels.
@@ -32,7 +32,7 @@ bool InitialiseBits(Bitmap &b, const BYTE *init, const PBITMAPINFO2 info) {
   given->cx = b.header.cx;
   given->cy = b.header.cy;
   if (!BitmapFormatValid(*given)) return false;
-  std::size_t bytes = *DibBitsBytes(given->cBitCount, given->cx, given->cy);
+  std::size_t bytes = *ScanLinesBytes(given->cBitCount, given->cx, given->cy);
   std::span<const BYTE> source(init, bytes);
   std::vector<RGB2> table = ReadColorTable(info, *given);
   if (given->cBitCount == b.BitCount()) {
@@ -78,7 +78,7 @@ HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER2 pbmpNew, ULONG flOptions, PB
     if (!pm::InitialiseBits(*b, pbInitData, pbmiInfoTable)) return NULLHANDLE;
   } else {
     b->palette = b->BitCount() == 24 ? std::vector<RGB2>{} : pm::StandardColorTable(b->BitCount());
-    b->bits.assign(*pm::DibBitsBytes(b->BitCount(), header->cx, header->cy), 0);
+    b->bits.assign(*pm::ScanLinesBytes(b->BitCount(), header->cx, header->cy), 0);
   }
   return pm::Table().Add(std::move(b));
 }
@@ -134,7 +134,7 @@ LONG GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScanCount, PBYTE pbBuffe
   LONG first = lScanStart < height ? lScanStart : height;
   LONG count = lScanCount < height - first ? lScanCount : height - first;
   if (!pbBuffer || count == 0) return count;
-  std::size_t row = *pm::DibRowBytes(asked->cBitCount, asked->cx);
+  std::size_t row = *pm::ScanLineBytes(asked->cBitCount, asked->cx);
   if (same) {
     std::memcpy(pbBuffer, b->bits.data() + static_cast<std::size_t>(first) * row,
                 static_cast<std::size_t>(count) * row);

@@ -63,15 +63,15 @@ bool WriteBitmapHeader(const BITMAPINFOHEADER2 &header, void *out) {
   return true;
 }
 
-std::optional<std::size_t> DibRowBytes(ULONG bitCount, ULONG cx) {
+std::optional<std::size_t> ScanLineBytes(ULONG bitCount, ULONG cx) {
   std::uint64_t bits = std::uint64_t{bitCount} * cx + 31;
   std::uint64_t bytes = bits / 32 * 4;
   if (bytes > std::numeric_limits<std::size_t>::max()) return std::nullopt;
   return static_cast<std::size_t>(bytes);
 }
 
-std::optional<std::size_t> DibBitsBytes(ULONG bitCount, ULONG cx, ULONG cy) {
-  std::optional<std::size_t> row = DibRowBytes(bitCount, cx);
+std::optional<std::size_t> ScanLinesBytes(ULONG bitCount, ULONG cx, ULONG cy) {
+  std::optional<std::size_t> row = ScanLineBytes(bitCount, cx);
   if (!row) return std::nullopt;
   std::size_t total;
   if (__builtin_mul_overflow(*row, static_cast<std::size_t>(cy), &total)) return std::nullopt;
@@ -83,7 +83,7 @@ bool BitmapFormatValid(const BITMAPINFOHEADER2 &h) {
   if (h.cBitCount != 1 && h.cBitCount != 4 && h.cBitCount != 8 && h.cBitCount != 24) return false;
   if (h.ulCompression != 0) return false;
   if (h.cx == 0 || h.cy == 0 || h.cx > BITMAP_MAX_SIDE || h.cy > BITMAP_MAX_SIDE) return false;
-  std::optional<std::size_t> bytes = DibBitsBytes(h.cBitCount, h.cx, h.cy);
+  std::optional<std::size_t> bytes = ScanLinesBytes(h.cBitCount, h.cx, h.cy);
   return bytes && *bytes <= BITMAP_MAX_BYTES;
 }
 
@@ -173,7 +173,7 @@ ULONG DibPelValue(const BYTE *line, ULONG bitCount, LONG x) {
 
 void DecodeDibRows(std::span<const BYTE> bits, ULONG bitCount, std::span<const RGB2> table, Surface &out,
                    LONG firstLine) {
-  std::size_t row = *DibRowBytes(bitCount, static_cast<ULONG>(out.Width()));
+  std::size_t row = *ScanLineBytes(bitCount, static_cast<ULONG>(out.Width()));
   std::size_t lines = row ? bits.size() / row : 0;
   for (std::size_t i = 0; i < lines; ++i) {
     LONG y = firstLine + static_cast<LONG>(i);
@@ -209,7 +209,7 @@ ULONG NearestEntry(Pel pel, std::span<const RGB2> table) {
 
 std::vector<BYTE> EncodeDibRows(const Surface &pels, ULONG bitCount, std::span<const RGB2> table, LONG first,
                                 LONG count) {
-  std::size_t row = *DibRowBytes(bitCount, static_cast<ULONG>(pels.Width()));
+  std::size_t row = *ScanLineBytes(bitCount, static_cast<ULONG>(pels.Width()));
   std::vector<BYTE> bits(row * static_cast<std::size_t>(count), 0);
   for (LONG i = 0; i < count; ++i) {
     const Pel *src = pels.Row(first + i);

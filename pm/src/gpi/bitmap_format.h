@@ -24,8 +24,8 @@ std::optional<BITMAPINFOHEADER2> ReadBitmapHeader(const void *record);
 bool BitmapFormatValid(const BITMAPINFOHEADER2 &header);
 
 // Bytes of one scan line padded to 32 bits, and of cy lines; nullopt on overflow.
-std::optional<std::size_t> DibRowBytes(ULONG bitCount, ULONG cx);
-std::optional<std::size_t> DibBitsBytes(ULONG bitCount, ULONG cx, ULONG cy);
+std::optional<std::size_t> ScanLineBytes(ULONG bitCount, ULONG cx);
+std::optional<std::size_t> ScanLinesBytes(ULONG bitCount, ULONG cx, ULONG cy);
 
 // Entries of a full colour table: 2^bitCount up to 8 bits per pel, none above.
 std::size_t ColorTableEntries(ULONG bitCount);
