@@ -80,7 +80,10 @@ Line BreakLine(const Font &font, std::span<const DecodedChar> chars, LONG width,
   return Line{end, consumed};
 }
 
-LONG HalfOf(LONG v) { return v >> 1; }
+std::int64_t HalfOf(std::int64_t v) { return v >> 1; }
+
+// Positions far outside any surface are pinned where they still cannot overflow.
+LONG Narrow(std::int64_t v) { return static_cast<LONG>(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30)); }
 
 }  // namespace
 
@@ -93,44 +96,51 @@ LONG FormatText(const TextTarget *target, const FontState &fontState, std::span<
   std::span<const DecodedChar> lineChars = chars;
   std::uint32_t consumedBytes = textBytes;
   if (flags & DT_WORDBREAK) {
-    Line line = BreakLine(font, chars, rect.xRight - rect.xLeft, mnemonics);
+    Line line = BreakLine(font, chars, Narrow(std::int64_t{rect.xRight} - rect.xLeft), mnemonics);
     lineChars = chars.first(line.shown);
     consumedBytes = line.consumed < chars.size() ? chars[line.consumed].offset : textBytes;
   }
   Shown shown = ShownChars(lineChars, mnemonics);
   TextRun run = LayOutText(font, shown.chars);
 
-  LONG x = rect.xLeft;
+  // Positions are worked out wide: rectangles come from callers and may lie anywhere.
+  using Wide = std::int64_t;
+  Wide x = rect.xLeft;
   if (flags & DT_RIGHT) {
-    x = rect.xRight - run.advance;
+    x = Wide{rect.xRight} - run.advance;
   } else if (flags & DT_CENTER) {
-    x = rect.xLeft + HalfOf(rect.xRight - rect.xLeft - run.advance);
+    x = rect.xLeft + HalfOf(Wide{rect.xRight} - rect.xLeft - run.advance);
   }
-  LONG lineHeight = metrics.MaxBaselineExt();
-  LONG leading = (flags & DT_EXTERNALLEADING) ? metrics.externalLeading : 0;
-  LONG baseline;
+  const Wide lineHeight = metrics.MaxBaselineExt();
+  const Wide leading = (flags & DT_EXTERNALLEADING) ? metrics.externalLeading : 0;
+  Wide baselineWide;
   if (flags & DT_BOTTOM) {
-    baseline = rect.yBottom + metrics.descender;
+    baselineWide = Wide{rect.yBottom} + metrics.descender;
   } else if (flags & DT_VCENTER) {
-    baseline = rect.yBottom + HalfOf(rect.yTop - rect.yBottom - lineHeight) + metrics.descender;
+    baselineWide = rect.yBottom + HalfOf(Wide{rect.yTop} - rect.yBottom - lineHeight) + metrics.descender;
   } else {
-    baseline = rect.yTop - leading - metrics.ascender;
+    baselineWide = Wide{rect.yTop} - leading - metrics.ascender;
   }
+  const LONG left = Narrow(x);
+  const LONG baseline = Narrow(baselineWide);
 
   if ((flags & DT_QUERYEXTENT) || !target) {
     if (flags & DT_QUERYEXTENT) {
-      rect = RECTL{x, baseline - metrics.descender, x + run.advance, baseline + metrics.ascender};
+      rect = RECTL{left, Narrow(Wide{baseline} - metrics.descender), Narrow(Wide{left} + run.advance),
+                   Narrow(Wide{baseline} + metrics.ascender)};
     }
     return static_cast<LONG>(consumedBytes);
   }
 
   const RECTL bound = rect;
   if (flags & DT_ERASERECT) FillTextRect(*target, bound, colours.back, &bound);
-  DrawTextRun(*target, run, POINTL{x, baseline}, colours.fore, &bound);
+  DrawTextRun(*target, run, POINTL{left, baseline}, colours.fore, &bound);
 
   // Lines under or through the text, drawn as thin rectangles.
   auto line = [&](LONG from, LONG to, LONG top) {
-    FillTextRect(*target, RECTL{x + from, top - metrics.underlineThickness, x + to, top}, colours.fore, &bound);
+    FillTextRect(*target, RECTL{Narrow(Wide{left} + from), Narrow(Wide{top} - metrics.underlineThickness),
+                                Narrow(Wide{left} + to), top},
+                 colours.fore, &bound);
   };
   LONG underTop = baseline - metrics.underlinePosition + (metrics.underlineThickness + 1) / 2;
   if ((flags & DT_UNDERSCORE) || fontState.Request().underscore) line(0, run.advance, underTop);

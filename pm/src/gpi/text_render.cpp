@@ -60,6 +60,30 @@ void FillTextRect(const TextTarget &target, const RECTL &rect, Pel colour, const
   });
 }
 
+RECTL InkBoxOf(const TextRun &run, POINTL pen) {
+  RECTL box{0, 0, 0, 0};
+  bool any = false;
+  for (const PlacedGlyph &placed : run.glyphs) {
+    const Glyph &glyph = *placed.glyph;
+    if (glyph.coverage.empty()) continue;
+    auto clamp = [](std::int64_t v) { return static_cast<LONG>(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30)); };
+    std::int64_t left = std::int64_t{pen.x} + placed.x + glyph.left;
+    std::int64_t top = std::int64_t{pen.y} + glyph.top;
+    RECTL g{clamp(left), clamp(top - glyph.height), clamp(left + glyph.width), clamp(top)};
+    box = any ? RECTL{std::min(box.xLeft, g.xLeft), std::min(box.yBottom, g.yBottom), std::max(box.xRight, g.xRight),
+                      std::max(box.yTop, g.yTop)}
+              : g;
+    any = true;
+  }
+  return box;
+}
+
+std::vector<RECTL> VisibleRects(const TextTarget &target, const RECTL &area, const RECTL *bound) {
+  std::vector<RECTL> rects;
+  ForEachVisible(target, ToSurface(target, area), bound, [&](const RECTL &part) { rects.push_back(part); });
+  return rects;
+}
+
 void DrawTextRun(const TextTarget &target, const TextRun &run, POINTL pen, Pel colour, const RECTL *bound) {
   for (const PlacedGlyph &placed : run.glyphs) {
     const Glyph &glyph = *placed.glyph;

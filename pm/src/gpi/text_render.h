@@ -10,6 +10,7 @@
 #include <pm/types.h>
 
 #include <span>
+#include <vector>
 
 namespace pm {
 
@@ -27,5 +28,13 @@ struct TextTarget {
 void DrawTextRun(const TextTarget &target, const TextRun &run, POINTL pen, Pel colour, const RECTL *bound);
 
 void FillTextRect(const TextTarget &target, const RECTL &rect, Pel colour, const RECTL *bound);
+
+// The box, in presentation-space coordinates, that the run's glyphs cover
+// with its pen at pen; empty (left == right) for a run that shows nothing.
+RECTL InkBoxOf(const TextRun &run, POINTL pen);
+
+// The surface rectangles that drawing within area (presentation-space
+// coordinates, cut to bound when given) can change.
+std::vector<RECTL> VisibleRects(const TextTarget &target, const RECTL &area, const RECTL *bound);
 
 }  // namespace pm

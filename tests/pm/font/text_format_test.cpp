@@ -128,6 +128,21 @@ TEST(TextFormat, DrawingStaysInTheExtentAndTheRectangle) {
   EXPECT_EQ(ink.xRight, 60);
 }
 
+TEST(TextFormat, RectanglesAtTheEndsOfTheRangeAreSafe) {
+  FontState font = FontNamed("10.Helv");
+  const RECTL extremes[] = {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+                            {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN},
+                            {INT32_MAX - 5, 0, INT32_MAX, 40}};
+  for (const RECTL &rect : extremes) {
+    for (ULONG flags : {DT_CENTER | DT_VCENTER, DT_RIGHT | DT_BOTTOM | DT_ERASERECT, DT_LEFT | DT_WORDBREAK | DT_UNDERSCORE}) {
+      Canvas canvas(20, 20);
+      EXPECT_GT(canvas.Draw("Far away", rect, flags, font), 0);
+      RECTL box = Extent("Far away", rect, flags, font);
+      EXPECT_LE(box.xLeft, box.xRight);
+    }
+  }
+}
+
 TEST(TextFormat, EraseFillsTheRectangleWithTheBackground) {
   FontState font = FontNamed("8.Helv");
   Canvas canvas(40, 30);
