@@ -1,5 +1,7 @@
 #include "gpi/text_decode.h"
 
+#include "dos/codepage.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -13,8 +15,6 @@
 namespace pm {
 
 namespace {
-
-constexpr ULONG kUtf8CodePage = 1208;
 
 // What one byte is in a code page.
 constexpr char32_t kLeadByte = 0xFFFFFFFE;  // starts a double-byte character
@@ -134,7 +134,7 @@ CodePageDecoder &DecoderFor(ULONG codePage, const std::string &iconvName) {
 std::vector<DecodedChar> DecodeText(std::string_view bytes, ULONG codePage, const std::string &iconvName) {
   std::vector<DecodedChar> out;
   out.reserve(bytes.size());
-  if (codePage == kUtf8CodePage) {
+  if (codePage == kCodePageUtf8) {
     for (std::size_t i = 0; i < bytes.size();) {
       std::optional<DecodedChar> c = DecodeUtf8(bytes.substr(i));
       DecodedChar d = c ? *c : DecodedChar{kReplacementChar, 0, 1};
@@ -146,6 +146,15 @@ std::vector<DecodedChar> DecodeText(std::string_view bytes, ULONG codePage, cons
   }
   DecoderFor(codePage, iconvName).Decode(bytes, out);
   return out;
+}
+
+std::vector<DecodedChar> DecodeProcessText(std::string_view bytes) {
+  static const ULONG codePage = ProcessCodePage();
+  static const std::string iconvName = [] {
+    const char *name = IconvNameOfCodePage(codePage);
+    return std::string(name ? name : "");
+  }();
+  return DecodeText(bytes, codePage, iconvName);
 }
 
 }  // namespace pm

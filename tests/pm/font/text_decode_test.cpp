@@ -1,5 +1,9 @@
 #include "gpi/text_decode.h"
 
+#include "dos/codepage.h"
+
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -73,6 +77,14 @@ TEST(TextDecode, ThreadsShareTheConverters) {
   }
   for (std::thread &t : threads) t.join();
   for (char good : ok) EXPECT_TRUE(good);
+}
+
+TEST(TextDecode, ProcessTextIsReadInTheProcessCodePage) {
+  // The process code page is fixed at its first use; CTest runs each test in a process of its own.
+  setenv("PM_CODEPAGE", "932", 1);
+  if (ProcessCodePage() != 932) GTEST_SKIP() << "code page already fixed at " << ProcessCodePage();
+  std::vector<DecodedChar> chars = DecodeProcessText("A\x82\xA0");
+  EXPECT_EQ(chars, (std::vector<DecodedChar>{{'A', 0, 1}, {0x3042, 1, 2}}));
 }
 
 }  // namespace
