@@ -60,6 +60,18 @@ class HandleTable {
     return slot ? slot->object.get() : nullptr;
   }
 
+  // Calls visit(object) under the table's lock, so that another thread cannot
+  // remove the object meanwhile; false when the handle is not live. visit must
+  // be short and must not use this table.
+  template <typename Visit>
+  bool Visit(LHANDLE handle, Visit &&visit) const {
+    std::lock_guard lock(mutex_);
+    const Slot *slot = SlotOf(handle);
+    if (!slot) return false;
+    visit(*slot->object);
+    return true;
+  }
+
   // Releases the object; later lookups of the handle fail. Returns the object
   // so that the caller can finish it outside the lock.
   std::unique_ptr<T> Remove(LHANDLE handle) {

@@ -1,0 +1,6 @@
+// Everything of the platform that an application uses.
+#pragma once
+
+#include <pm/types.h>
+#include <pm/res.h>
+#include <pm/win.h>

@@ -1,0 +1,50 @@
+#include "core/anchor.h"
+
+#include "core/handle_table.h"
+#include "core/thread_state.h"
+#include "core/window_table.h"
+
+#include <pm/win.h>
+
+namespace pm {
+
+namespace {
+
+HandleTable<AnchorBlock, HandleKind::Anchor> &Anchors() {
+  static HandleTable<AnchorBlock, HandleKind::Anchor> table;
+  return table;
+}
+
+}  // namespace
+
+bool IsAnchorOfCurrentThread(HAB hab) {
+  ThreadState &state = CurrentThread();
+  return hab != NULLHANDLE && hab == state.hab;
+}
+
+}  // namespace pm
+
+using namespace pm;
+
+HAB WinInitialize(ULONG) {
+  ThreadState &state = CurrentThread();
+  if (state.hab == NULLHANDLE) {
+    auto anchor = std::make_unique<AnchorBlock>();
+    anchor->thread = std::this_thread::get_id();
+    state.hab = Anchors().Add(std::move(anchor));
+  }
+  return state.hab;
+}
+
+BOOL WinTerminate(HAB hab) {
+  ThreadState &state = CurrentThread();
+  if (hab == NULLHANDLE || hab != state.hab) return FALSE;
+  Anchors().Remove(hab);
+  state.hab = NULLHANDLE;
+  return TRUE;
+}
+
+HAB WinQueryAnchorBlock(HWND hwnd) {
+  if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) return CurrentThread().hab;
+  return AnchorOfWindow(hwnd);
+}

@@ -1,0 +1,179 @@
+#include "core/msg_queue.h"
+
+#include <pm/win.h>
+
+#include <chrono>
+
+namespace pm {
+
+namespace {
+
+class ConditionWaiter final : public QueueWaiter {
+ public:
+  void Wait(LONG timeoutMs) override {
+    std::unique_lock lock(mutex_);
+    if (timeoutMs < 0) {
+      cv_.wait(lock, [this] { return woken_; });
+    } else {
+      cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return woken_; });
+    }
+    woken_ = false;
+  }
+
+  void Wake() override {
+    {
+      std::lock_guard lock(mutex_);
+      woken_ = true;
+    }
+    cv_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool woken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<QueueWaiter> MakeConditionWaiter() { return std::make_unique<ConditionWaiter>(); }
+
+bool MessageFilter::Accepts(const QMSG &m) const {
+  if (hwnd != NULLHANDLE && m.hwnd != hwnd) return false;
+  if (m.msg == WM_QUIT) return true;
+  if (first == 0 && last == 0) return true;
+  // A range whose first is above its last selects everything outside it.
+  if (first <= last) return m.msg >= first && m.msg <= last;
+  return m.msg >= first || m.msg <= last;
+}
+
+MessageQueue::MessageQueue(HAB hab)
+    : hab_(hab), owner_(std::this_thread::get_id()), waiter_(MakeConditionWaiter()) {}
+
+MessageQueue::~MessageQueue() { Close(); }
+
+bool MessageQueue::Post(const QMSG &message) {
+  std::shared_ptr<QueueWaiter> wake;
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    posted_.push_back(message);
+    ++postSerial_;
+    if (waiting_) wake = waiter_;
+  }
+  if (wake) wake->Wake();
+  return true;
+}
+
+bool MessageQueue::Send(CrossThreadSend *send) {
+  std::shared_ptr<QueueWaiter> wake;
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    sends_.push_back(send);
+    wake = waiter_;
+  }
+  wake->Wake();
+  return true;
+}
+
+void MessageQueue::Wake() {
+  std::shared_ptr<QueueWaiter> wake;
+  {
+    std::lock_guard lock(mutex_);
+    wake = waiter_;
+  }
+  wake->Wake();
+}
+
+bool MessageQueue::TakePosted(const MessageFilter &filter, bool remove, QMSG &out) {
+  std::lock_guard lock(mutex_);
+  for (auto it = posted_.begin(); it != posted_.end(); ++it) {
+    if (!filter.Accepts(*it)) continue;
+    out = *it;
+    if (remove) posted_.erase(it);
+    return true;
+  }
+  return false;
+}
+
+CrossThreadSend *MessageQueue::TakeSend() {
+  std::lock_guard lock(mutex_);
+  if (sends_.empty()) return nullptr;
+  CrossThreadSend *send = sends_.front();
+  sends_.pop_front();
+  return send;
+}
+
+bool MessageQueue::HasPosted() const {
+  std::lock_guard lock(mutex_);
+  return !posted_.empty();
+}
+
+std::uint64_t MessageQueue::PostSerial() const {
+  std::lock_guard lock(mutex_);
+  return postSerial_;
+}
+
+void MessageQueue::Wait(LONG timeoutMs, std::uint64_t seenSerial) {
+  std::shared_ptr<QueueWaiter> waiter;
+  {
+    std::lock_guard lock(mutex_);
+    if (!sends_.empty() || closed_ || postSerial_ != seenSerial) return;
+    waiting_ = true;
+    waiter = waiter_;
+  }
+  waiter->Wait(timeoutMs);
+  std::lock_guard lock(mutex_);
+  waiting_ = false;
+}
+
+void MessageQueue::SetWaiter(std::unique_ptr<QueueWaiter> waiter) {
+  std::lock_guard lock(mutex_);
+  waiter_ = waiter ? std::shared_ptr<QueueWaiter>(std::move(waiter)) : std::shared_ptr<QueueWaiter>(MakeConditionWaiter());
+}
+
+void MessageQueue::DropMessagesOf(HWND hwnd) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(posted_, [hwnd](const QMSG &m) { return m.hwnd == hwnd; });
+}
+
+void MessageQueue::Close() {
+  std::deque<CrossThreadSend *> pending;
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+    closed_ = true;
+    pending.swap(sends_);
+    posted_.clear();
+    posted_.shrink_to_fit();
+  }
+  for (CrossThreadSend *send : pending) CompleteSend(*send, nullptr);
+}
+
+bool MessageQueue::Closed() const {
+  std::lock_guard lock(mutex_);
+  return closed_;
+}
+
+std::size_t MessageQueue::PostedCount() const {
+  std::lock_guard lock(mutex_);
+  return posted_.size();
+}
+
+void CompleteSend(CrossThreadSend &send, MRESULT result) {
+  // Once done is seen the sender may return and free the record: touch nothing after.
+  std::shared_ptr<MessageQueue> reply = send.replyQueue;
+  if (reply) {
+    send.result = result;
+    send.done.store(true, std::memory_order_release);
+    reply->Wake();
+    return;
+  }
+  std::lock_guard lock(send.mutex);
+  send.result = result;
+  send.done.store(true, std::memory_order_release);
+  send.cv.notify_one();
+}
+
+}  // namespace pm

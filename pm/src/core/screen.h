@@ -1,0 +1,21 @@
+// The size of the desktop: PM_SCREEN ("WxH") or the profile's "Screen"
+// setting, else 1024 x 768. Read once; any thread.
+#pragma once
+
+#include <pm/types.h>
+
+#include <optional>
+#include <string_view>
+
+namespace pm {
+
+SIZEL ConfiguredScreenSize();
+
+// "1280x1024" -> {1280, 1024}; nothing for anything else, sizes outside
+// 1..16384 included.
+std::optional<SIZEL> ParseScreenSize(std::string_view text);
+
+// Screens of 1024 x 768 and more get the larger icons, scroll bars and fonts.
+inline bool IsLargeScreen(SIZEL screen) { return screen.cx >= 1024 && screen.cy >= 768; }
+
+}  // namespace pm

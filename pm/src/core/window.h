@@ -1,0 +1,42 @@
+// The record of one window. Windows belong to the thread that created them;
+// only that thread reads or changes the record, other threads reach a window
+// through its queue (window_table.h).
+#pragma once
+
+#include "core/msg_queue.h"
+#include "core/window_class.h"
+
+#include <pm/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pm {
+
+struct Window {
+  HWND hwnd = NULLHANDLE;
+  const WindowClass *windowClass = nullptr;
+  PFNWP proc = nullptr;
+  ULONG style = 0;
+  USHORT id = 0;
+  HWND parent = NULLHANDLE;  // HWND_DESKTOP, HWND_OBJECT or a window
+  HWND owner = NULLHANDLE;
+  // Children from the top of the z-order down.
+  std::vector<HWND> children;
+  // Position relative to the parent, size in pels.
+  LONG x = 0;
+  LONG y = 0;
+  LONG cx = 0;
+  LONG cy = 0;
+  std::string text;
+  // QWL_USER is a pointer-sized slot of its own; the class's words follow in bytes.
+  void *userPtr = nullptr;
+  std::vector<std::byte> words;
+  HAB hab = NULLHANDLE;
+  std::shared_ptr<MessageQueue> queue;
+  bool destroying = false;
+};
+
+}  // namespace pm
