@@ -63,8 +63,8 @@ class HandleTable {
   // Calls visit(object) under the table's lock, so that another thread cannot
   // remove the object meanwhile; false when the handle is not live. visit must
   // be short and must not use this table.
-  template <typename Visit>
-  bool Visit(LHANDLE handle, Visit &&visit) const {
+  template <typename Fn>
+  bool Visit(LHANDLE handle, Fn &&visit) const {
     std::lock_guard lock(mutex_);
     const Slot *slot = SlotOf(handle);
     if (!slot) return false;
