@@ -105,7 +105,8 @@ TEST_F(ObjectWindowTest, SubclassingReturnsThePreviousProcedure) {
   EXPECT_EQ(WinSubclassWindow(hwnd, SubclassProc), &TreeProc);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(hwnd, WM_USER, MPVOID, MPVOID)), 99u);
   EXPECT_EQ(WinSubclassWindow(hwnd, TreeProc), &SubclassProc);
-  EXPECT_EQ(WinSubclassWindow(0x10000000, TreeProc), nullptr);
+  ASSERT_TRUE(WinDestroyWindow(hwnd));
+  EXPECT_EQ(WinSubclassWindow(hwnd, TreeProc), nullptr);
 }
 
 }  // namespace
