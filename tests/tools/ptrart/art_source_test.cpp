@@ -1,0 +1,91 @@
+#include "art_source.h"
+
+#include "image/pm_icon_decode.h"
+#include "image/pm_icon_encode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pm::MakePel;
+
+constexpr const char *kPointer = R"(# a test picture
+kind pointer
+colour . transparent
+colour ~ inverted
+colour r FF0000
+colour k 000000
+
+member 3 2 4
+r.~
+kkr
+member 2 2 1 display 1024 768 hotspot 0 1
+k.
+.k
+)";
+
+TEST(ArtSource, MembersHoldTheDrawnPelsBottomRowFirst) {
+  const ptrart::Art art = ptrart::ParseArt(kPointer);
+  ASSERT_TRUE(art.errors.empty()) << art.errors[0].line << ": " << art.errors[0].message;
+  ASSERT_EQ(art.members.size(), 2u);
+  const pm::IconImage &m = art.members[0];
+  EXPECT_EQ(m.cx, 3);
+  EXPECT_EQ(m.cy, 2);
+  EXPECT_EQ(m.bitCount, 4);
+  EXPECT_TRUE(m.fPointer);
+  EXPECT_EQ(m.xHotspot, 1);  // the centre when not given
+  EXPECT_EQ(m.yHotspot, 1);
+  // Top row "r.~" is y = 1.
+  EXPECT_EQ(m.pels[m.Index(0, 1)], MakePel(255, 0, 0));
+  EXPECT_EQ(m.andMask[m.Index(1, 1)], 1);
+  EXPECT_EQ(m.xorMask[m.Index(1, 1)], 0);
+  EXPECT_EQ(m.andMask[m.Index(2, 1)], 1);
+  EXPECT_EQ(m.xorMask[m.Index(2, 1)], 1);
+  EXPECT_EQ(m.pels[m.Index(2, 0)], MakePel(255, 0, 0));
+  EXPECT_EQ(m.andMask[m.Index(0, 0)], 0);
+
+  const pm::IconImage &small = art.members[1];
+  EXPECT_EQ(small.cxDisplay, 1024);
+  EXPECT_EQ(small.cyDisplay, 768);
+  EXPECT_EQ(small.xHotspot, 0);
+  EXPECT_EQ(small.yHotspot, 1);
+
+  // What the tool writes reads back as drawn.
+  const auto file = pm::EncodePmIconFile(art.members);
+  ASSERT_TRUE(file) << file.error;
+  const auto decoded = pm::DecodePmIconFile(file.bytes);
+  ASSERT_TRUE(decoded) << decoded.error;
+  EXPECT_EQ(decoded.images[0].pels, m.pels);
+  EXPECT_EQ(decoded.images[1].andMask, small.andMask);
+}
+
+TEST(ArtSource, FaultsAreReportedWithTheirLines) {
+  struct Case {
+    const char *text;
+    int line;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"colour k 000000\nmember 2 1 4\nk\n", 3, "row of 1 characters in a member 2 wide"},
+      {"colour k 000000\nmember 2 1 4\nkz\n", 3, "colour z not defined"},
+      {"colour k 000000\nmember 2 3 4\nkk\n", 4, "member cut short: 2 rows missing"},
+      {"colour k 00000G\n", 1, "bad colour 00000G"},
+      {"colour k 000000\ncolour k FFFFFF\n", 2, "colour k defined twice"},
+      {"member 2 1 4 hotspot 2 0\n", 1, "hot spot outside the member"},
+      {"member 2 1 4 hotspot 1\n", 1, "bad member option hotspot"},
+      {"member 2 1 3\n", 1, "bad member: width and height 1 to 256, bits 1, 4, 8 or 24"},
+      {"member 0 1 4\n", 1, "bad member: width and height 1 to 256, bits 1, 4, 8 or 24"},
+      {"member 2 1 4 display 0 2\n", 1, "bad display size"},
+      {"member 2 1 4 screen 1 2\n", 1, "bad member option screen"},
+      {"# nothing\n", 2, "no members"},
+      {"size 32\n", 1, "cannot read: size 32"},
+  };
+  for (const Case &c : cases) {
+    const ptrart::Art art = ptrart::ParseArt(c.text);
+    ASSERT_FALSE(art.errors.empty()) << c.text;
+    EXPECT_EQ(art.errors[0].line, c.line) << c.text;
+    EXPECT_EQ(art.errors[0].message, c.message) << c.text;
+  }
+}
+
+}  // namespace

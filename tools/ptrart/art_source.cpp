@@ -1,0 +1,159 @@
+#include "art_source.h"
+
+#include <charconv>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace ptrart {
+
+namespace {
+
+enum class Ink { Color, Transparent, Inverted };
+
+struct Colour {
+  Ink ink = Ink::Color;
+  pm::Pel pel = 0;
+};
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<long> Number(std::string_view word, long low, long high) {
+  long value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<Colour> ParseColour(std::string_view word) {
+  if (word == "transparent") return Colour{Ink::Transparent, 0};
+  if (word == "inverted") return Colour{Ink::Inverted, 0};
+  if (word.size() != 6) return std::nullopt;
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + 6, value, 16);
+  if (ec != std::errc() || end != word.data() + 6) return std::nullopt;
+  return Colour{Ink::Color, static_cast<pm::Pel>(value)};
+}
+
+class Parser {
+ public:
+  Art Run(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      ++lineNo_;
+      Line(line);
+      at = end + 1;
+    }
+    ++lineNo_;  // faults found at the end are reported on the line after the last
+    FinishMember();
+    if (art_.members.empty() && art_.errors.empty()) Error("no members");
+    return std::move(art_);
+  }
+
+ private:
+  void Error(std::string message) { art_.errors.push_back({lineNo_, std::move(message)}); }
+
+  void Line(std::string_view line) {
+    if (rowsLeft_ > 0) return Row(line);
+    const auto words = Words(line);
+    if (words.empty() || words[0].front() == '#') return;
+    if (words[0] == "kind" && words.size() == 2 && (words[1] == "icon" || words[1] == "pointer")) {
+      pointer_ = words[1] == "pointer";
+    } else if (words[0] == "colour" && words.size() == 3 && words[1].size() == 1) {
+      const auto colour = ParseColour(words[2]);
+      if (!colour) return Error("bad colour " + std::string(words[2]));
+      if (!palette_.emplace(words[1][0], *colour).second) return Error("colour " + std::string(words[1]) + " defined twice");
+    } else if (words[0] == "member" && words.size() >= 4) {
+      Member(words);
+    } else {
+      Error("cannot read: " + std::string(line));
+    }
+  }
+
+  void Member(const std::vector<std::string_view> &words) {
+    FinishMember();
+    const auto cx = Number(words[1], 1, 256), cy = Number(words[2], 1, 256), bits = Number(words[3], 1, 24);
+    if (!cx || !cy || !bits || (*bits != 1 && *bits != 4 && *bits != 8 && *bits != 24))
+      return Error("bad member: width and height 1 to 256, bits 1, 4, 8 or 24");
+    std::optional<long> cxDisplay = 0, cyDisplay = 0, xHot, yHot;
+    for (std::size_t i = 4; i < words.size(); i += 3) {
+      if (i + 2 >= words.size()) return Error("bad member option " + std::string(words[i]));
+      if (words[i] == "display") {
+        cxDisplay = Number(words[i + 1], 1, 65535);
+        cyDisplay = Number(words[i + 2], 1, 65535);
+        if (!cxDisplay || !cyDisplay) return Error("bad display size");
+      } else if (words[i] == "hotspot") {
+        xHot = Number(words[i + 1], 0, *cx - 1);
+        yHot = Number(words[i + 2], 0, *cy - 1);
+        if (!xHot || !yHot) return Error("hot spot outside the member");
+      } else {
+        return Error("bad member option " + std::string(words[i]));
+      }
+    }
+    current_ = pm::BlankImage(static_cast<LONG>(*cx), static_cast<LONG>(*cy), static_cast<USHORT>(*bits));
+    current_.fPointer = pointer_ ? TRUE : FALSE;
+    current_.xHotspot = static_cast<LONG>(xHot.value_or(*cx / 2));
+    current_.yHotspot = static_cast<LONG>(yHot.value_or(*cy / 2));
+    current_.cxDisplay = static_cast<USHORT>(*cxDisplay);
+    current_.cyDisplay = static_cast<USHORT>(*cyDisplay);
+    haveMember_ = true;
+    rowsLeft_ = current_.cy;
+  }
+
+  // Rows come top first; the picture keeps its bottom row first.
+  void Row(std::string_view line) {
+    const LONG y = --rowsLeft_;
+    if (static_cast<LONG>(line.size()) != current_.cx) {
+      Error("row of " + std::to_string(line.size()) + " characters in a member " + std::to_string(current_.cx) +
+            " wide");
+      return;
+    }
+    for (LONG x = 0; x < current_.cx; ++x) {
+      const auto it = palette_.find(line[static_cast<std::size_t>(x)]);
+      if (it == palette_.end()) {
+        Error(std::string("colour ") + line[static_cast<std::size_t>(x)] + " not defined");
+        return;
+      }
+      const std::size_t i = current_.Index(x, y);
+      current_.andMask[i] = it->second.ink == Ink::Color ? 0 : 1;
+      current_.xorMask[i] = it->second.ink == Ink::Inverted ? 1 : 0;
+      current_.pels[i] = it->second.ink == Ink::Color ? it->second.pel : 0;
+    }
+  }
+
+  void FinishMember() {
+    if (!haveMember_) return;
+    if (rowsLeft_ > 0) Error("member cut short: " + std::to_string(rowsLeft_) + " rows missing");
+    art_.members.push_back(std::move(current_));
+    haveMember_ = false;
+    rowsLeft_ = 0;
+  }
+
+  Art art_;
+  int lineNo_ = 0;
+  bool pointer_ = false;
+  std::map<char, Colour> palette_;
+  pm::IconImage current_;
+  bool haveMember_ = false;
+  LONG rowsLeft_ = 0;
+};
+
+}  // namespace
+
+Art ParseArt(std::string_view text) { return Parser().Run(text); }
+
+}  // namespace ptrart

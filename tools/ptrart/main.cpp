@@ -1,0 +1,66 @@
+// ptrart: turns a picture source into a bitmap-array icon or pointer file.
+//   ptrart SOURCE.txt -o OUT.ico
+#include "art_source.h"
+
+#include "image/pm_icon_encode.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: ptrart SOURCE.txt -o OUT.ico\n";
+  return 2;
+}
+
+// Writes under a temporary name and renames, so a failure leaves no half-written file.
+bool WriteFile(const std::string &path, const std::vector<std::byte> &bytes) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool ok = done == bytes.size() && fchmod(fd, 0644) == 0;
+  if (close(fd) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 4 || std::string(argv[2]) != "-o") return Usage();
+  const std::string source = argv[1], output = argv[3];
+  std::ifstream in(source, std::ios::binary);
+  if (!in) {
+    std::cerr << source << ": cannot open\n";
+    return 1;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const ptrart::Art art = ptrart::ParseArt(text);
+  for (const auto &e : art.errors) std::cerr << source << ":" << e.line << ": " << e.message << "\n";
+  if (!art.errors.empty()) return 1;
+  const auto file = pm::EncodePmIconFile(art.members);
+  if (!file) {
+    std::cerr << source << ": " << file.error << "\n";
+    return 1;
+  }
+  if (!WriteFile(output, file.bytes)) {
+    std::cerr << output << ": cannot write\n";
+    return 1;
+  }
+  return 0;
+}
