@@ -31,15 +31,15 @@ namespace {
 // its own, so a million entries cost a few dozen allocations.
 class ModelArena {
  public:
+  // Zeroed storage aligned for any record.
   void *Alloc(std::size_t size) {
-    size = (size + kAlign - 1) & ~(kAlign - 1);
-    if (chunks_.empty() || chunks_[current_].size - used_ < size) NextChunk(size);
-    Chunk &chunk = chunks_[current_];
-    void *p = chunk.data.get() + used_;
-    used_ += size;
+    void *p = Take(size, kAlign);
     std::memset(p, 0, size);
     return p;
   }
+
+  // Storage for bytes that the caller fills at once: strings pack tightly.
+  char *AllocBytes(std::size_t size) { return static_cast<char *>(Take(size, 1)); }
 
   ModelMark Mark() const { return ModelMark{current_, used_}; }
 
@@ -56,6 +56,16 @@ class ModelArena {
   }
 
  private:
+  void *Take(std::size_t size, std::size_t align) {
+    std::size_t start = (used_ + align - 1) & ~(align - 1);
+    if (chunks_.empty() || start > chunks_[current_].size || chunks_[current_].size - start < size) {
+      NextChunk(size);
+      start = 0;
+    }
+    used_ = start + size;
+    return chunks_[current_].data.get() + start;
+  }
+
   static constexpr std::size_t kAlign = alignof(std::max_align_t);
   static constexpr std::size_t kFirstChunk = 64 * 1024;
   static constexpr std::size_t kLargestChunk = 8 * 1024 * 1024;
@@ -95,7 +105,7 @@ ModelArena &Arena() {
 void *ModelAlloc(std::size_t size) { return Arena().Alloc(size); }
 
 PSZ ModelStrdup(const char *s, std::size_t len) {
-  auto *p = static_cast<char *>(Arena().Alloc(len + 1));
+  char *p = Arena().AllocBytes(len + 1);
   std::memcpy(p, s, len);
   p[len] = 0;
   return p;
@@ -103,12 +113,41 @@ PSZ ModelStrdup(const char *s, std::size_t len) {
 
 PSZ ModelStrdup(const char *s) { return ModelStrdup(s, std::strlen(s)); }
 
+namespace {
+
+// The last entry of a page, so that appending does not walk the page.
+struct ItemCursor {
+  PAGE_PTR page;
+  ITEM_PTR last;
+};
+ItemCursor itemCursor;
+
+}  // namespace
+
+ITEM_PTR AppendItemToPage(PAGE_PTR page) {
+  auto *item = ModelNew<ITEM_TYPE>();
+  if (page->items == nullptr) {
+    page->items = item;
+  } else {
+    ITEM_PTR last = (itemCursor.page == page && itemCursor.last != nullptr) ? itemCursor.last : page->items;
+    while (last->next != nullptr) last = last->next;
+    last->next = item;
+  }
+  itemCursor = ItemCursor{page, item};
+  return item;
+}
+
 ModelMark ModelMarkNow() { return Arena().Mark(); }
 
-void ModelReleaseTo(ModelMark mark) { Arena().ReleaseTo(mark); }
+void ModelReleaseTo(ModelMark mark) {
+  Arena().ReleaseTo(mark);
+  // The released records may have held the cursor's entry.
+  itemCursor = ItemCursor{};
+}
 
 void ReleaseModel() {
   Arena().Clear();
+  itemCursor = ItemCursor{};
   top_page_ptr = page_ptr = nullptr;
   top_define_ptr = define_ptr = nullptr;
   top_icon_ptr = icon_ptr = nullptr;

@@ -112,6 +112,11 @@ T *ModelNew() {
   return new (ModelAlloc(sizeof(T))) T{};
 }
 
+// Appends a new zeroed entry to the end of page's entry list and returns it.
+// The last entry is kept at hand, so a page of many entries grows in constant
+// time; entries that another reader appended meanwhile are found by walking on.
+ITEM_PTR AppendItemToPage(PAGE_PTR page);
+
 // A point in the arena to which the latest allocations can be taken back, as
 // when the binary reader discards a page it has just read.
 struct ModelMark {

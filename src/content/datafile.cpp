@@ -1,0 +1,82 @@
+#include "content/datafile.h"
+
+#include <pm/dos.h>
+#include <pm/win.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "content/globals.h"
+#include "content/textparse.h"
+
+namespace {
+
+constexpr int LINE_BUFFER_SIZE = 1024;
+
+// Reads the next line of at most 1023 bytes into buffer with its line end
+// removed, as a text-mode stream delivers it: a carriage return directly
+// before a line feed is no part of the line, also when the line feed only
+// follows in the next piece of a long line. FALSE at the end of the file.
+bool ReadLine(std::FILE *fIn, CHAR (&buffer)[LINE_BUFFER_SIZE]) {
+  if (std::fgets(buffer, LINE_BUFFER_SIZE, fIn) == nullptr) return false;
+  std::size_t len = std::strlen(buffer);
+  if (len > 0 && buffer[len - 1] == '\n') {
+    buffer[--len] = 0;
+    if (len > 0 && buffer[len - 1] == '\r') buffer[--len] = 0;
+  } else if (len == LINE_BUFFER_SIZE - 1 && buffer[len - 1] == '\r') {
+    int next = std::getc(fIn);
+    if (next == '\n') {
+      buffer[--len] = 0;
+    } else if (next != EOF) {
+      std::ungetc(next, fIn);
+    }
+  }
+  return true;
+}
+
+void ReportUnopenedFile(PCSZ DataFileName) {
+  // The receiver owns the copy and frees it.
+  PSZ copy = strdup(DataFileName);
+  if (copy == nullptr) return;
+  if (!WinPostMsg(start_data.hwndStartup, UM_ERROR_REPORT, MPFROMLONG(ERROR_CANNOT_OPEN), MPFROMP(copy))) {
+    std::free(copy);
+  }
+}
+
+}  // namespace
+
+BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
+  DATAFILEINFO info{};
+  info.OpenedName = DataFileName;
+  std::FILE *fIn = DosOpenStream(info.OpenedName.c_str(), "r");
+  if (fIn == nullptr) {
+    info.OpenErrno = errno;
+    // The extension goes onto the whole name, also after an extension.
+    info.OpenedName += ".KV";
+    fIn = DosOpenStream(info.OpenedName.c_str(), "r");
+  }
+  if (fIn == nullptr) {
+    info.OpenedName = DataFileName;
+    ReportUnopenedFile(DataFileName);
+    if (pInfo != nullptr) *pInfo = std::move(info);
+    return FALSE;
+  }
+  info.Opened = TRUE;
+
+  CHAR buffer[LINE_BUFFER_SIZE];
+  LONG CurrentLine = 0;
+  while (ReadLine(fIn, buffer)) {
+    ++CurrentLine;
+    if (ParseTextLine(buffer, CurrentLine, pError)) {
+      info.Binary = TRUE;
+      break;
+    }
+  }
+  std::fclose(fIn);
+  info.Lines = CurrentLine;
+
+  if (pInfo != nullptr) *pInfo = std::move(info);
+  return TRUE;
+}

@@ -1,0 +1,23 @@
+// Reading one data file into the model, as the loader does for every file.
+#pragma once
+
+#include <pm/types.h>
+
+#include <string>
+
+// What became of one data file.
+struct DATAFILEINFO {
+  std::string OpenedName;  // the name that opened: the given one, or it with ".KV"
+  int OpenErrno;           // why the given name did not open (0 when it did)
+  BOOL Opened;
+  BOOL Binary;  // a line carried the binary signature; the file was read as binary from its start
+  LONG Lines;   // lines handled as text
+};
+
+// Opens DataFileName in text mode, or else DataFileName with ".KV" appended;
+// when neither opens, posts an error report of kind 3 with a malloc'd copy of
+// DataFileName and returns FALSE. Otherwise hands every line of at most 1023
+// bytes (line feed and the carriage return before it dropped) to the text
+// parser, until a line carries the binary signature: then the file is read
+// from its first byte by the binary reader. *pError is the parser's error code.
+BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo = nullptr);

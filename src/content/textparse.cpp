@@ -1,0 +1,270 @@
+#include "content/textparse.h"
+
+#include <strings.h>
+
+#include <climits>
+#include <cstring>
+
+#include "dbcs/dbcs.h"
+
+namespace {
+
+// The first token and the operands of LISTBOX and of the size keywords end at
+// a blank, an equals sign or a quote; every other token at a blank only. A tab
+// is no delimiter.
+constexpr const char *KEYWORD_SET = " =\"";
+constexpr const char *BLANK_SET = " ";
+
+constexpr std::size_t WORK_BUFFER_SIZE = 1024;
+constexpr LONG TEMPLATE_TEXTONLY = 1011;
+
+enum class Keyword {
+  Title,
+  FontSmall,
+  FontLarge,
+  Font,
+  Listbox,
+  Height,
+  Width,
+  MaxHeight,
+  MaxWidth,
+  MinHeight,
+  MinWidth,
+  Define,
+  Page,
+  Item,
+  None
+};
+
+struct KeywordName {
+  const char *name;
+  std::size_t length;
+  Keyword keyword;
+};
+
+// Tested in this order, each over its own length only, so that a token matches
+// the first keyword it begins with; FONTSMALL and FONTLARGE come before FONT.
+constexpr KeywordName KEYWORDS[] = {
+    {"TITLE", 5, Keyword::Title},         {"FONTSMALL", 9, Keyword::FontSmall},
+    {"FONTLARGE", 9, Keyword::FontLarge}, {"FONT", 4, Keyword::Font},
+    {"LISTBOX", 7, Keyword::Listbox},     {"HEIGHT", 6, Keyword::Height},
+    {"WIDTH", 5, Keyword::Width},         {"MAXHEIGHT", 9, Keyword::MaxHeight},
+    {"MAXWIDTH", 8, Keyword::MaxWidth},   {"MINHEIGHT", 9, Keyword::MinHeight},
+    {"MINWIDTH", 8, Keyword::MinWidth},   {"DEFINE", 6, Keyword::Define},
+    {"PAGE", 4, Keyword::Page},           {"ITEM", 4, Keyword::Item},
+};
+
+Keyword FindKeyword(PCSZ token) {
+  for (const KeywordName &k : KEYWORDS) {
+    if (strncasecmp(token, k.name, k.length) == 0) return k.keyword;
+  }
+  return Keyword::None;
+}
+
+void ReportError(LONG CurrentLine, PULONG pError) {
+  if (*pError == 0) return;
+  WinPostMsg(start_data.hwndStartup, UM_ERROR_REPORT, MPFROMLONG(*pError), MPFROMLONG(static_cast<ULONG>(CurrentLine)));
+  *pError = 0;
+}
+
+// Converts as atoi does (white space, a sign, digits up to the first other
+// character, 0 without digits); values beyond the 32-bit range are held at its
+// ends instead of overflowing.
+LONG ParseNumber(PCSZ s) {
+  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+  bool negative = false;
+  if (*s == '+' || *s == '-') negative = *s++ == '-';
+  long long value = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) {
+    value = value * 10 + (*s - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) value = INT_MAX;
+  return static_cast<LONG>(value);
+}
+
+void SetNumber(LONG &field) {
+  // A size keyword without a number leaves the setting as it was.
+  PSZ token = mc_strtok(nullptr, KEYWORD_SET);
+  if (token != nullptr) field = ParseNumber(token);
+}
+
+// Copies a font string into its 255-byte field, cut to 254 bytes without
+// splitting a double-byte character.
+void SetFontName(CHAR (&field)[FONTNAME_SIZE], PCSZ s) {
+  std::size_t len = 0;
+  while (s[len] != 0) {
+    std::size_t step = (IsDbcsLeadByte(static_cast<UCHAR>(s[len])) && s[len + 1] != 0) ? 2 : 1;
+    if (len + step > FONTNAME_SIZE - 1) break;
+    len += step;
+  }
+  std::memcpy(field, s, len);
+  field[len] = 0;
+}
+
+// The font keywords take their string without macros; a missing or
+// unterminated string is reported like the title's and gives the empty name.
+void ReadFont(CHAR (&field)[FONTNAME_SIZE], LONG CurrentLine, PULONG pError) {
+  mc_strtok(nullptr, BLANK_SET);
+  SetFontName(field, GetString(nullptr, pError));
+  ReportError(CurrentLine, pError);
+}
+
+void ReadTitle(LONG CurrentLine, PULONG pError) {
+  mc_strtok(nullptr, BLANK_SET);
+  WindowData.WindowTitle = GetString(top_define_ptr, pError);
+  ReportError(CurrentLine, pError);
+}
+
+void ReadListbox() {
+  PSZ word = mc_strtok(nullptr, KEYWORD_SET);
+  if (word != nullptr && strcasecmp(word, "TEXTONLY") == 0) WindowData.WindowTemplateID = TEMPLATE_TEXTONLY;
+}
+
+void ReadDefine(LONG CurrentLine, PULONG pError) {
+  PSZ tag = mc_strtok(nullptr, BLANK_SET);
+  if (tag == nullptr) {
+    // Without a tag the value is missing as well: reported, and no macro that
+    // nothing could name is added.
+    *pError = ERROR_PARSING;
+    ReportError(CurrentLine, pError);
+    return;
+  }
+  auto *define = ModelNew<DEFINE_TYPE>();
+  define->tag = ModelStrdup(tag);
+  mc_strtok(nullptr, BLANK_SET);
+  // Looked up before the new macro joins the list: only earlier macros count.
+  define->string = GetString(top_define_ptr, pError);
+  ReportError(CurrentLine, pError);
+  if (top_define_ptr == nullptr) {
+    top_define_ptr = define;
+  } else {
+    define_ptr->next = define;
+  }
+  define_ptr = define;
+}
+
+void ReadPage(LONG CurrentLine, PULONG pError) {
+  auto *page = ModelNew<PAGE_TYPE>();
+  if (top_page_ptr == nullptr) {
+    top_page_ptr = page;
+  } else {
+    page_ptr->next = page;
+  }
+  page_ptr = page;
+  page->title = GetString(top_define_ptr, pError);
+  page->desc = GetString(top_define_ptr, pError);
+  page->help = GetString(top_define_ptr, pError);
+  page->button = GetString(top_define_ptr, pError);
+  ReportError(CurrentLine, pError);
+}
+
+void ReadItem(LONG CurrentLine, PULONG pError) {
+  if (page_ptr == nullptr) {
+    ULONG error = ERROR_PARSING;
+    ReportError(CurrentLine, &error);
+    return;
+  }
+  ITEM_PTR item = AppendItemToPage(page_ptr);
+  item->exec = GetString(top_define_ptr, pError);
+  item->parms = GetString(top_define_ptr, pError);
+  item->icon = GetString(top_define_ptr, pError);
+  item->desc = GetString(top_define_ptr, pError);
+  ReportError(CurrentLine, pError);
+  // The working directory is optional: missing or unterminated, it is empty.
+  ULONG workdirError = 0;
+  item->workdir = GetString(top_define_ptr, &workdirError);
+}
+
+}  // namespace
+
+PSZ GetString(DEFINE_PTR pDefine, PULONG pError) {
+  PSZ token = mc_strtok(nullptr, BLANK_SET);
+  if (token == nullptr) {
+    *pError = ERROR_PARSING;
+    return pEmptyString;
+  }
+  if (token[0] != '"') {
+    for (DEFINE_PTR define = pDefine; define != nullptr; define = define->next) {
+      if (std::strcmp(define->tag, token) == 0) return define->string;
+    }
+    return ModelStrdup(token);
+  }
+
+  // A quoted string runs to the first token that ends with a quote; the runs
+  // of blanks between its tokens become single blanks.
+  CHAR szText[WORK_BUFFER_SIZE];
+  std::size_t len = 0;
+  // The text is never longer than the line, which fits; a longer line is cut.
+  auto append = [&](PCSZ p, std::size_t n) {
+    if (n > WORK_BUFFER_SIZE - 1 - len) n = WORK_BUFFER_SIZE - 1 - len;
+    std::memcpy(szText + len, p, n);
+    len += n;
+  };
+  append(token + 1, std::strlen(token + 1));
+  while (len == 0 || szText[len - 1] != '"') {
+    token = mc_strtok(nullptr, BLANK_SET);
+    if (token == nullptr) {
+      *pError = ERROR_MISSING_QUOTE;
+      return pEmptyString;
+    }
+    append(" ", 1);
+    append(token, std::strlen(token));
+  }
+  return ModelStrdup(szText, len - 1);
+}
+
+BOOL ParseTextLine(PSZ buffer, LONG CurrentLine, PULONG pError) {
+  PSZ token = mc_strtok(buffer, KEYWORD_SET);
+  if (token == nullptr) return FALSE;
+  if (strncasecmp(token, "KV", 2) == 0) return TRUE;
+
+  switch (FindKeyword(token)) {
+    case Keyword::Title:
+      ReadTitle(CurrentLine, pError);
+      break;
+    case Keyword::FontSmall:
+      ReadFont(WindowData.FontNameSmall, CurrentLine, pError);
+      break;
+    case Keyword::FontLarge:
+      ReadFont(WindowData.FontNameLarge, CurrentLine, pError);
+      break;
+    case Keyword::Font:
+      ReadFont(WindowData.FontNameSize, CurrentLine, pError);
+      break;
+    case Keyword::Listbox:
+      ReadListbox();
+      break;
+    case Keyword::Height:
+      SetNumber(WindowData.Height);
+      break;
+    case Keyword::Width:
+      SetNumber(WindowData.Width);
+      break;
+    case Keyword::MaxHeight:
+      SetNumber(WindowData.MaxCy);
+      break;
+    case Keyword::MaxWidth:
+      SetNumber(WindowData.MaxCx);
+      break;
+    case Keyword::MinHeight:
+      SetNumber(WindowData.MinCy);
+      break;
+    case Keyword::MinWidth:
+      SetNumber(WindowData.MinCx);
+      break;
+    case Keyword::Define:
+      ReadDefine(CurrentLine, pError);
+      break;
+    case Keyword::Page:
+      ReadPage(CurrentLine, pError);
+      break;
+    case Keyword::Item:
+      ReadItem(CurrentLine, pError);
+      break;
+    case Keyword::None:
+      break;
+  }
+  return FALSE;
+}

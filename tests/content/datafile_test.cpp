@@ -1,0 +1,152 @@
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "content/datafile.h"
+#include "content_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class DataFile : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    dir_ = fs::temp_directory_path() / ("kliv-datafile-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    ContentTest::TearDown();
+  }
+
+  std::string Write(const std::string &name, const std::string &bytes) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  std::string Path(const std::string &name) { return (dir_ / name).string(); }
+
+  DATAFILEINFO Read(const std::string &path) {
+    DATAFILEINFO info;
+    ReadDataFile(path.c_str(), &error, &info);
+    return info;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DataFile, FallsBackToTheNameWithKvAppended) {
+  struct Case {
+    std::string present;
+    std::string given;
+    std::string opened;
+  };
+  const Case cases[] = {
+      {"notes.dat", "notes.dat", "notes.dat"},
+      {"notes.dat.KV", "notes.dat", "notes.dat.KV"},
+      {"book.KV.KV", "book.KV", "book.KV.KV"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.given);
+    ReleaseModel();
+    std::string path = Write(c.present, "PAGE a b c d\n");
+    DATAFILEINFO info = Read(Path(c.given));
+    EXPECT_TRUE(info.Opened);
+    EXPECT_EQ(info.OpenedName, Path(c.opened));
+    EXPECT_EQ(DescribeModel(), "P(a|b|c|d)\n");
+    EXPECT_TRUE(reports.Take().empty());
+    fs::remove(path);
+  }
+}
+
+TEST_F(DataFile, UnopenableFileIsReportedByTheFirstNameTried) {
+  ULONG before = error;
+  DATAFILEINFO info;
+  EXPECT_FALSE(ReadDataFile(Path("missing.dat").c_str(), &error, &info));
+  EXPECT_FALSE(info.Opened);
+  EXPECT_EQ(info.OpenErrno, ENOENT);
+  EXPECT_EQ(info.OpenedName, Path("missing.dat"));
+  EXPECT_EQ(error, before);
+  EXPECT_EQ(reports.Take(), (std::vector<LoaderReport>{{ERROR_CANNOT_OPEN, 0, Path("missing.dat")}}));
+  EXPECT_EQ(top_page_ptr, nullptr);
+}
+
+struct LineCase {
+  const char *what;
+  std::string bytes;
+  std::string model;
+  std::vector<LoaderReport> reports;
+  LONG lines;
+};
+
+TEST_F(DataFile, LinesArriveAsATextStreamDeliversThem) {
+  const std::string a1015(1015, 'a');
+  const std::string b1022 = "PAGE " + std::string(1017, 'b');
+  const std::string c1023 = "PAGE " + std::string(1018, 'c');
+  const LineCase cases[] = {
+      {"line feeds", "PAGE a b c d\nITEM x\n", "P(a|b|c|d) I(x||||)\n", {{ERROR_PARSING, 2, {}}}, 2},
+      {"carriage return line feeds", "PAGE a b c d\r\nITEM x y z w\r\n", "P(a|b|c|d) I(x|y|z|w|)\n", {}, 2},
+      {"lone carriage return stays", "PAGE a b c d\r\r\n", "P(a|b|c|d\r)\n", {}, 1},
+      {"no final line feed", "PAGE a b c d\nITEM x y z w", "P(a|b|c|d) I(x|y|z|w|)\n", {}, 2},
+      {"long line comes in pieces", "TITLE = " + a1015 + "PAGE x y z w\nITEM\n", "P(x|y|z|w) I(||||)\n",
+       {{ERROR_PARSING, 3, {}}}, 3},
+      {"line end split from a full piece", b1022 + "\r\nITEM\n", "P(" + b1022.substr(5) + "|||) I(||||)\n",
+       {{ERROR_PARSING, 1, {}}, {ERROR_PARSING, 2, {}}}, 2},
+      {"a full piece leaves its line feed to an empty line", c1023 + "\r\nITEM\n",
+       "P(" + c1023.substr(5) + "|||) I(||||)\n", {{ERROR_PARSING, 1, {}}, {ERROR_PARSING, 3, {}}}, 3},
+      {"NUL ends the line's text", "PAGE a b c d\nITEM x\0y z w\nITEM\n"s,
+       "P(a|b|c|d) I(x||||) I(||||)\n", {{ERROR_PARSING, 2, {}}, {ERROR_PARSING, 3, {}}}, 3},
+      {"empty file", "", "", {}, 0},
+  };
+  for (const LineCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    ReleaseModel();
+    DATAFILEINFO info = Read(Write("lines.dat", c.bytes));
+    EXPECT_FALSE(info.Binary);
+    EXPECT_EQ(info.Lines, c.lines);
+    EXPECT_EQ(DescribeModel(), c.model);
+    EXPECT_EQ(reports.Take(), c.reports);
+  }
+}
+
+TEST_F(DataFile, FilesThatAreNotTextReadSafely) {
+  std::string noise;
+  for (int i = 0; i < 20000; ++i) noise.push_back(static_cast<char>((i * 7919 + i / 13) & 0xFF));
+  noise[0] = 'P';  // no signature at the start
+  const std::string samples[] = {
+      noise,
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+      std::string(5000, '"'),
+      std::string(5000, '\0'),
+      "ITEM " + std::string(4000, 'x') + " \"" + std::string(3000, ' '),
+  };
+  for (const std::string &bytes : samples) {
+    ReleaseModel();
+    DATAFILEINFO info = Read(Write("noise.dat", bytes));
+    EXPECT_TRUE(info.Opened);
+    reports.Take();
+  }
+}
+
+TEST_F(DataFile, SignatureLineEndsTheTextPart) {
+  DATAFILEINFO info = Read(Write("mixed.dat", "TITLE = Mixed\nPAGE a b c d\nKV this is binary\nPAGE e f g h\n"));
+  EXPECT_TRUE(info.Binary);
+  EXPECT_EQ(info.Lines, 3);
+  EXPECT_STREQ(WindowData.WindowTitle, "Mixed");
+  EXPECT_EQ(DescribeModel(), "P(a|b|c|d)\n");
+}
+
+TEST_F(DataFile, LaterFilesContinueTheLastPageAndSeeEarlierMacros) {
+  Read(Write("one.dat", "DEFINE ED = editor\nPAGE a b c d\nITEM ED - - first\n"));
+  Read(Write("two.dat", "ITEM ED - - second\nPAGE e f g h\n"));
+  EXPECT_EQ(DescribeModel(), "P(a|b|c|d) I(editor|-|-|first|) I(editor|-|-|second|)\nP(e|f|g|h)\nD(ED=editor)");
+  EXPECT_TRUE(reports.Take().empty());
+}
+
+}  // namespace
