@@ -1,0 +1,53 @@
+#include "commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "check.h"
+#include "dump.h"
+
+namespace kvc {
+
+namespace {
+
+constexpr Command COMMANDS[] = {
+    {"check", Check, "FILE..."},
+    {"dump", Dump, "[--screen WxH] FILE..."},
+};
+
+}  // namespace
+
+std::span<const Command> Commands() { return COMMANDS; }
+
+const Command *FindCommand(const char *name) {
+  for (const Command &command : COMMANDS) {
+    if (std::strcmp(command.name, name) == 0) return &command;
+  }
+  return nullptr;
+}
+
+int UsageError(const char *name) {
+  bool first = true;
+  for (const Command &command : COMMANDS) {
+    if (name != nullptr && std::strcmp(command.name, name) != 0) continue;
+    std::fprintf(stderr, "%s kvc %s %s\n", first ? "usage:" : "      ", command.name, command.usage);
+    first = false;
+  }
+  return 2;
+}
+
+bool TakeFileArguments(int argc, char **argv, std::vector<std::string> *files) {
+  bool options = true;
+  for (int i = 0; i < argc; ++i) {
+    if (options && std::strcmp(argv[i], "--") == 0) {
+      options = false;
+    } else if (options && std::strncmp(argv[i], "--", 2) == 0) {
+      return false;
+    } else {
+      files->emplace_back(argv[i]);
+    }
+  }
+  return !files->empty();
+}
+
+}  // namespace kvc

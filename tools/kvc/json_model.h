@@ -1,0 +1,16 @@
+// The content model as one JSON object, in a fixed order of members that
+// scripts rely on: settings, pages, macros, icons, reports.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "reports.h"
+
+namespace kvc {
+
+// withFrame adds the frame geometry that the loader computes after its last
+// file (FrameCx, FrameCy, FrameX, FrameY).
+void PrintModelJson(std::FILE *out, const std::vector<Report> &reports, bool withFrame);
+
+}  // namespace kvc

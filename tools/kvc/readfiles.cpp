@@ -1,0 +1,26 @@
+#include "readfiles.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "content/datafile.h"
+#include "content/settings.h"
+
+namespace kvc {
+
+void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &window, std::vector<Report> *reports,
+                       std::vector<UnopenedFile> *unopened) {
+  SetWindowDefaults();
+  ULONG error = 0;
+  for (const std::string &name : files) {
+    DATAFILEINFO info;
+    if (!ReadDataFile(name.c_str(), &error, &info)) unopened->push_back(UnopenedFile{name, info.OpenErrno});
+    window.Drain(info.OpenedName, reports);
+  }
+}
+
+void PrintUnopened(const UnopenedFile &file) {
+  std::fprintf(stderr, "kvc: cannot open %s: %s\n", file.name.c_str(), std::strerror(file.error));
+}
+
+}  // namespace kvc

@@ -1,0 +1,25 @@
+// Reading data files into one model exactly as the loader does, with the
+// reports it would post collected per file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reports.h"
+
+namespace kvc {
+
+struct UnopenedFile {
+  std::string name;  // as given
+  int error;         // errno of the attempt under that name
+};
+
+// Sets the loader's defaults, then reads files in order (host paths, with the
+// ".KV" fallback) into the model. Needs a ReportWindow on this thread.
+void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &window, std::vector<Report> *reports,
+                       std::vector<UnopenedFile> *unopened);
+
+// "kvc: cannot open FILE: <reason>" on standard error.
+void PrintUnopened(const UnopenedFile &file);
+
+}  // namespace kvc
