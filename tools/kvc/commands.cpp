@@ -26,13 +26,17 @@ const Command *FindCommand(const char *name) {
   return nullptr;
 }
 
-int UsageError(const char *name) {
+void PrintUsage(std::FILE *out, const char *name) {
   bool first = true;
   for (const Command &command : COMMANDS) {
     if (name != nullptr && std::strcmp(command.name, name) != 0) continue;
-    std::fprintf(stderr, "%s kvc %s %s\n", first ? "usage:" : "      ", command.name, command.usage);
+    std::fprintf(out, "%s kvc %s %s\n", first ? "usage:" : "      ", command.name, command.usage);
     first = false;
   }
+}
+
+int UsageError(const char *name) {
+  PrintUsage(stderr, name);
   return 2;
 }
 

@@ -1,6 +1,7 @@
 // The commands of kvc and what they share on their command lines.
 #pragma once
 
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@ struct Command {
 std::span<const Command> Commands();
 const Command *FindCommand(const char *name);
 
-// Prints the usage of the command (all commands for a null name) on standard
-// error; returns 2, the exit code of a usage error.
+// Prints the usage of the command (all commands for a null name).
+void PrintUsage(std::FILE *out, const char *name);
+// The usage on standard error; returns 2, the exit code of a usage error.
 int UsageError(const char *name);
 
 // The file names of a command line without options: "--" ends the options, any

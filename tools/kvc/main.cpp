@@ -8,7 +8,7 @@
 int main(int argc, char **argv) {
   if (argc < 2) return kvc::UsageError(nullptr);
   if (std::strcmp(argv[1], "--help") == 0) {
-    kvc::UsageError(nullptr);
+    kvc::PrintUsage(stdout, nullptr);
     return 0;
   }
   const kvc::Command *command = kvc::FindCommand(argv[1]);
