@@ -4,6 +4,7 @@
 
 #include <pm/win.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -12,23 +13,25 @@ namespace msgseq {
 
 namespace {
 
-// The message the harness is dispatching from the queue on this thread. The
-// first window procedure that records it claims it as posted; whatever the
-// procedures send while handling it counts as sent.
+// The message the harness is dispatching from the queue on this thread. In
+// each sequence, the first record of it claims it as posted (a subclass and
+// the window's own procedure may record the same delivery into different
+// sequences); whatever the procedures send while handling it counts as sent.
 struct Dispatching {
   HWND hwnd;
   ULONG msg;
   MPARAM mp1;
   MPARAM mp2;
-  bool claimed;
+  std::vector<const Sequence *> claimedBy;
 };
 thread_local std::vector<Dispatching> dispatching;
 
-bool ClaimPosted(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+bool ClaimPosted(const Sequence &sequence, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (dispatching.empty()) return false;
   Dispatching &top = dispatching.back();
-  if (top.claimed || top.hwnd != hwnd || top.msg != msg || top.mp1 != mp1 || top.mp2 != mp2) return false;
-  top.claimed = true;
+  if (top.hwnd != hwnd || top.msg != msg || top.mp1 != mp1 || top.mp2 != mp2) return false;
+  if (std::find(top.claimedBy.begin(), top.claimedBy.end(), &sequence) != top.claimedBy.end()) return false;
+  top.claimedBy.push_back(&sequence);
   return true;
 }
 
@@ -64,7 +67,7 @@ MRESULT RecorderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 void Record(Sequence &sequence, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  sequence.Add(Received{hwnd, msg, ClaimPosted(hwnd, msg, mp1, mp2), mp1, mp2});
+  sequence.Add(Received{hwnd, msg, ClaimPosted(sequence, hwnd, msg, mp1, mp2), mp1, mp2});
 }
 
 Recorder::Recorder(HWND hwnd, Sequence &sequence) : hwnd_(hwnd) {
@@ -113,7 +116,7 @@ Recorder::~Recorder() {
 }
 
 MRESULT Dispatch(HAB hab, QMSG &qmsg) {
-  dispatching.push_back(Dispatching{qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2, false});
+  dispatching.push_back(Dispatching{qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2, {}});
   MRESULT result = WinDispatchMsg(hab, &qmsg);
   dispatching.pop_back();
   return result;
