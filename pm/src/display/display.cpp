@@ -1,0 +1,160 @@
+#include "display/display.h"
+
+#include "core/screen.h"
+#include "core/settings.h"
+#include "display/backend_select.h"
+#include "display/compositor.h"
+#include "display/sdl_backend.h"
+#include "display/wake_signal.h"
+#include "image/png_write.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+namespace pm {
+
+namespace {
+
+constexpr Pel kDesktopBackground = MakePel(0x40, 0x80, 0x80);
+
+struct DisplayState {
+  // Guards backend for DisplayWake from other threads; the owning thread
+  // changes it only under the lock and reads it without.
+  std::mutex mutex;
+  std::unique_ptr<DisplayBackend> backend;
+  std::optional<Compositor> compositor;
+  WakeSignal unopened;  // waiting before the display is open
+  std::atomic<int> waiting{0};
+  std::optional<std::string> snapshotPath;
+  bool snapshotTaken = false;
+};
+
+DisplayState &State() {
+  static DisplayState state;
+  return state;
+}
+
+const Surface &EmptySurface() {
+  static const Surface empty;
+  return empty;
+}
+
+}  // namespace
+
+bool DisplayOpen() {
+  DisplayState &s = State();
+  if (s.backend) return true;
+  const SIZEL size = ConfiguredScreenSize();
+  for (const std::string &name : BackendOrder(PlatformSetting("PM_DISPLAY", "Display"), SdlDisplayReachable())) {
+    std::unique_ptr<DisplayBackend> backend = MakeBackend(name);
+    if (!backend || !backend->Init(size.cx, size.cy)) {
+      std::fprintf(stderr, "pm: display \"%s\" cannot start; trying the next\n", name.c_str());
+      continue;
+    }
+    s.compositor.emplace(size.cx, size.cy, kDesktopBackground);
+    if (const char *snapshot = std::getenv("PM_SNAPSHOT"); snapshot && *snapshot) s.snapshotPath = snapshot;
+    s.snapshotTaken = false;
+    {
+      std::lock_guard lock(s.mutex);
+      s.backend = std::move(backend);
+    }
+    // A wake-up that came before the display opened is handed on, not lost.
+    if (s.unopened.Wait(0)) s.backend->Wake();
+    const RECTL all{0, 0, size.cx, size.cy};
+    s.backend->Present(s.compositor->Desktop(), std::span<const RECTL>(&all, 1));
+    return true;
+  }
+  return false;
+}
+
+void DisplayClose() {
+  DisplayState &s = State();
+  std::unique_ptr<DisplayBackend> backend;
+  {
+    std::lock_guard lock(s.mutex);
+    backend = std::move(s.backend);
+  }
+  if (backend) backend->Quit();
+  s.compositor.reset();
+  s.snapshotPath.reset();
+}
+
+bool DisplayIsOpen() { return State().backend != nullptr; }
+
+const char *DisplayBackendName() {
+  DisplayState &s = State();
+  return s.backend ? s.backend->Name() : "";
+}
+
+void DisplayUpdate(std::vector<DisplayLayer> layers) {
+  DisplayState &s = State();
+  if (!s.backend) return;
+  std::vector<RECTL> dirty = s.compositor->Update(std::move(layers));
+  if (!dirty.empty()) s.backend->Present(s.compositor->Desktop(), dirty);
+}
+
+const Surface &DisplayDesktop() {
+  DisplayState &s = State();
+  return s.compositor ? s.compositor->Desktop() : EmptySurface();
+}
+
+bool DisplayPollInput(InputEvent &event) {
+  DisplayState &s = State();
+  return s.backend && s.backend->PollEvent(event);
+}
+
+void DisplayWait(LONG timeoutMs) {
+  DisplayState &s = State();
+  s.waiting.fetch_add(1);
+  if (s.backend)
+    s.backend->WaitEvent(timeoutMs);
+  else
+    s.unopened.Wait(timeoutMs);
+  s.waiting.fetch_sub(1);
+}
+
+void DisplayWake() {
+  DisplayState &s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.backend)
+    s.backend->Wake();
+  else
+    s.unopened.Wake();
+}
+
+bool DisplayWaiting() { return State().waiting.load() > 0; }
+
+ULONG DisplayTime() {
+  static const auto start = std::chrono::steady_clock::now();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  return static_cast<ULONG>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+bool DisplayIdle() {
+  DisplayState &s = State();
+  if (!s.backend || !s.snapshotPath || s.snapshotTaken) return false;
+  s.snapshotTaken = true;
+  // The program ends either way: a screenshot run that cannot write its file
+  // must not stay on screen waiting for a user who is not there.
+  if (!DisplayWriteDesktopPng(*s.snapshotPath))
+    std::fprintf(stderr, "pm: cannot write the snapshot %s\n", s.snapshotPath->c_str());
+  return true;
+}
+
+bool DisplayWriteDesktopPng(const std::string &path) {
+  DisplayState &s = State();
+  return s.compositor && WritePng(s.compositor->Desktop(), path);
+}
+
+bool DisplayWriteWindowPng(HWND hwnd, const std::string &path) {
+  DisplayState &s = State();
+  if (!s.compositor) return false;
+  const DisplayLayer *layer = s.compositor->Find(hwnd);
+  return layer && layer->surface && WritePng(*layer->surface, path);
+}
+
+}  // namespace pm

@@ -1,0 +1,72 @@
+// The display as the window manager sees it: one open backend, the desktop
+// surface that the compositor builds from the top-level windows, input from
+// the host, and waiting for input or a wake-up.
+//
+// The thread that opens the display owns it: it updates, polls and waits.
+// DisplayWake and DisplayTime may be called from any thread.
+//
+// The window manager's loop, in outline:
+//   while the queue is empty:
+//     paint what is invalid; DisplayUpdate(stack of top-level windows)
+//     if outermost loop and nothing left to paint: if DisplayIdle() close the main window
+//     while DisplayPollInput(event): turn it into messages
+//     if still nothing queued: DisplayWait(time to the next timer)
+//   and WinPostMsg to that thread's queue calls DisplayWake() after queueing.
+#pragma once
+
+#include "display/backend.h"
+#include "display/display_layer.h"
+#include "gpi/surface.h"
+
+#include <pm/types.h>
+
+#include <string>
+#include <vector>
+
+namespace pm {
+
+// Opens the display once: the backend named by PM_DISPLAY or the profile's
+// "Display" setting, else sdl where a host display is reachable, else
+// headless; when the chosen one cannot start, the next in that list. The
+// desktop has the configured screen size. Later calls return true at once.
+bool DisplayOpen();
+// Closes the backend and drops the desktop. Any thread waiting in DisplayWait
+// must have left it.
+void DisplayClose();
+bool DisplayIsOpen();
+// "headless" or "sdl"; "" when closed.
+const char *DisplayBackendName();
+
+// Takes the stack of top-level windows (bottom first), recomposes the desktop
+// where it changed and shows those rectangles.
+void DisplayUpdate(std::vector<DisplayLayer> layers);
+
+// The composed desktop; empty when the display is closed.
+const Surface &DisplayDesktop();
+
+// Next host input event without waiting; false when there is none.
+bool DisplayPollInput(InputEvent &event);
+// Waits for host input or DisplayWake, at most timeoutMs (negative: no limit).
+// Works before DisplayOpen too, waiting for DisplayWake only.
+void DisplayWait(LONG timeoutMs);
+// Any thread: ends a DisplayWait in progress, or makes the next one return at once.
+void DisplayWake();
+// True while some thread is inside DisplayWait (for tests that must post to a
+// thread known to be waiting).
+bool DisplayWaiting();
+
+// Milliseconds on a monotonic clock, for input event and message times.
+ULONG DisplayTime();
+
+// The outermost message loop calls this when its queue is empty and nothing
+// is left to paint, after DisplayUpdate. With PM_SNAPSHOT=FILE.png set, the
+// first call writes the desktop to FILE.png and returns true: the program then
+// ends as if its main window were closed. Otherwise false.
+bool DisplayIdle();
+
+// PNG of the composed desktop, or of one top-level window's own surface as of
+// the last update. False when there is nothing to write or it cannot be written.
+bool DisplayWriteDesktopPng(const std::string &path);
+bool DisplayWriteWindowPng(HWND hwnd, const std::string &path);
+
+}  // namespace pm

@@ -1,0 +1,32 @@
+// The headless display: the desktop lives in memory only. Tests drive the
+// window system through this small API: they inject input as a user would give
+// it and look at what was shown.
+#pragma once
+
+#include "display/backend.h"
+
+#include <pm/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pm {
+
+std::unique_ptr<DisplayBackend> MakeHeadlessBackend();
+
+// Queues an input event for the thread that runs the display and wakes it.
+// Any thread. An event with time 0 is stamped with the current time. False
+// when the headless display is not the one open.
+bool HeadlessInject(const InputEvent &event);
+
+// Conveniences over HeadlessInject, in desktop coordinates.
+bool HeadlessMouseMove(LONG x, LONG y);
+bool HeadlessClick(LONG x, LONG y, int button = 1);  // down and up
+bool HeadlessKey(USHORT virtualKey, ULONG character = 0);  // down and up
+bool HeadlessText(const char *utf8);  // one Char event per character
+
+// The desktop rectangles the last Present showed (empty when none yet).
+std::vector<RECTL> HeadlessLastPresented();
+
+}  // namespace pm
