@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs the display tests that need a real X server: an Xvfb server of its own,
+# SDL on it, xdotool sending the input and xwd reading back what is shown.
+# BUILD_DIR as for build.sh; the build is brought up to date first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh "$@"
+build_dir=${BUILD_DIR:-build}
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11 KLIV_XVFB=1
+exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
+  "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1

@@ -1,0 +1,100 @@
+// The recorders on real windows: posted and sent messages told apart,
+// subclassing taken out again, and nested sends recorded in order.
+#include "support/msgseq.h"
+
+#include <pm/win.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using msgseq::Expect;
+using msgseq::Posted;
+using msgseq::Sent;
+
+constexpr ULONG UM_START = WM_USER + 1;
+constexpr ULONG UM_NESTED = WM_USER + 2;
+
+msgseq::Sequence *own_sequence = nullptr;
+
+// Records into own_sequence; UM_START sends UM_NESTED to itself.
+MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (own_sequence) msgseq::Record(*own_sequence, hwnd, msg, mp1, mp2);
+  if (msg == UM_START) {
+    WinSendMsg(hwnd, UM_NESTED, mp1, mp2);
+    return MRFROMLONG(1);
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+class RecorderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hab_ = WinInitialize(0);
+    hmq_ = WinCreateMsgQueue(hab_, 0);
+    ASSERT_TRUE(WinRegisterClass(hab_, "msgseq.recording", RecordingProc, 0, 0));
+    hwnd_ = WinCreateWindow(HWND_OBJECT, "msgseq.recording", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr,
+                            nullptr);
+    ASSERT_NE(hwnd_, NULLHANDLE);
+    own_sequence = &own_;
+  }
+  void TearDown() override {
+    own_sequence = nullptr;
+    WinDestroyWindow(hwnd_);
+    WinDestroyMsgQueue(hmq_);
+    WinTerminate(hab_);
+  }
+
+  HAB hab_ = NULLHANDLE;
+  HMQ hmq_ = NULLHANDLE;
+  HWND hwnd_ = NULLHANDLE;
+  msgseq::Sequence own_{"own procedure"};
+};
+
+TEST_F(RecorderTest, TellsPostedFromSentInOwnProcedureAndThroughASubclass) {
+  msgseq::Sequence subclass("subclass");
+  msgseq::Recorder recorder(hwnd_, subclass);
+  ASSERT_TRUE(recorder.Installed());
+
+  WinSendMsg(hwnd_, UM_START, MPFROMLONG(7), MPVOID);
+  ASSERT_TRUE(WinPostMsg(hwnd_, UM_START, MPFROMLONG(8), MPVOID));
+  EXPECT_EQ(msgseq::Pump(hab_), 1);
+
+  const Expect expected[] = {
+      {UM_START, Sent | msgseq::Mp1, MPFROMLONG(7)},
+      {UM_NESTED, Sent | msgseq::Mp1, MPFROMLONG(7)},
+      {UM_START, Posted | msgseq::Mp1, MPFROMLONG(8)},
+      {UM_NESTED, Sent | msgseq::Mp1, MPFROMLONG(8)},
+  };
+  EXPECT_TRUE(msgseq::Matches(subclass, expected));
+  EXPECT_TRUE(msgseq::Matches(own_, expected));
+}
+
+TEST_F(RecorderTest, RemovesItsSubclassAndRefusesAStaleWindow) {
+  msgseq::Sequence subclass("subclass");
+  {
+    msgseq::Recorder recorder(hwnd_, subclass);
+    WinSendMsg(hwnd_, UM_NESTED, MPVOID, MPVOID);
+  }
+  WinSendMsg(hwnd_, UM_NESTED, MPVOID, MPVOID);
+  EXPECT_TRUE(msgseq::Matches(subclass, {{UM_NESTED, Sent}}));
+  EXPECT_TRUE(msgseq::Matches(own_, {{UM_NESTED, Sent}, {UM_NESTED, Sent}}));
+
+  HWND gone = WinCreateWindow(HWND_OBJECT, "msgseq.recording", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 2, nullptr,
+                              nullptr);
+  ASSERT_TRUE(WinDestroyWindow(gone));
+  msgseq::Recorder stale(gone, subclass);
+  EXPECT_FALSE(stale.Installed());
+}
+
+TEST_F(RecorderTest, PumpStopsAtQuitWithoutDispatchingIt) {
+  WinPostMsg(hwnd_, UM_NESTED, MPVOID, MPVOID);
+  WinPostMsg(hwnd_, WM_QUIT, MPVOID, MPVOID);
+  WinPostMsg(hwnd_, UM_NESTED, MPVOID, MPVOID);
+  bool quit = false;
+  EXPECT_EQ(msgseq::Pump(hab_, 100, &quit), 1);
+  EXPECT_TRUE(quit);
+  EXPECT_TRUE(msgseq::Matches(own_, {{UM_NESTED, Posted}}));
+}
+
+}  // namespace
