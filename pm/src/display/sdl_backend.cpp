@@ -98,7 +98,11 @@ class SdlBackend final : public DisplayBackend {
   void Quit() override {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoUp_) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      // Nothing else here uses SDL; ending it also lets go of its session-bus connection.
+      if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
     videoUp_ = false;
   }
 
