@@ -120,3 +120,184 @@ BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData);
 HPOINTER WinCreatePointerIndirect(HWND hwndDesktop, PPOINTERINFO pptri);
 BOOL WinQueryPointerInfo(HPOINTER hptr, PPOINTERINFO pptri);
 BOOL WinDestroyPointer(HPOINTER hptr);
+
+// ---------------------------------------------------------------- colours
+
+// Colour indexes of the default logical colour table, and the special values.
+inline constexpr LONG CLR_ERROR = -255;
+inline constexpr LONG CLR_FALSE = -5;
+inline constexpr LONG CLR_TRUE = -4;
+inline constexpr LONG CLR_DEFAULT = -3;  // CLR_NEUTRAL as a foreground, CLR_BACKGROUND as a background
+inline constexpr LONG CLR_WHITE = -2;
+inline constexpr LONG CLR_BLACK = -1;
+inline constexpr LONG CLR_BACKGROUND = 0;
+inline constexpr LONG CLR_BLUE = 1;
+inline constexpr LONG CLR_RED = 2;
+inline constexpr LONG CLR_PINK = 3;
+inline constexpr LONG CLR_GREEN = 4;
+inline constexpr LONG CLR_CYAN = 5;
+inline constexpr LONG CLR_YELLOW = 6;
+inline constexpr LONG CLR_NEUTRAL = 7;
+inline constexpr LONG CLR_DARKGRAY = 8;
+inline constexpr LONG CLR_DARKBLUE = 9;
+inline constexpr LONG CLR_DARKRED = 10;
+inline constexpr LONG CLR_DARKPINK = 11;
+inline constexpr LONG CLR_DARKGREEN = 12;
+inline constexpr LONG CLR_DARKCYAN = 13;
+inline constexpr LONG CLR_BROWN = 14;
+inline constexpr LONG CLR_PALEGRAY = 15;
+
+// RGB values as 0x00RRGGBB.
+inline constexpr LONG RGB_BLACK = 0x000000;
+inline constexpr LONG RGB_BLUE = 0x0000FF;
+inline constexpr LONG RGB_GREEN = 0x00FF00;
+inline constexpr LONG RGB_CYAN = 0x00FFFF;
+inline constexpr LONG RGB_RED = 0xFF0000;
+inline constexpr LONG RGB_PINK = 0xFF00FF;
+inline constexpr LONG RGB_YELLOW = 0xFFFF00;
+inline constexpr LONG RGB_WHITE = 0xFFFFFF;
+
+// System colours: usable wherever a colour index is, and through WinQuerySysColor.
+inline constexpr LONG SYSCLR_SHADOWHILITEBGND = -50;
+inline constexpr LONG SYSCLR_SHADOWHILITEFGND = -49;
+inline constexpr LONG SYSCLR_SHADOWTEXT = -48;
+inline constexpr LONG SYSCLR_ENTRYFIELD = -47;
+inline constexpr LONG SYSCLR_MENUDISABLEDTEXT = -46;
+inline constexpr LONG SYSCLR_MENUHILITE = -45;
+inline constexpr LONG SYSCLR_MENUHILITEBGND = -44;
+inline constexpr LONG SYSCLR_PAGEBACKGROUND = -43;
+inline constexpr LONG SYSCLR_FIELDBACKGROUND = -42;
+inline constexpr LONG SYSCLR_BUTTONLIGHT = -41;
+inline constexpr LONG SYSCLR_BUTTONMIDDLE = -40;
+inline constexpr LONG SYSCLR_BUTTONDARK = -39;
+inline constexpr LONG SYSCLR_BUTTONDEFAULT = -38;
+inline constexpr LONG SYSCLR_TITLEBOTTOM = -37;
+inline constexpr LONG SYSCLR_SHADOW = -36;
+inline constexpr LONG SYSCLR_ICONTEXT = -35;
+inline constexpr LONG SYSCLR_DIALOGBACKGROUND = -34;
+inline constexpr LONG SYSCLR_HILITEFOREGROUND = -33;
+inline constexpr LONG SYSCLR_HILITEBACKGROUND = -32;
+inline constexpr LONG SYSCLR_INACTIVETITLETEXTBGND = -31;
+inline constexpr LONG SYSCLR_ACTIVETITLETEXTBGND = -30;
+inline constexpr LONG SYSCLR_INACTIVETITLETEXT = -29;
+inline constexpr LONG SYSCLR_ACTIVETITLETEXT = -28;
+inline constexpr LONG SYSCLR_OUTPUTTEXT = -27;
+inline constexpr LONG SYSCLR_WINDOWSTATICTEXT = -26;
+inline constexpr LONG SYSCLR_SCROLLBAR = -25;
+inline constexpr LONG SYSCLR_BACKGROUND = -24;
+inline constexpr LONG SYSCLR_ACTIVETITLE = -23;
+inline constexpr LONG SYSCLR_INACTIVETITLE = -22;
+inline constexpr LONG SYSCLR_MENU = -21;
+inline constexpr LONG SYSCLR_WINDOW = -20;
+inline constexpr LONG SYSCLR_WINDOWFRAME = -19;
+inline constexpr LONG SYSCLR_MENUTEXT = -18;
+inline constexpr LONG SYSCLR_WINDOWTEXT = -17;
+inline constexpr LONG SYSCLR_TITLETEXT = -16;
+inline constexpr LONG SYSCLR_ACTIVEBORDER = -15;
+inline constexpr LONG SYSCLR_INACTIVEBORDER = -14;
+inline constexpr LONG SYSCLR_APPWORKSPACE = -13;
+inline constexpr LONG SYSCLR_HELPBACKGROUND = -12;
+inline constexpr LONG SYSCLR_HELPTEXT = -11;
+inline constexpr LONG SYSCLR_HELPHILITE = -10;
+inline constexpr LONG SYSCLR_CSYSCOLORS = 41;
+
+// The RGB value of a system colour, or CLR_ERROR for a value that is not one.
+LONG WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
+
+inline constexpr ULONG LCOL_RESET = 0x0001;
+inline constexpr ULONG LCOL_PURECOLOR = 0x0004;
+inline constexpr LONG LCOLF_DEFAULT = 0;
+inline constexpr LONG LCOLF_INDRGB = 1;    // alTable holds index, RGB pairs
+inline constexpr LONG LCOLF_CONSECRGB = 2;  // alTable holds RGB values for indexes from lStart
+inline constexpr LONG LCOLF_RGB = 3;        // colours are RGB values from now on
+
+// Changes the logical colour table; LCOL_RESET first returns to the default one.
+BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart, LONG lCount, PLONG alTable);
+// The RGB value a colour stands for in the presentation space, or CLR_ERROR.
+LONG GpiQueryRGBColor(HPS hps, ULONG flOptions, LONG lColorIndex);
+
+// ---------------------------------------------------------------- attributes
+
+// FALSE for a colour the presentation space cannot show; the colour stays.
+BOOL GpiSetColor(HPS hps, LONG lColor);
+LONG GpiQueryColor(HPS hps);  // CLR_ERROR for a bad handle
+BOOL GpiSetBackColor(HPS hps, LONG lColor);
+LONG GpiQueryBackColor(HPS hps);
+
+inline constexpr LONG FM_ERROR = -1;
+inline constexpr LONG FM_DEFAULT = 0;
+inline constexpr LONG FM_OR = 1;
+inline constexpr LONG FM_OVERPAINT = 2;
+inline constexpr LONG FM_XOR = 4;
+inline constexpr LONG FM_LEAVEALONE = 5;
+inline constexpr LONG FM_AND = 6;
+inline constexpr LONG FM_INVERT = 12;
+inline constexpr LONG BM_ERROR = -1;
+inline constexpr LONG BM_DEFAULT = 0;
+inline constexpr LONG BM_OVERPAINT = 2;
+inline constexpr LONG BM_LEAVEALONE = 5;
+
+// How lines, areas and boxes combine with what is there.
+BOOL GpiSetMix(HPS hps, LONG lMixMode);
+LONG GpiQueryMix(HPS hps);
+// How the background of text is drawn (BM_LEAVEALONE by default).
+BOOL GpiSetBackMix(HPS hps, LONG lMixMode);
+LONG GpiQueryBackMix(HPS hps);
+
+// ---------------------------------------------------------------- lines, areas, boxes
+
+BOOL GpiMove(HPS hps, PPOINTL pptlPoint);
+BOOL GpiSetCurrentPosition(HPS hps, PPOINTL pptlPoint);
+BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint);
+// A line from the current position to pptlEndPoint, both end points drawn;
+// the end point becomes the current position. GPI_OK or GPI_ERROR.
+LONG GpiLine(HPS hps, PPOINTL pptlEndPoint);
+// Lines from the current position through lCount points.
+LONG GpiPolyLine(HPS hps, LONG lCount, PPOINTL aptlPoints);
+
+inline constexpr ULONG BA_NOBOUNDARY = 0x0000;
+inline constexpr ULONG BA_BOUNDARY = 0x0001;
+inline constexpr ULONG BA_ALTERNATE = 0x0000;
+inline constexpr ULONG BA_WINDING = 0x0002;
+inline constexpr ULONG BA_INCL = 0x0000;
+
+// Between GpiBeginArea and GpiEndArea lines draw nothing but collect the
+// outline: each GpiMove starts a figure. GpiEndArea closes every figure and
+// fills it in the current colour (alternate or winding rule), the boundary
+// included. GpiBeginArea fails while an area is open, GpiEndArea when none is.
+BOOL GpiBeginArea(HPS hps, ULONG flOptions);
+LONG GpiEndArea(HPS hps);
+
+inline constexpr LONG DRO_FILL = 1;
+inline constexpr LONG DRO_OUTLINE = 2;
+inline constexpr LONG DRO_OUTLINEFILL = 3;
+
+// A box with corners at the current position and pptlPoint, both included;
+// rounded corners are not offered (lHRound and lVRound must be 0).
+LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG lHRound, LONG lVRound);
+
+// ---------------------------------------------------------------- window drawing helpers
+
+// Fills the rectangle (right and top edges excluded) with a colour index,
+// system colour or, in RGB mode, RGB value.
+BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
+
+inline constexpr ULONG DBM_NORMAL = 0x0000;
+inline constexpr ULONG DBM_INVERT = 0x0001;
+inline constexpr ULONG DBM_HALFTONE = 0x0002;
+inline constexpr ULONG DBM_STRETCH = 0x0004;
+inline constexpr ULONG DBM_IMAGEATTRS = 0x0008;
+
+// Draws the part pwrcSrc of the bitmap (all of it when null; right and top
+// excluded) with its lower left corner at pptlDst, or with DBM_STRETCH scaled
+// into the RECTL that pptlDst then points to. In a 1-bit bitmap 1 bits take
+// clrFore and 0 bits clrBack (with DBM_IMAGEATTRS the presentation space's
+// colours); deeper bitmaps keep their own colours.
+BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore, LONG clrBack, ULONG fl);
+
+inline constexpr ULONG DP_NORMAL = 0x0000;
+inline constexpr ULONG DP_HALFTONED = 0x0001;
+inline constexpr ULONG DP_INVERTED = 0x0002;
+
+// Draws the pointer at its own size with its lower left corner at (x, y).
+BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
