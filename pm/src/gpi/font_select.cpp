@@ -1,12 +1,15 @@
 #include "gpi/font_select.h"
 
+#include "core/screen.h"
+
 #include <atomic>
 
 namespace pm {
 
 namespace {
 
-std::atomic<LONG> currentResolution{120};
+// 0 until set: then the configured screen decides.
+std::atomic<LONG> currentResolution{0};
 
 }  // namespace
 
@@ -18,7 +21,11 @@ void SetFontScreenSize(LONG screenCx, LONG screenCy) {
   currentResolution.store(FontResolutionForScreen(screenCx, screenCy), std::memory_order_relaxed);
 }
 
-LONG CurrentFontResolution() { return currentResolution.load(std::memory_order_relaxed); }
+LONG CurrentFontResolution() {
+  if (LONG set = currentResolution.load(std::memory_order_relaxed)) return set;
+  SIZEL screen = ConfiguredScreenSize();
+  return FontResolutionForScreen(screen.cx, screen.cy);
+}
 
 const Font &FontState::Current() const {
   if (!font_) font_ = RealizeFont(request_, CurrentFontResolution());

@@ -20,8 +20,8 @@ inline constexpr const char *kDefaultFontNameSize = "8.Helv";
 // 1024 x 768 pels and more, 96 dpi on smaller ones.
 LONG FontResolutionForScreen(LONG screenCx, LONG screenCy);
 
-// The resolution used for fonts selected from now on; the window system
-// sets it from the desktop size (the default is that of a 1024 x 768 screen).
+// The resolution used for fonts selected from now on: that of the configured
+// screen until a screen size is set here.
 void SetFontScreenSize(LONG screenCx, LONG screenCy);
 LONG CurrentFontResolution();
 

@@ -1,3 +1,4 @@
+#include "core/screen.h"
 #include "gpi/dialog_font.h"
 #include "gpi/font_engine.h"
 #include "gpi/font_match.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -116,6 +118,16 @@ TEST(FontSelect, StateTakesValidNamesAndKeepsItsFontOnBadOnes) {
   EXPECT_EQ(state.Metrics().points, 18);
   FontState copy = state;
   EXPECT_EQ(&copy.Current(), &state.Current());
+}
+
+TEST(FontSelect, ResolutionStartsFromTheConfiguredScreen) {
+  // The screen size is read once; CTest runs each test in a process of its own.
+  setenv("PM_SCREEN", "800x600", 1);
+  SIZEL screen = ConfiguredScreenSize();
+  if (screen.cx != 800) GTEST_SKIP() << "screen already fixed at " << screen.cx << "x" << screen.cy;
+  FontState state;
+  EXPECT_EQ(state.Metrics().dpi, 96);
+  EXPECT_EQ(state.Metrics().MaxBaselineExt(), DialogCharBox(800, 600).height);
 }
 
 TEST(FontSelect, ResolutionFollowsTheScreen) {
