@@ -1,0 +1,19 @@
+// Icons of files and pointers of resources.
+#pragma once
+
+#include <pm/types.h>
+
+// The icon of a file: a bitmap-array icon or pointer file, a .ico or .cur file
+// or a PNG image, told apart by content. The member nearest the system icon
+// size is taken and a larger picture scaled down to it. 0 when the file does
+// not exist or holds no icon. The name is taken as the platform writes names
+// (backslashes, drive letters, any case). Every call makes a new pointer, so
+// fPrivate makes no difference.
+HPOINTER WinLoadFileIcon(PCSZ pszFileName, BOOL fPrivate);
+// Destroys an icon WinLoadFileIcon made. FALSE for a bad handle.
+BOOL WinFreeFileIcon(HPOINTER hptr);
+
+// The pointer resource idres of module hmod (0: the program), fitted to the
+// display like a file icon. 0 when there is no such resource or it is not a
+// valid pointer file.
+HPOINTER WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
