@@ -1,0 +1,225 @@
+#include "content/binread.h"
+
+#include "content/globals.h"
+#include "content/iconrecord.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t TITLE_SIZE = 300;  // the reader's buffer for TTLE strings
+constexpr std::string_view DUMMY_TITLE = "*dummy*";
+
+// Reads the fields of one record from the stream. Every read either gets all
+// of its bytes or fails, and a failure ends the file: the record it belongs to
+// is never added half-read.
+class RecordReader {
+ public:
+  explicit RecordReader(std::FILE *fPtr) : fPtr_(fPtr) {}
+
+  bool Exactly(void *dest, std::size_t n) { return std::fread(dest, 1, n, fPtr_) == n; }
+
+  bool Length(USHORT *l) {
+    unsigned char b[2];
+    if (!Exactly(b, sizeof b)) return false;
+    *l = static_cast<USHORT>(b[0] | (b[1] << 8));
+    return true;
+  }
+
+  bool Number(LONG *value) {
+    unsigned char b[4];
+    if (!Exactly(b, sizeof b)) return false;
+    *value = static_cast<LONG>(static_cast<ULONG>(b[0]) | (static_cast<ULONG>(b[1]) << 8) |
+                               (static_cast<ULONG>(b[2]) << 16) | (static_cast<ULONG>(b[3]) << 24));
+    return true;
+  }
+
+  // Reads count lengths and then the strings they give. The work buffer grows
+  // only as the stream delivers bytes, so a length that the file cannot back
+  // costs no more memory than the file holds.
+  template <std::size_t N>
+  bool Strings(std::array<std::string_view, N> *out) {
+    std::array<USHORT, N> lengths;
+    for (USHORT &l : lengths)
+      if (!Length(&l)) return false;
+    std::size_t total = 0;
+    for (USHORT l : lengths) total += l;
+    if (!Bytes(total)) return false;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+      (*out)[i] = std::string_view(scratch_.data() + at, lengths[i]);
+      at += lengths[i];
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kStep = 16 * 1024;
+
+  bool Bytes(std::size_t n) {
+    std::size_t have = 0;
+    while (have < n) {
+      std::size_t want = std::min(n - have, kStep);
+      if (scratch_.size() < have + want) scratch_.resize(have + want);
+      if (!Exactly(scratch_.data() + have, want)) return false;
+      have += want;
+    }
+    return true;
+  }
+
+  std::FILE *fPtr_;
+  std::vector<char> scratch_;
+};
+
+// The text of a stored string: it ends at its first zero byte, or at its
+// length when the writer left the zero out.
+std::string_view Text(std::string_view stored) { return stored.substr(0, stored.find('\0')); }
+
+// A model copy of a stored string. A properly terminated string takes exactly
+// its stored size; a length of 0 is the shared empty string.
+PSZ ModelString(std::string_view stored) {
+  if (stored.empty()) return pEmptyString;
+  if (stored.back() == '\0') {
+    auto *p = static_cast<char *>(ModelAlloc(stored.size()));
+    std::memcpy(p, stored.data(), stored.size());
+    return p;
+  }
+  return ModelStrdup(stored.data(), stored.size());
+}
+
+// A font string goes into its fixed field, cut to fit with its zero.
+void SetFont(CHAR (&field)[FONTNAME_SIZE], std::string_view stored) {
+  std::string_view text = Text(stored).substr(0, FONTNAME_SIZE - 1);
+  std::memcpy(field, text.data(), text.size());
+  field[text.size()] = 0;
+}
+
+bool Is(const std::array<char, 4> &tag, const char (&name)[5]) { return std::memcmp(tag.data(), name, 4) == 0; }
+
+ITEM_PTR LastItem(PAGE_PTR page) {
+  if (page == nullptr) return nullptr;
+  ITEM_PTR item = page->items;
+  while (item != nullptr && item->next != nullptr) item = item->next;
+  return item;
+}
+
+// TTLE, FONT, FNTS and FNTL: one string each.
+bool ReadStringSetting(RecordReader &in, const std::array<char, 4> &tag) {
+  std::array<std::string_view, 1> s;
+  if (!in.Strings(&s)) return false;
+  if (Is(tag, "TTLE")) {
+    std::string_view title = Text(s[0]).substr(0, TITLE_SIZE - 1);
+    WindowData.WindowTitle = ModelStrdup(title.data(), title.size());
+  } else if (Is(tag, "FONT")) {
+    SetFont(WindowData.FontNameSize, s[0]);
+  } else if (Is(tag, "FNTS")) {
+    SetFont(WindowData.FontNameSmall, s[0]);
+  } else {
+    SetFont(WindowData.FontNameLarge, s[0]);
+  }
+  return true;
+}
+
+// A page titled "*dummy*" after an earlier page adds nothing: the entries that
+// follow continue that earlier page. As the first page of the run it is an
+// ordinary page with an empty title.
+bool ReadPage(RecordReader &in, ITEM_PTR *item_ptr) {
+  std::array<std::string_view, 4> s;
+  if (!in.Strings(&s)) return false;
+  bool dummy = Text(s[0]) == DUMMY_TITLE;
+  if (dummy && page_ptr != nullptr) {
+    *item_ptr = LastItem(page_ptr);
+    return true;
+  }
+  PAGE_PTR page = ModelNew<PAGE_TYPE>();
+  page->title = ModelString(s[0]);
+  if (dummy) page->title[0] = 0;
+  page->desc = ModelString(s[1]);
+  page->help = ModelString(s[2]);
+  page->button = ModelString(s[3]);
+  if (page_ptr == nullptr)
+    top_page_ptr = page;
+  else
+    page_ptr->next = page;
+  page_ptr = page;
+  *item_ptr = nullptr;
+  return true;
+}
+
+// An entry before any page of the run has nowhere to go; it is read and dropped.
+bool ReadItem(RecordReader &in, ITEM_PTR *item_ptr) {
+  std::array<std::string_view, 5> s;
+  if (!in.Strings(&s)) return false;
+  if (page_ptr == nullptr) return true;
+  ITEM_PTR item = ModelNew<ITEM_TYPE>();
+  item->exec = ModelString(s[0]);
+  item->parms = ModelString(s[1]);
+  item->icon = ModelString(s[2]);
+  item->desc = ModelString(s[3]);
+  item->workdir = ModelString(s[4]);
+  if (*item_ptr == nullptr)
+    page_ptr->items = item;
+  else
+    (*item_ptr)->next = item;
+  *item_ptr = item;
+  return true;
+}
+
+bool ReadIconTag(RecordReader &in, std::FILE *fPtr) {
+  std::array<std::string_view, 1> s;
+  if (!in.Strings(&s)) return false;
+  bool complete = false;
+  HPOINTER hPtr = ReadIconRecord(HWND_DESKTOP, fPtr, &complete);
+  if (!complete) return false;
+  ICONS_PTR icon = ModelNew<ICONS_TYPE>();
+  icon->name = ModelString(s[0]);
+  icon->hPtr = hPtr;
+  if (icon_ptr == nullptr)
+    top_icon_ptr = icon;
+  else
+    icon_ptr->next = icon;
+  icon_ptr = icon;
+  return true;
+}
+
+}  // namespace
+
+ULONG ReadBinaryData(std::FILE *fPtr) {
+  RecordReader in(fPtr);
+  std::array<char, 4> tag;
+  if (!in.Exactly(tag.data(), tag.size())) return 0;  // the header
+  ITEM_PTR item_ptr = LastItem(page_ptr);
+  while (in.Exactly(tag.data(), tag.size())) {
+    bool ok = true;
+    if (Is(tag, "TTLE") || Is(tag, "FONT") || Is(tag, "FNTS") || Is(tag, "FNTL")) {
+      ok = ReadStringSetting(in, tag);
+    } else if (Is(tag, "TEXT")) {
+      WindowData.WindowTemplateID = 1011;
+    } else if (Is(tag, "HGHT")) {
+      ok = in.Number(&WindowData.Height);
+    } else if (Is(tag, "WDTH")) {
+      ok = in.Number(&WindowData.Width);
+    } else if (Is(tag, "MAXH")) {
+      ok = in.Number(&WindowData.MaxCy);
+    } else if (Is(tag, "MAXW")) {
+      ok = in.Number(&WindowData.MaxCx);
+    } else if (Is(tag, "MINH")) {
+      ok = in.Number(&WindowData.MinCy);
+    } else if (Is(tag, "MINW")) {
+      ok = in.Number(&WindowData.MinCx);
+    } else if (Is(tag, "PAGE")) {
+      ok = ReadPage(in, &item_ptr);
+    } else if (Is(tag, "ITEM")) {
+      ok = ReadItem(in, &item_ptr);
+    } else if (Is(tag, "ICON")) {
+      ok = ReadIconTag(in, fPtr);
+    }
+    // Any other tag is passed over as its four bytes.
+    if (!ok) break;
+  }
+  return 0;
+}

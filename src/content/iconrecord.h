@@ -1,0 +1,31 @@
+// The layout of an icon record: the pointer's POINTERINFO, the two bitmap
+// headers, then the information block and bits of the mask and of the colour
+// bitmap, each section's size following from its bitmap header.
+#pragma once
+
+#include <pm/types.h>
+
+#include <cstdint>
+#include <cstdio>
+
+inline constexpr std::uint64_t ICON_RECORD_HEAD = 28 + 64 + 64;
+// No record holds more than this in its four variable sections.
+inline constexpr std::uint64_t ICON_RECORD_MAX_BODY = 16u << 20;
+// The information block keeps a 16-byte header before its colour table.
+inline constexpr std::uint64_t ICON_INFO_HEAD = 16;
+
+struct IconSectionSizes {
+  std::uint64_t info;
+  std::uint64_t bits;
+};
+
+// Sizes of one bitmap's information block and bits as its header gives them.
+// Saturates at UINT64_MAX instead of wrapping for absurd headers.
+IconSectionSizes IconSectionSizesOf(const BITMAPINFOHEADER2 &head);
+
+// The whole record length for the two headers (saturating like the sizes).
+std::uint64_t IconRecordLength(const BITMAPINFOHEADER2 &ptrHead, const BITMAPINFOHEADER2 &clrHead);
+
+// Reads one icon record like ReadIcon and also tells whether the stream held
+// all of its declared bytes; a record cut short leaves the stream at its end.
+HPOINTER ReadIconRecord(HWND hwnd, std::FILE *fPtr, bool *complete);
