@@ -1,0 +1,121 @@
+// Reading a binary data file of 1,000,000 entries, against one fread of the
+// same bytes measured in the same run. Prints the ratio of the two times.
+#include "content/binread.h"
+#include "content/globals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 1000000;
+constexpr int kEntriesPerPage = 100;
+
+void Counted(std::string *out, std::initializer_list<std::string> strings) {
+  for (const std::string &s : strings) {
+    std::size_t l = s.size() + 1;
+    out->push_back(static_cast<char>(l & 0xFF));
+    out->push_back(static_cast<char>(l >> 8));
+  }
+  for (const std::string &s : strings) out->append(s.c_str(), s.size() + 1);
+}
+
+std::string MakeFile() {
+  std::string bytes("KV\0\0", 4);
+  bytes += "TTLE";
+  Counted(&bytes, {"Benchmark"});
+  for (int i = 0; i < kEntries; ++i) {
+    if (i % kEntriesPerPage == 0) {
+      bytes += "PAGE";
+      Counted(&bytes, {"Page " + std::to_string(i / kEntriesPerPage), "Instructions", "Status line",
+                       "P" + std::to_string(i / kEntriesPerPage)});
+    }
+    bytes += "ITEM";
+    Counted(&bytes, {"C:\\APPS\\PROG" + std::to_string(i) + ".EXE", "/x", "PROG.ICO",
+                     "Program number " + std::to_string(i), "C:\\APPS"});
+  }
+  return bytes;
+}
+
+const std::string &FileName() {
+  static const std::string name = [] {
+    std::string path = "/tmp/bench_binread_" + std::to_string(::getpid()) + ".kv";
+    std::string bytes = MakeFile();
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return path;
+  }();
+  return name;
+}
+
+void BM_OneFread(benchmark::State &state) {
+  std::FILE *f = std::fopen(FileName().c_str(), "rb");
+  std::fseek(f, 0, SEEK_END);
+  std::vector<char> buffer(static_cast<std::size_t>(std::ftell(f)));
+  for (auto _ : state) {
+    std::rewind(f);
+    benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * buffer.size()));
+  std::fclose(f);
+}
+
+void BM_ReadBinaryData(benchmark::State &state) {
+  std::FILE *f = std::fopen(FileName().c_str(), "rb");
+  for (auto _ : state) {
+    state.PauseTiming();
+    ReleaseModel();
+    std::rewind(f);
+    state.ResumeTiming();
+    ReadBinaryData(f);
+  }
+  std::size_t entries = 0;
+  for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next)
+    for (ITEM_PTR i = p->items; i != nullptr; i = i->next) ++entries;
+  if (entries != kEntries) state.SkipWithError("wrong number of entries read");
+  state.counters["entries"] = static_cast<double>(entries);
+  ReleaseModel();
+  std::fclose(f);
+}
+
+BENCHMARK(BM_OneFread)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadBinaryData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Passes every run to the console and keeps the mean real times for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &run : runs) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Time(const std::string &name) const {
+    auto it = times_.find(name);
+    return it == times_.end() ? 0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  double floor = reporter.Time("BM_OneFread");
+  double read = reporter.Time("BM_ReadBinaryData");
+  if (floor > 0 && read > 0)
+    std::printf("ReadBinaryData of %d entries: %.2f times one fread of the same bytes\n", kEntries, read / floor);
+  std::remove(FileName().c_str());
+  benchmark::Shutdown();
+  return 0;
+}
