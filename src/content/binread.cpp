@@ -49,9 +49,10 @@ class RecordReader {
     std::size_t total = 0;
     for (USHORT l : lengths) total += l;
     if (!Bytes(total)) return false;
+    const char *base = scratch_.empty() ? "" : scratch_.data();
     std::size_t at = 0;
     for (std::size_t i = 0; i < N; ++i) {
-      (*out)[i] = std::string_view(scratch_.data() + at, lengths[i]);
+      (*out)[i] = std::string_view(base + at, lengths[i]);
       at += lengths[i];
     }
     return true;

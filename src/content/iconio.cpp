@@ -1,0 +1,306 @@
+// ReadIcon and WriteIcon: icon records, the serialised form of a pointer.
+#include "content/iconio.h"
+
+#include "content/iconpalette.h"
+#include "content/iconrecord.h"
+
+#include <pm/gpi.h>
+#include <pm/win.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+// Records are read and written as the host lays out the platform structures.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+// The memory device context and presentation space for creating and querying
+// icon bitmaps. One pair serves every call and lives until the process ends.
+HDC hdcIcon;
+HPS hpsIcon;
+PSZ dcdatablk[9] = {nullptr, const_cast<PSZ>("DISPLAY"), nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr};
+std::mutex iconMutex;
+
+constexpr std::size_t kStep = 64 * 1024;
+
+HPS IconPS(HAB habIcon) {
+  if (hpsIcon == NULLHANDLE) {
+    hdcIcon = DevOpenDC(habIcon, OD_MEMORY, "*", 8, reinterpret_cast<PDEVOPENDATA>(dcdatablk), NULLHANDLE);
+    SIZEL sizl{128, 128};
+    hpsIcon = GpiCreatePS(habIcon, hdcIcon, &sizl, PU_PELS | GPIA_ASSOC);
+  }
+  return hpsIcon;
+}
+
+// Reads n bytes into buf, growing it only as the stream delivers them.
+bool ReadSection(std::FILE *fPtr, std::vector<BYTE> *buf, std::uint64_t n) {
+  buf->clear();
+  while (buf->size() < n) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n - buf->size(), kStep));
+    std::size_t have = buf->size();
+    buf->resize(have + want);
+    if (std::fread(buf->data() + have, 1, want, fPtr) != want) return false;
+  }
+  return true;
+}
+
+// Passes over n bytes; false when the stream ends first.
+bool Skip(std::FILE *fPtr, std::uint64_t n) {
+  BYTE sink[4096];
+  while (n > 0) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, sizeof sink));
+    if (std::fread(sink, 1, want, fPtr) != want) return false;
+    n -= want;
+  }
+  return true;
+}
+
+// Bit counts that bitmaps can be created with.
+bool Creatable(const BITMAPINFOHEADER2 &head) {
+  return head.cx > 0 && head.cy > 0 && head.cPlanes == 1 &&
+         (head.cBitCount == 1 || head.cBitCount == 4 || head.cBitCount == 8 || head.cBitCount == 24);
+}
+
+// A colour header without extent stands for a pointer without colour bitmap.
+bool NoColour(const BITMAPINFOHEADER2 &head) { return head.cx == 0 && head.cy == 0; }
+
+std::size_t FullTableEntries(USHORT bitCount) { return bitCount <= 8 ? std::size_t{1} << bitCount : 0; }
+
+// The information block handed to bitmap creation: the stored block with its
+// header taken from the bitmap header, and room for the whole colour table.
+// Entries that the stored block could not hold stay zero (black).
+std::vector<BYTE> CompleteInfo(const std::vector<BYTE> &stored, const BITMAPINFOHEADER2 &head) {
+  std::size_t full = ICON_INFO_HEAD + 4 * FullTableEntries(head.cBitCount);
+  std::vector<BYTE> info(std::max({full, stored.size(), sizeof(BITMAPINFO2)}), 0);
+  std::memcpy(info.data(), stored.data(), std::min(stored.size(), full));
+  BITMAPINFO2 fix{};
+  fix.cbFix = ICON_INFO_HEAD;
+  fix.cPlanes = head.cPlanes;
+  fix.cBitCount = head.cBitCount;
+  std::memcpy(info.data(), &fix, ICON_INFO_HEAD);
+  return info;
+}
+
+HBITMAP CreateFromRecord(HPS hps, BITMAPINFOHEADER2 head, std::vector<BYTE> &bits, const std::vector<BYTE> &stored) {
+  std::vector<BYTE> info = CompleteInfo(stored, head);
+  head.cbFix = sizeof head;  // the record always holds the full header
+  return GpiCreateBitmap(hps, &head, CBM_INIT, bits.data(), reinterpret_cast<PBITMAPINFO2>(info.data()));
+}
+
+}  // namespace
+
+HPOINTER ReadIconRecord(HWND hwnd, std::FILE *fPtr, bool *complete) {
+  *complete = false;
+  POINTERINFO IcoInfo;
+  BITMAPINFOHEADER2 PtrHead, ClrHead;
+  if (std::fread(&IcoInfo, 1, sizeof IcoInfo, fPtr) != sizeof IcoInfo) return NULLHANDLE;
+  if (std::fread(&PtrHead, 1, sizeof PtrHead, fPtr) != sizeof PtrHead) return NULLHANDLE;
+  if (std::fread(&ClrHead, 1, sizeof ClrHead, fPtr) != sizeof ClrHead) return NULLHANDLE;
+
+  IconSectionSizes ptr = IconSectionSizesOf(PtrHead);
+  IconSectionSizes clr = IconSectionSizesOf(ClrHead);
+  std::uint64_t length = IconRecordLength(PtrHead, ClrHead);
+  bool possible = length <= ICON_RECORD_MAX_BODY && Creatable(PtrHead) && PtrHead.cBitCount == 1 &&
+                  (Creatable(ClrHead) || NoColour(ClrHead));
+  if (!possible) {
+    // Refused without allocating; the stream goes on at the record's declared end.
+    *complete = Skip(fPtr, length - ICON_RECORD_HEAD);
+    return NULLHANDLE;
+  }
+
+  std::vector<BYTE> pPtrInfo, pPtrBits, pClrInfo, pClrBits;
+  if (!ReadSection(fPtr, &pPtrInfo, ptr.info) || !ReadSection(fPtr, &pPtrBits, ptr.bits) ||
+      !ReadSection(fPtr, &pClrInfo, clr.info) || !ReadSection(fPtr, &pClrBits, clr.bits))
+    return NULLHANDLE;
+  *complete = true;
+
+  std::lock_guard lock(iconMutex);
+  HPS hps = IconPS(WinQueryAnchorBlock(hwnd));
+  IcoInfo.hbmPointer = CreateFromRecord(hps, PtrHead, pPtrBits, pPtrInfo);
+  IcoInfo.hbmColor = NoColour(ClrHead) ? NULLHANDLE : CreateFromRecord(hps, ClrHead, pClrBits, pClrInfo);
+  IcoInfo.hbmMiniPointer = NULLHANDLE;
+  IcoInfo.hbmMiniColor = NULLHANDLE;
+  if (IcoInfo.hbmPointer == NULLHANDLE || (IcoInfo.hbmColor == NULLHANDLE && !NoColour(ClrHead))) {
+    if (IcoInfo.hbmPointer != NULLHANDLE) GpiDeleteBitmap(IcoInfo.hbmPointer);
+    if (IcoInfo.hbmColor != NULLHANDLE) GpiDeleteBitmap(IcoInfo.hbmColor);
+    return NULLHANDLE;
+  }
+  HPOINTER hptr = WinCreatePointerIndirect(hwnd, &IcoInfo);
+  if (hptr == NULLHANDLE) {
+    GpiDeleteBitmap(IcoInfo.hbmPointer);
+    if (IcoInfo.hbmColor != NULLHANDLE) GpiDeleteBitmap(IcoInfo.hbmColor);
+  }
+  return hptr;
+}
+
+HPOINTER ReadIcon(HWND hwnd, std::FILE *fPtr) {
+  bool complete;
+  return ReadIconRecord(hwnd, fPtr, &complete);
+}
+
+namespace {
+
+// One bitmap's section pair as it goes into a record.
+struct BitmapSections {
+  BITMAPINFOHEADER2 head;
+  std::vector<BYTE> info;  // the stored length of the information block
+  std::vector<BYTE> bits;
+};
+
+// Queries the bits of hbm in its own format; info gets the full colour table.
+bool QueryBits(HPS hps, HBITMAP hbm, const BITMAPINFOHEADER2 &head, std::vector<BYTE> *info,
+               std::vector<BYTE> *bits) {
+  IconSectionSizes sizes = IconSectionSizesOf(head);
+  if (sizes.bits > ICON_RECORD_MAX_BODY) return false;
+  info->assign(std::max(ICON_INFO_HEAD + 4 * FullTableEntries(head.cBitCount), sizeof(BITMAPINFO2)), 0);
+  bits->assign(static_cast<std::size_t>(sizes.bits), 0);
+  auto *pbmi = reinterpret_cast<PBITMAPINFO2>(info->data());
+  pbmi->cbFix = ICON_INFO_HEAD;
+  pbmi->cPlanes = head.cPlanes;
+  pbmi->cBitCount = head.cBitCount;
+  GpiSetBitmap(hps, hbm);
+  LONG lines = GpiQueryBitmapBits(hps, 0, static_cast<LONG>(head.cy), bits->data(), pbmi);
+  GpiSetBitmap(hps, NULLHANDLE);
+  return lines == static_cast<LONG>(head.cy);
+}
+
+std::size_t RowBytes(ULONG bitCount, ULONG cx) { return (static_cast<std::size_t>(bitCount) * cx + 31) / 32 * 4; }
+
+// The colour of every pel of a queried bitmap, row by row from the bottom.
+std::vector<std::uint32_t> Pels(const BITMAPINFOHEADER2 &head, const std::vector<BYTE> &info,
+                                const std::vector<BYTE> &bits) {
+  std::vector<std::uint32_t> pels;
+  pels.reserve(static_cast<std::size_t>(head.cx) * head.cy);
+  const BYTE *table = info.data() + ICON_INFO_HEAD;
+  std::size_t row = RowBytes(head.cBitCount, head.cx);
+  for (ULONG y = 0; y < head.cy; ++y) {
+    const BYTE *line = bits.data() + y * row;
+    for (ULONG x = 0; x < head.cx; ++x) {
+      if (head.cBitCount == 24) {
+        const BYTE *p = line + 3 * x;
+        pels.push_back((std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0]);
+        continue;
+      }
+      std::size_t index;
+      if (head.cBitCount == 8)
+        index = line[x];
+      else if (head.cBitCount == 4)
+        index = (line[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F;
+      else
+        index = (line[x / 8] >> (7 - x % 8)) & 1;
+      const BYTE *e = table + 4 * index;
+      pels.push_back((std::uint32_t{e[2]} << 16) | (std::uint32_t{e[1]} << 8) | e[0]);
+    }
+  }
+  return pels;
+}
+
+// Packs palette indexes into scan lines of bitCount bits per pel.
+std::vector<BYTE> Pack(const std::vector<BYTE> &index, ULONG cx, ULONG cy, USHORT bitCount) {
+  std::size_t row = RowBytes(bitCount, cx);
+  std::vector<BYTE> bits(row * cy, 0);
+  for (ULONG y = 0; y < cy; ++y)
+    for (ULONG x = 0; x < cx; ++x) {
+      BYTE v = index[static_cast<std::size_t>(y) * cx + x];
+      BYTE *line = bits.data() + y * row;
+      if (bitCount == 8)
+        line[x] = v;
+      else if (bitCount == 4)
+        line[x / 2] |= static_cast<BYTE>(v << (x % 2 ? 0 : 4));
+      else
+        line[x / 8] |= static_cast<BYTE>(v << (7 - x % 8));
+    }
+  return bits;
+}
+
+// The number of colour-table entries that an information block of the stored
+// size holds for bitCount bits per pel (205 of 256 at 8 bits).
+std::size_t StoredEntries(USHORT bitCount) {
+  std::uint64_t room = (68 + 3 * (std::uint64_t{1} << bitCount) - ICON_INFO_HEAD) / 4;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(room, FullTableEntries(bitCount)));
+}
+
+// Colour bitmaps go into records at 1, 4 or 8 bits per pel with a table that
+// fits the stored block, so that every record stays small: a true-colour
+// picture, or an 8-bit one using entries the block cannot hold, is reduced
+// to a palette.
+bool ColourSections(HPS hps, HBITMAP hbm, BitmapSections *out) {
+  std::vector<BYTE> info, bits;
+  if (!QueryBits(hps, hbm, out->head, &info, &bits)) return false;
+  USHORT bitCount = out->head.cBitCount;
+  bool fits = bitCount == 1 || bitCount == 4;
+  if (bitCount == 8) {
+    std::size_t limit = StoredEntries(8);
+    std::size_t row = RowBytes(8, out->head.cx);
+    fits = true;
+    for (ULONG y = 0; y < out->head.cy && fits; ++y)
+      for (ULONG x = 0; x < out->head.cx && fits; ++x) fits = bits[y * row + x] < limit;
+  }
+  if (!fits) {
+    std::vector<std::uint32_t> pels = Pels(out->head, info, bits);
+    IconPalette palette = ReducePalette(pels, StoredEntries(8));
+    bitCount = palette.colours.size() <= 2 ? 1 : palette.colours.size() <= 16 ? 4 : 8;
+    bits = Pack(palette.index, out->head.cx, out->head.cy, bitCount);
+    info.assign(ICON_INFO_HEAD + 4 * FullTableEntries(bitCount), 0);
+    if (!palette.colours.empty())
+      std::memcpy(info.data() + ICON_INFO_HEAD, palette.colours.data(), 4 * palette.colours.size());
+    out->head.cBitCount = bitCount;
+    out->head.cbImage = static_cast<ULONG>(bits.size());
+    out->head.cclrUsed = 0;
+    out->head.cclrImportant = 0;
+  }
+  // The block's header as the bits query completes it, whichever way it was made.
+  auto *pbmi = reinterpret_cast<PBITMAPINFO2>(info.data());
+  pbmi->cbFix = ICON_INFO_HEAD;
+  pbmi->cx = out->head.cx;
+  pbmi->cy = out->head.cy;
+  pbmi->cPlanes = out->head.cPlanes;
+  pbmi->cBitCount = bitCount;
+  IconSectionSizes sizes = IconSectionSizesOf(out->head);
+  info.resize(static_cast<std::size_t>(sizes.info), 0);
+  out->info = std::move(info);
+  out->bits = std::move(bits);
+  return true;
+}
+
+bool MaskSections(HPS hps, HBITMAP hbm, BitmapSections *out) {
+  std::vector<BYTE> info;
+  if (!QueryBits(hps, hbm, out->head, &info, &out->bits)) return false;
+  info.resize(static_cast<std::size_t>(IconSectionSizesOf(out->head).info), 0);
+  out->info = std::move(info);
+  return true;
+}
+
+bool Write(std::FILE *fPtr, const void *data, std::size_t n) { return std::fwrite(data, 1, n, fPtr) == n; }
+
+}  // namespace
+
+// Returns 1 when the whole record was written, 0 when the pointer cannot be
+// queried or a write fails.
+ULONG WriteIcon(HPOINTER hIco, std::FILE *fPtr) {
+  POINTERINFO IcoInfo{};
+  if (!WinQueryPointerInfo(hIco, &IcoInfo)) return 0;
+  BitmapSections ptr{}, clr{};
+  ptr.head.cbFix = sizeof ptr.head;
+  clr.head.cbFix = sizeof clr.head;
+  if (!GpiQueryBitmapInfoHeader(IcoInfo.hbmPointer, &ptr.head) || ptr.head.cBitCount != 1) return 0;
+  if (IcoInfo.hbmColor != NULLHANDLE && !GpiQueryBitmapInfoHeader(IcoInfo.hbmColor, &clr.head)) return 0;
+  {
+    std::lock_guard lock(iconMutex);
+    HPS hps = IconPS(WinInitialize(0));
+    if (IcoInfo.hbmColor != NULLHANDLE && !ColourSections(hps, IcoInfo.hbmColor, &clr)) return 0;
+    if (!MaskSections(hps, IcoInfo.hbmPointer, &ptr)) return 0;
+  }
+  if (IcoInfo.hbmColor == NULLHANDLE) clr.info.assign(static_cast<std::size_t>(IconSectionSizesOf(clr.head).info), 0);
+  return Write(fPtr, &IcoInfo, sizeof IcoInfo) && Write(fPtr, &ptr.head, sizeof ptr.head) &&
+                 Write(fPtr, &clr.head, sizeof clr.head) && Write(fPtr, ptr.info.data(), ptr.info.size()) &&
+                 Write(fPtr, ptr.bits.data(), ptr.bits.size()) && Write(fPtr, clr.info.data(), clr.info.size()) &&
+                 Write(fPtr, clr.bits.data(), clr.bits.size())
+             ? 1
+             : 0;
+}
