@@ -3,7 +3,8 @@
 // the host, and waiting for input or a wake-up.
 //
 // The thread that opens the display owns it: it updates, polls and waits.
-// DisplayWake and DisplayTime may be called from any thread.
+// DisplayWake may be called from any thread. Input events carry message
+// times (CurrentMsgTime), so that they compare with the queue's own.
 //
 // The window manager's loop, in outline:
 //   while the queue is empty:
@@ -28,10 +29,12 @@ namespace pm {
 // Opens the display once: the backend named by PM_DISPLAY or the profile's
 // "Display" setting, else sdl where a host display is reachable, else
 // headless; when the chosen one cannot start, the next in that list. The
-// desktop has the configured screen size. Later calls return true at once.
+// desktop has the configured screen size. The calling thread's queue, if it
+// has one, then waits through the display (MakeDisplayWaiter). Later calls
+// return true at once.
 bool DisplayOpen();
-// Closes the backend and drops the desktop. Any thread waiting in DisplayWait
-// must have left it.
+// Closes the backend and drops the desktop; the calling thread's queue waits
+// on its own again. Any thread waiting in DisplayWait must have left it.
 void DisplayClose();
 bool DisplayIsOpen();
 // "headless" or "sdl"; "" when closed.
@@ -54,9 +57,6 @@ void DisplayWake();
 // True while some thread is inside DisplayWait (for tests that must post to a
 // thread known to be waiting).
 bool DisplayWaiting();
-
-// Milliseconds on a monotonic clock, for input event and message times.
-ULONG DisplayTime();
 
 // The outermost message loop calls this when its queue is empty and nothing
 // is left to paint, after DisplayUpdate. With PM_SNAPSHOT=FILE.png set, the

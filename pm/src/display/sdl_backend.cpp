@@ -4,7 +4,7 @@
 // rectangles is all a window system of this kind needs.
 #include "display/sdl_backend.h"
 
-#include "display/display.h"
+#include "core/thread_state.h"
 #include "display/utf8.h"
 
 #include <pm/win.h>
@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <optional>
 #include <vector>
 
 namespace pm {
@@ -112,35 +111,30 @@ class SdlBackend final : public DisplayBackend {
   }
 
   bool PollEvent(InputEvent &event) override {
-    if (!queued_.empty()) {
-      event = queued_.front();
-      queued_.pop_front();
-      return true;
-    }
-    SDL_Event e;
     for (;;) {
-      if (pending_) {
-        e = *pending_;
-        pending_.reset();
-      } else if (!SDL_PollEvent(&e)) {
-        return false;
+      if (!queued_.empty()) {
+        event = queued_.front();
+        queued_.pop_front();
+        return true;
       }
+      SDL_Event e;
+      if (!SDL_PollEvent(&e)) return false;
       if (Translate(e, event)) return true;
     }
   }
 
   void WaitEvent(LONG timeoutMs) override {
-    if (woken_ || pending_ || !queued_.empty()) {
+    if (woken_ || !queued_.empty()) {
       woken_ = false;
       return;
     }
     SDL_Event e;
     int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
     if (!got) return;
-    if (e.type == wakeType_)
-      wakePending_.exchange(false, std::memory_order_acq_rel);
-    else
-      pending_ = e;
+    // Host housekeeping (exposure, focus) is done here; only input is kept for PollEvent.
+    InputEvent input;
+    if (Translate(e, input)) queued_.push_front(input);
+    woken_ = false;
   }
 
   // One wake-up event in SDL's queue at a time, however many posts arrive.
@@ -200,7 +194,7 @@ class SdlBackend final : public DisplayBackend {
   // window housekeeping) after handling them.
   bool Translate(const SDL_Event &e, InputEvent &out) {
     out = InputEvent{};
-    out.time = DisplayTime();
+    out.time = CurrentMsgTime();
     if (e.type == wakeType_) {
       wakePending_.exchange(false, std::memory_order_acq_rel);
       woken_ = true;
@@ -281,8 +275,7 @@ class SdlBackend final : public DisplayBackend {
   Uint32 wakeType_ = 0;
   std::atomic<bool> wakePending_{false};
   bool woken_ = false;  // a wake-up was taken by PollEvent: the next WaitEvent returns at once
-  std::optional<SDL_Event> pending_;
-  std::deque<InputEvent> queued_;  // the rest of a text input that held several characters
+  std::deque<InputEvent> queued_;  // taken from the host, not yet polled
   const Surface *desktop_ = nullptr;
 };
 

@@ -4,6 +4,8 @@
 // skipped, so that a plain test run never opens windows on a desktop.
 #include "display/display.h"
 
+#include <pm/win.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -179,6 +181,33 @@ TEST_F(SdlOnXvfb, WakeFromAnotherThreadEndsAWaitInProgress) {
     pm::DisplayWait(-1);
   }
   waker.join();
+}
+
+MRESULT QuietProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
+
+TEST_F(SdlOnXvfb, PostFromAnotherThreadWakesWinGetMsg) {
+  // The display is open before the queue here; opening it again after
+  // creating the queue makes the queue wait through it.
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  pm::DisplayClose();
+  ASSERT_TRUE(pm::DisplayOpen());
+  ASSERT_TRUE(WinRegisterClass(hab, "xvfb.wake", QuietProc, 0, 0));
+  HWND hwnd = WinCreateWindow(HWND_OBJECT, "xvfb.wake", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+  ASSERT_NE(hwnd, NULLHANDLE);
+  // Posted only once this thread waits; SDL's own events may end a wait
+  // before that, so the loop goes on until the post has come.
+  std::thread loader([hwnd] {
+    while (!pm::DisplayWaiting()) std::this_thread::yield();
+    WinPostMsg(hwnd, WM_USER + 3, MPFROMLONG(42), MPVOID);
+  });
+  QMSG qmsg{};
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
+  loader.join();
+  EXPECT_EQ(qmsg.msg, WM_USER + 3);
+  WinDestroyWindow(hwnd);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// A thread waiting in WinGetMsg on the display is woken by a post from
+// another thread, also one without a queue. The poster waits until the
+// receiver is inside the wait, so a lost wake-up hangs the test instead of
+// passing by luck; nothing is timed.
+#include "display/display.h"
+
+#include <pm/win.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+constexpr ULONG UM_FROM_LOADER = WM_USER + 3;
+
+MRESULT QuietProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
+
+TEST(GetMsgWake, PostFromAThreadWithoutQueueWakesTheDisplayThread) {
+  setenv("PM_DISPLAY", "headless", 1);
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_TRUE(pm::DisplayOpen());
+  ASSERT_TRUE(WinRegisterClass(hab, "wake.target", QuietProc, 0, 0));
+  HWND hwnd = WinCreateWindow(HWND_OBJECT, "wake.target", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+  ASSERT_NE(hwnd, NULLHANDLE);
+
+  std::thread loader([hwnd] {
+    while (!pm::DisplayWaiting()) std::this_thread::yield();
+    WinPostMsg(hwnd, UM_FROM_LOADER, MPFROMLONG(42), MPVOID);
+  });
+  QMSG qmsg{};
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
+  loader.join();
+  EXPECT_EQ(qmsg.msg, UM_FROM_LOADER);
+  EXPECT_EQ(LONGFROMMP(qmsg.mp1), 42u);
+
+  WinDestroyWindow(hwnd);
+  WinDestroyMsgQueue(hmq);
+  pm::DisplayClose();
+  WinTerminate(hab);
+}
+
+}  // namespace
