@@ -2,11 +2,14 @@
 // of a thread waiting in WinGetMsg by a post from another, each against a
 // bare condition-variable hand-off of the same shape measured in the same
 // run. The ratios are printed at the end.
+#include "display/display.h"
+
 #include <pm/win.h>
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -138,6 +141,26 @@ void BM_WakeRoundTrip(benchmark::State &state) {
 }
 BENCHMARK(BM_WakeRoundTrip)->UseRealTime();
 
+// The same with this thread's queue waiting through the headless display, as
+// the main thread of a program does.
+void BM_WakeRoundTripThroughDisplay(benchmark::State &state) {
+  setenv("PM_DISPLAY", "headless", 1);
+  Sink sink;
+  if (!pm::DisplayOpen()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  EchoThread echo;
+  QMSG qmsg;
+  for (auto _ : state) {
+    WinPostMsg(echo.Window(), UM_PING, MPFROMHWND(sink.hwnd), MPVOID);
+    WinGetMsg(sink.hab, &qmsg, NULLHANDLE, 0, 0);
+    WinDispatchMsg(sink.hab, &qmsg);
+  }
+  pm::DisplayClose();
+}
+BENCHMARK(BM_WakeRoundTripThroughDisplay)->UseRealTime();
+
 // The floor: the same round trip between two threads through one mutex and
 // two condition variables.
 void BM_CvRoundTripFloor(benchmark::State &state) {
@@ -180,12 +203,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios() const {
     const double post = Get("BM_PostGetDispatch"), postFloor = Get("BM_CvQueueFloor");
     const double trip = Get("BM_WakeRoundTrip/real_time"), tripFloor = Get("BM_CvRoundTripFloor/real_time");
+    const double display = Get("BM_WakeRoundTripThroughDisplay/real_time");
     if (post > 0 && postFloor > 0)
       std::printf("post + get + dispatch: %.0f messages/s; condition-variable floor %.0f/s; %.2f x the floor's time\n",
                   1e9 / post, 1e9 / postFloor, post / postFloor);
     if (trip > 0 && tripFloor > 0)
       std::printf("wake-up latency (half a round trip): %.2f us; condition-variable floor %.2f us; %.2f x the floor\n",
                   trip / 2000, tripFloor / 2000, trip / tripFloor);
+    if (display > 0 && tripFloor > 0)
+      std::printf("wake-up latency through the headless display: %.2f us; %.2f x the floor\n", display / 2000,
+                  display / tripFloor);
   }
 
  private:
