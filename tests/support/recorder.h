@@ -1,6 +1,7 @@
 // A small program for launch tests: a shell script that records its working
 // directory, its session, whether a given descriptor reached it, and its
 // arguments (NUL-separated, so blanks and newlines survive) to "<itself>.out".
+// It names its tools in full, as tests run it with a PATH of their own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,14 +39,14 @@ inline void WriteRecorder(const std::string &path, double delaySeconds = 0) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream f(path, std::ios::binary);
   f << "#!/bin/sh\n";
-  if (delaySeconds > 0) f << "sleep " << delaySeconds << "\n";
+  if (delaySeconds > 0) f << "/bin/sleep " << delaySeconds << "\n";
   f << "out=\"$0.out\"\n"
        "{\n"
        "  printf '%s\\0' \"$(pwd)\"\n"
-       "  printf '%s\\0' \"$(cat /proc/$$/stat)\"\n"
+       "  printf '%s\\0' \"$(/bin/cat /proc/$$/stat)\"\n"
        "  if [ -e /proc/$$/fd/" << kLeakProbeFd << " ]; then printf 'leak\\0'; else printf 'none\\0'; fi\n"
        "  for a in \"$@\"; do printf '%s\\0' \"$a\"; done\n"
-       "} > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
+       "} > \"$out.tmp\" && /bin/mv \"$out.tmp\" \"$out\"\n";
   f.close();
   ::chmod(path.c_str(), 0755);
 }
