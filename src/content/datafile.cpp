@@ -47,6 +47,21 @@ void ReportUnopenedFile(PCSZ DataFileName) {
 
 }  // namespace
 
+BOOL ReadTextLines(std::FILE *fIn, PULONG pError, LONG *pLines) {
+  CHAR buffer[LINE_BUFFER_SIZE];
+  LONG CurrentLine = 0;
+  BOOL signature = FALSE;
+  while (ReadLine(fIn, buffer)) {
+    ++CurrentLine;
+    if (ParseTextLine(buffer, CurrentLine, pError)) {
+      signature = TRUE;
+      break;
+    }
+  }
+  *pLines = CurrentLine;
+  return signature;
+}
+
 BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
   DATAFILEINFO info{};
   info.OpenedName = DataFileName;
@@ -65,17 +80,8 @@ BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
   }
   info.Opened = TRUE;
 
-  CHAR buffer[LINE_BUFFER_SIZE];
-  LONG CurrentLine = 0;
-  while (ReadLine(fIn, buffer)) {
-    ++CurrentLine;
-    if (ParseTextLine(buffer, CurrentLine, pError)) {
-      info.Binary = TRUE;
-      break;
-    }
-  }
+  info.Binary = ReadTextLines(fIn, pError, &info.Lines);
   std::fclose(fIn);
-  info.Lines = CurrentLine;
 
   if (pInfo != nullptr) *pInfo = std::move(info);
   return TRUE;

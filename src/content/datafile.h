@@ -3,6 +3,7 @@
 
 #include <pm/types.h>
 
+#include <cstdio>
 #include <string>
 
 // What became of one data file.
@@ -21,3 +22,8 @@ struct DATAFILEINFO {
 // parser, until a line carries the binary signature: then the file is read
 // from its first byte by the binary reader. *pError is the parser's error code.
 BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo = nullptr);
+
+// The text part of ReadDataFile: hands the lines of fIn to the parser until one
+// carries the binary signature (then TRUE) or the stream ends. *pLines is the
+// number of lines handled.
+BOOL ReadTextLines(std::FILE *fIn, PULONG pError, LONG *pLines);

@@ -55,8 +55,10 @@ constexpr KeywordName KEYWORDS[] = {
 };
 
 Keyword FindKeyword(PCSZ token) {
+  // The first letter rules most keywords out before the whole comparison.
+  const char first = static_cast<char>(token[0] & ~0x20);
   for (const KeywordName &k : KEYWORDS) {
-    if (strncasecmp(token, k.name, k.length) == 0) return k.keyword;
+    if (k.name[0] == first && strncasecmp(token, k.name, k.length) == 0) return k.keyword;
   }
   return Keyword::None;
 }
@@ -194,6 +196,9 @@ PSZ GetString(DEFINE_PTR pDefine, PULONG pError) {
 
   // A quoted string runs to the first token that ends with a quote; the runs
   // of blanks between its tokens become single blanks.
+  std::size_t tokenLen = std::strlen(token);
+  if (tokenLen >= 2 && token[tokenLen - 1] == '"') return ModelStrdup(token + 1, tokenLen - 2);
+
   CHAR szText[WORK_BUFFER_SIZE];
   std::size_t len = 0;
   // The text is never longer than the line, which fits; a longer line is cut.
@@ -202,7 +207,7 @@ PSZ GetString(DEFINE_PTR pDefine, PULONG pError) {
     std::memcpy(szText + len, p, n);
     len += n;
   };
-  append(token + 1, std::strlen(token + 1));
+  append(token + 1, tokenLen - 1);
   while (len == 0 || szText[len - 1] != '"') {
     token = mc_strtok(nullptr, BLANK_SET);
     if (token == nullptr) {

@@ -1,6 +1,7 @@
 #include "dbcs/dbcs.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -9,19 +10,21 @@ namespace {
 PSZ savedPosition;
 bool savedValid;
 
-// The delimiter set split into single bytes and double-byte characters.
+// The delimiter set split into single bytes (a bit each) and double-byte
+// characters.
 struct DelimiterSet {
-  const UCHAR *set;
-  std::size_t singleCount = 0;
+  std::uint64_t single[4] = {0, 0, 0, 0};
+  bool any = false;
   std::size_t doubleCount = 0;
-  UCHAR single[DBCS_TYPE_ENTRIES];
   UCHAR lead[DBCS_TYPE_ENTRIES];
   UCHAR trail[DBCS_TYPE_ENTRIES];
+
+  bool IsSingle(UCHAR b) const { return (single[b >> 6] >> (b & 63)) & 1; }
 };
 
 // Splits delims; a lead byte at the very end of the set has no trail byte and
-// can match nothing, so it is dropped. Sets longer than the table are cut
-// there: a longer set repeats a byte.
+// can match nothing, so it is dropped. Double-byte delimiters beyond the
+// table's size are repeats and are left out.
 void SplitDelimiters(PCSZ delims, DelimiterSet &d) {
   const auto *p = reinterpret_cast<const UCHAR *>(delims);
   while (*p != 0) {
@@ -32,9 +35,11 @@ void SplitDelimiters(PCSZ delims, DelimiterSet &d) {
         d.trail[d.doubleCount] = p[1];
         ++d.doubleCount;
       }
+      d.any = true;
       p += 2;
     } else {
-      if (d.singleCount < DBCS_TYPE_ENTRIES) d.single[d.singleCount++] = *p;
+      d.single[*p >> 6] |= std::uint64_t{1} << (*p & 63);
+      d.any = true;
       ++p;
     }
   }
@@ -42,23 +47,18 @@ void SplitDelimiters(PCSZ delims, DelimiterSet &d) {
 
 // The length of the delimiter character at p (1 or 2), or 0 when the
 // character at p is no delimiter. p never points at the terminating zero.
-std::size_t DelimiterAt(const UCHAR *p, const DelimiterSet &d) {
-  if (IsDbcsLeadByte(*p)) {
-    // A lead byte right before the terminator is one character on its own.
-    if (p[1] == 0) return 0;
-    for (std::size_t i = 0; i < d.doubleCount; ++i) {
-      if (d.lead[i] == p[0] && d.trail[i] == p[1]) return 2;
-    }
-    return 0;
-  }
-  for (std::size_t i = 0; i < d.singleCount; ++i) {
-    if (d.single[i] == *p) return 1;
+inline std::size_t DelimiterAt(const UCHAR *p, const DelimiterSet &d) {
+  if (!IsDbcsLeadByte(*p)) return d.IsSingle(*p) ? 1 : 0;
+  // A lead byte right before the terminator is one character on its own.
+  if (p[1] == 0) return 0;
+  for (std::size_t i = 0; i < d.doubleCount; ++i) {
+    if (d.lead[i] == p[0] && d.trail[i] == p[1]) return 2;
   }
   return 0;
 }
 
 // The length of the character at p, which is not the terminating zero.
-std::size_t CharacterAt(const UCHAR *p) { return (IsDbcsLeadByte(*p) && p[1] != 0) ? 2 : 1; }
+inline std::size_t CharacterAt(const UCHAR *p) { return (IsDbcsLeadByte(*p) && p[1] != 0) ? 2 : 1; }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ PSZ mc_strtok(PSZ s, PCSZ delims) {
   }
   DelimiterSet d;
   SplitDelimiters(delims, d);
-  if (d.singleCount == 0 && d.doubleCount == 0) {
+  if (!d.any) {
     savedValid = false;
     return s;
   }
