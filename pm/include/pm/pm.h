@@ -4,3 +4,4 @@
 #include <pm/types.h>
 #include <pm/res.h>
 #include <pm/win.h>
+#include <pm/gpi.h>
