@@ -1,31 +1,41 @@
 // WinLoadFileIcon and WinFreeFileIcon.
-#include "image/icon_decode.h"
+#include "dos/hostpath.h"
 #include "image/icon_pointer.h"
 
-#include <pm/dos.h>
 #include <pm/gpi.h>
 #include <pm/icon.h>
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 namespace {
 
 // No icon file of the sizes the decoders accept comes near this.
-constexpr long kMaxIconFileBytes = 32L << 20;
+constexpr off_t kMaxIconFileBytes = off_t{32} << 20;
 
-struct FileCloser {
-  void operator()(std::FILE *f) const { std::fclose(f); }
-};
-
-std::vector<std::byte> ReadWhole(std::FILE *file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return {};
-  const long size = std::ftell(file);
-  if (size <= 0 || size > kMaxIconFileBytes) return {};
-  std::rewind(file);
-  std::vector<std::byte> bytes(static_cast<std::size_t>(size));
-  if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return {};
+// The bytes of a regular file, or nothing. Opening does not wait: a name that
+// turns out to be a pipe or a device is refused instead of blocking the loader.
+std::vector<std::byte> ReadRegularFile(const std::string &path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return {};
+  std::vector<std::byte> bytes;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMaxIconFileBytes) {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+  }
+  close(fd);
   return bytes;
 }
 
@@ -33,11 +43,9 @@ std::vector<std::byte> ReadWhole(std::FILE *file) {
 
 HPOINTER WinLoadFileIcon(PCSZ pszFileName, BOOL) {
   if (pszFileName == nullptr || *pszFileName == '\0') return NULLHANDLE;
-  std::unique_ptr<std::FILE, FileCloser> file(DosOpenStream(pszFileName, "rb"));
-  if (!file) return NULLHANDLE;
-  const std::vector<std::byte> bytes = ReadWhole(file.get());
-  file.reset();
-  return pm::PointerFromIconFile(bytes);
+  const auto path = pm::MapHostPath(pszFileName);
+  if (!path) return NULLHANDLE;
+  return pm::PointerFromIconFile(ReadRegularFile(*path));
 }
 
 BOOL WinFreeFileIcon(HPOINTER hptr) { return WinDestroyPointer(hptr); }

@@ -114,7 +114,8 @@ std::string DecodeMember(const ByteView &v, std::size_t at, Kind kind, IconImage
   const bool color = kind == Kind::ColorIcon || kind == Kind::ColorPointer;
   BitmapHeader pic;
   if (color) {
-    if (KindAt(v, mask.end) != kind) return "colour bitmap header missing";
+    const Kind second = KindAt(v, mask.end);
+    if (second != Kind::ColorIcon && second != Kind::ColorPointer) return "colour bitmap header missing";
     if (auto why = ParseBitmapHeader(v, mask.end, pic); !why.empty()) return why;
     if (pic.cx != cx || pic.cy != cy) return "colour bitmap and mask differ in size";
   }

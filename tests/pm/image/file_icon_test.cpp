@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -125,6 +126,10 @@ TEST_F(FileIconTest, NoIconGivesZero) {
   PutText(text, "ITEM \"x\" \"\" \"y\" \"z\"\n");
   EXPECT_EQ(WinLoadFileIcon(Write("text.ico", text).c_str(), FALSE), NULLHANDLE);
   EXPECT_EQ(WinLoadFileIcon(dir_.string().c_str(), FALSE), NULLHANDLE);
+  // A pipe with no writer would block an ordinary open for ever.
+  const fs::path fifo = dir_ / "pipe.ico";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(WinLoadFileIcon(fifo.string().c_str(), FALSE), NULLHANDLE);
   EXPECT_EQ(WinLoadFileIcon("", FALSE), NULLHANDLE);
   EXPECT_EQ(WinLoadFileIcon(nullptr, FALSE), NULLHANDLE);
 }
