@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/binread.h"
 #include "content/globals.h"
 #include "content/textparse.h"
 
@@ -82,6 +83,16 @@ BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
 
   info.Binary = ReadTextLines(fIn, pError, &info.Lines);
   std::fclose(fIn);
+  if (info.Binary) {
+    // The binary form is read from the file's first byte; the lines read as
+    // text before the signature keep their effect. A file that no longer
+    // opens adds nothing more.
+    std::FILE *fBinary = DosOpenStream(info.OpenedName.c_str(), "rb");
+    if (fBinary != nullptr) {
+      ReadBinaryData(fBinary);
+      std::fclose(fBinary);
+    }
+  }
 
   if (pInfo != nullptr) *pInfo = std::move(info);
   return TRUE;

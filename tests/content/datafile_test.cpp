@@ -142,6 +142,49 @@ TEST_F(DataFile, SignatureLineEndsTheTextPart) {
   EXPECT_EQ(DescribeModel(), "P(a|b|c|d)\n");
 }
 
+// A string of the binary form: its length with the terminating zero, then the bytes.
+std::string BinaryRecord(const std::string &tag, const std::vector<std::string> &strings) {
+  std::string lengths, bodies;
+  for (const std::string &str : strings) {
+    std::size_t n = str.size() + 1;
+    lengths.push_back(static_cast<char>(n & 0xFF));
+    lengths.push_back(static_cast<char>(n >> 8));
+    bodies += str;
+    bodies.push_back(0);
+  }
+  return tag + lengths + bodies;
+}
+
+TEST_F(DataFile, BinaryFilesAreReadFromTheirFirstByte) {
+  const std::string binary = "KV\0\0"s + BinaryRecord("TTLE", {"Binary"}) +
+                             BinaryRecord("PAGE", {"t", "d", "h", "b"}) +
+                             BinaryRecord("ITEM", {"e", "p", "i", "x", "w"});
+  struct Case {
+    const char *what;
+    std::string bytes;
+    std::string model;
+    LONG lines;
+  };
+  const Case cases[] = {
+      {"signature on the first line", binary, "P(t|d|h|b) I(e|p|i|x|w)\n", 1},
+      // The text part is read again as binary: its first four bytes are the
+      // header, and what follows is no record, so only the text part counts.
+      {"signature on a later line", "PAGE a b c d\nKV\n", "P(a|b|c|d)\n", 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ReleaseModel();
+    SetWindowDefaults();
+    // Found under the fallback name: the form is told by the content alone.
+    Write("book.dat.KV", c.bytes);
+    DATAFILEINFO info = Read(Path("book.dat"));
+    EXPECT_TRUE(info.Binary);
+    EXPECT_EQ(info.Lines, c.lines);
+    EXPECT_EQ(DescribeModel(), c.model);
+    EXPECT_TRUE(reports.Take().empty());
+  }
+}
+
 TEST_F(DataFile, LaterFilesContinueTheLastPageAndSeeEarlierMacros) {
   Read(Write("one.dat", "DEFINE ED = editor\nPAGE a b c d\nITEM ED - - first\n"));
   Read(Write("two.dat", "ITEM ED - - second\nPAGE e f g h\n"));
