@@ -4,11 +4,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <pm/icon.h>
+#include <pm/win.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "content/iconio.h"
 
 extern char **environ;
 
@@ -202,6 +208,28 @@ TEST_F(Kvc, DumpWithScreenFinishesTheSizesAsTheLoaderDoes) {
         "    \"FrameX\": 256,\n    \"FrameY\": 250\n  },\n  \"pages\": []";
     EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
   }
+}
+
+TEST_F(Kvc, DumpListsTheIconsOfBinaryFilesWithTheirSizes) {
+  HPOINTER hptr = WinLoadFileIcon(KLIV_BINARY_DIR "/bin/icons/terminal.ico", FALSE);
+  ASSERT_NE(hptr, NULLHANDLE);
+  std::string path = Path("icons.KV");
+  std::FILE *f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const char name[] = "terminal.ico";
+  const unsigned char length[2] = {sizeof name, 0};
+  std::fwrite("KV\0\0ICON", 1, 8, f);
+  std::fwrite(length, 1, 2, f);
+  std::fwrite(name, 1, sizeof name, f);
+  WriteIcon(hptr, f);
+  std::fclose(f);
+
+  Result r = Run({"dump", path});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string size = std::to_string(WinQuerySysValue(HWND_DESKTOP, SV_CXICON));
+  const std::string expected = "  \"icons\": [\n    {\n      \"name\": \"terminal.ico\",\n      \"width\": " + size +
+                               ",\n      \"height\": " + size + "\n    }\n  ],\n";
+  EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
 }
 
 TEST_F(Kvc, BundledNotebookChecksClean) {
