@@ -101,13 +101,6 @@ void SetFont(CHAR (&field)[FONTNAME_SIZE], std::string_view stored) {
 
 bool Is(const std::array<char, 4> &tag, const char (&name)[5]) { return std::memcmp(tag.data(), name, 4) == 0; }
 
-ITEM_PTR LastItem(PAGE_PTR page) {
-  if (page == nullptr) return nullptr;
-  ITEM_PTR item = page->items;
-  while (item != nullptr && item->next != nullptr) item = item->next;
-  return item;
-}
-
 // TTLE, FONT, FNTS and FNTL: one string each.
 bool ReadStringSetting(RecordReader &in, const std::array<char, 4> &tag) {
   std::array<std::string_view, 1> s;
@@ -128,14 +121,11 @@ bool ReadStringSetting(RecordReader &in, const std::array<char, 4> &tag) {
 // A page titled "*dummy*" after an earlier page adds nothing: the entries that
 // follow continue that earlier page. As the first page of the run it is an
 // ordinary page with an empty title.
-bool ReadPage(RecordReader &in, ITEM_PTR *item_ptr) {
+bool ReadPage(RecordReader &in) {
   std::array<std::string_view, 4> s;
   if (!in.Strings(&s)) return false;
   bool dummy = Text(s[0]) == DUMMY_TITLE;
-  if (dummy && page_ptr != nullptr) {
-    *item_ptr = LastItem(page_ptr);
-    return true;
-  }
+  if (dummy && page_ptr != nullptr) return true;
   PAGE_PTR page = ModelNew<PAGE_TYPE>();
   page->title = ModelString(s[0]);
   if (dummy) page->title[0] = 0;
@@ -147,26 +137,20 @@ bool ReadPage(RecordReader &in, ITEM_PTR *item_ptr) {
   else
     page_ptr->next = page;
   page_ptr = page;
-  *item_ptr = nullptr;
   return true;
 }
 
 // An entry before any page of the run has nowhere to go; it is read and dropped.
-bool ReadItem(RecordReader &in, ITEM_PTR *item_ptr) {
+bool ReadItem(RecordReader &in) {
   std::array<std::string_view, 5> s;
   if (!in.Strings(&s)) return false;
   if (page_ptr == nullptr) return true;
-  ITEM_PTR item = ModelNew<ITEM_TYPE>();
+  ITEM_PTR item = AppendItemToPage(page_ptr);
   item->exec = ModelString(s[0]);
   item->parms = ModelString(s[1]);
   item->icon = ModelString(s[2]);
   item->desc = ModelString(s[3]);
   item->workdir = ModelString(s[4]);
-  if (*item_ptr == nullptr)
-    page_ptr->items = item;
-  else
-    (*item_ptr)->next = item;
-  *item_ptr = item;
   return true;
 }
 
@@ -193,7 +177,6 @@ ULONG ReadBinaryData(std::FILE *fPtr) {
   RecordReader in(fPtr);
   std::array<char, 4> tag;
   if (!in.Exactly(tag.data(), tag.size())) return 0;  // the header
-  ITEM_PTR item_ptr = LastItem(page_ptr);
   while (in.Exactly(tag.data(), tag.size())) {
     bool ok = true;
     if (Is(tag, "TTLE") || Is(tag, "FONT") || Is(tag, "FNTS") || Is(tag, "FNTL")) {
@@ -213,9 +196,9 @@ ULONG ReadBinaryData(std::FILE *fPtr) {
     } else if (Is(tag, "MINW")) {
       ok = in.Number(&WindowData.MinCx);
     } else if (Is(tag, "PAGE")) {
-      ok = ReadPage(in, &item_ptr);
+      ok = ReadPage(in);
     } else if (Is(tag, "ITEM")) {
-      ok = ReadItem(in, &item_ptr);
+      ok = ReadItem(in);
     } else if (Is(tag, "ICON")) {
       ok = ReadIconTag(in, fPtr);
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "check.h"
+#include "compile.h"
 #include "dump.h"
 
 namespace kvc {
@@ -13,6 +14,8 @@ namespace {
 constexpr Command COMMANDS[] = {
     {"check", Check, "FILE..."},
     {"dump", Dump, "[--screen WxH] FILE..."},
+    {"compile", Compile, "[--icons DIR] TEXTFILE... -o OUT.KV"},
+    {"decompile", Decompile, "IN.KV -o OUT.DAT [--icons DIR]"},
 };
 
 }  // namespace

@@ -1,0 +1,109 @@
+#include "binwrite.h"
+
+#include "content/globals.h"
+#include "content/iconio.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+namespace kvc {
+
+namespace {
+
+constexpr std::size_t kTitleMax = 299;  // the reader keeps 300 bytes with the zero
+constexpr std::size_t kStringMax = 0xFFFE;  // a 16-bit length that counts the zero
+
+class RecordWriter {
+ public:
+  explicit RecordWriter(std::FILE *out) : out_(out) {}
+
+  void Bytes(const void *data, std::size_t n) {
+    if (ok_ && std::fwrite(data, 1, n, out_) != n) ok_ = false;
+  }
+  void Tag(const char (&tag)[5]) { Bytes(tag, 4); }
+  void Number(const char (&tag)[5], LONG value) {
+    Tag(tag);
+    unsigned char b[4];
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(static_cast<ULONG>(value) >> (8 * i));
+    Bytes(b, 4);
+  }
+  // Lengths first, each counting the terminating zero, then the strings.
+  void Strings(std::initializer_list<std::string_view> strings) {
+    for (std::string_view s : strings) {
+      std::size_t l = s.size() + 1;
+      unsigned char b[2] = {static_cast<unsigned char>(l & 0xFF), static_cast<unsigned char>(l >> 8)};
+      Bytes(b, 2);
+    }
+    for (std::string_view s : strings) Bytes(s.data(), s.size() + 1);
+  }
+  void Setting(const char (&tag)[5], std::string_view s) {
+    Tag(tag);
+    Strings({s});
+  }
+  bool Ok() const { return ok_ && std::ferror(out_) == 0; }
+  void Fail() { ok_ = false; }
+  std::FILE *Stream() const { return out_; }
+
+ private:
+  std::FILE *out_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+bool CheckBinaryForm(std::vector<std::string> *errors) {
+  std::size_t before = errors->size();
+  if (WindowData.WindowTitle != nullptr && std::strlen(WindowData.WindowTitle) > kTitleMax)
+    errors->push_back("the window title is longer than " + std::to_string(kTitleMax) +
+                      " bytes, which the binary form cannot carry");
+  int number = 0;
+  auto tooLong = [](std::initializer_list<PCSZ> strings) {
+    for (PCSZ s : strings)
+      if (std::strlen(s) > kStringMax) return true;
+    return false;
+  };
+  for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next) {
+    std::string page = "page " + std::to_string(++number);
+    if (std::strcmp(p->title, "*dummy*") == 0)
+      errors->push_back(page + " is titled \"*dummy*\", which the binary form reads as a continuation of the page before");
+    bool longItem = false;
+    for (ITEM_PTR i = p->items; i != nullptr; i = i->next)
+      longItem = longItem || tooLong({i->exec, i->parms, i->icon, i->desc, i->workdir});
+    if (tooLong({p->title, p->desc, p->help, p->button}) || longItem)
+      errors->push_back(page + " holds a string longer than " + std::to_string(kStringMax) + " bytes");
+  }
+  return errors->size() == before;
+}
+
+bool WriteBinaryForm(std::FILE *out, const WINDOWDATA &preset, const std::vector<EmbeddedIcon> &icons) {
+  RecordWriter w(out);
+  w.Bytes("KV\0\0", 4);
+  if (WindowData.WindowTitle != nullptr && std::strcmp(WindowData.WindowTitle, preset.WindowTitle) != 0)
+    w.Setting("TTLE", WindowData.WindowTitle);
+  if (std::strcmp(WindowData.FontNameSize, preset.FontNameSize) != 0) w.Setting("FONT", WindowData.FontNameSize);
+  if (std::strcmp(WindowData.FontNameSmall, preset.FontNameSmall) != 0) w.Setting("FNTS", WindowData.FontNameSmall);
+  if (std::strcmp(WindowData.FontNameLarge, preset.FontNameLarge) != 0) w.Setting("FNTL", WindowData.FontNameLarge);
+  if (WindowData.WindowTemplateID != preset.WindowTemplateID) w.Tag("TEXT");
+  if (WindowData.Height != preset.Height) w.Number("HGHT", WindowData.Height);
+  if (WindowData.Width != preset.Width) w.Number("WDTH", WindowData.Width);
+  if (WindowData.MaxCy != preset.MaxCy) w.Number("MAXH", WindowData.MaxCy);
+  if (WindowData.MaxCx != preset.MaxCx) w.Number("MAXW", WindowData.MaxCx);
+  if (WindowData.MinCy != preset.MinCy) w.Number("MINH", WindowData.MinCy);
+  if (WindowData.MinCx != preset.MinCx) w.Number("MINW", WindowData.MinCx);
+  for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next) {
+    w.Tag("PAGE");
+    w.Strings({p->title, p->desc, p->help, p->button});
+    for (ITEM_PTR i = p->items; i != nullptr; i = i->next) {
+      w.Tag("ITEM");
+      w.Strings({i->exec, i->parms, i->icon, i->desc, i->workdir});
+    }
+  }
+  for (const EmbeddedIcon &icon : icons) {
+    w.Setting("ICON", icon.name);
+    if (w.Ok() && WriteIcon(icon.hptr, w.Stream()) != 1) w.Fail();
+  }
+  return w.Ok();
+}
+
+}  // namespace kvc

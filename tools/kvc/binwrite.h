@@ -1,0 +1,31 @@
+// Writing the content model in the binary form: the header, the settings that
+// the data files changed, the pages with their entries in order, and one ICON
+// record per embedded icon.
+#pragma once
+
+#include "content/globals.h"
+
+#include <pm/types.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kvc {
+
+struct EmbeddedIcon {
+  std::string name;  // the ICON record's name: the icon file's base name
+  HPOINTER hptr;
+};
+
+// Checks that the model can be carried by the binary form: no page titled
+// "*dummy*" (the reader would merge it) and a window title of at most 299
+// bytes. Each fault is described in *errors.
+bool CheckBinaryForm(std::vector<std::string> *errors);
+
+// Writes the model and the icons, with the settings that differ from preset
+// (the loader's defaults); false when a write fails or an icon cannot be
+// serialised.
+bool WriteBinaryForm(std::FILE *out, const WINDOWDATA &preset, const std::vector<EmbeddedIcon> &icons);
+
+}  // namespace kvc

@@ -1,0 +1,32 @@
+// Output files of kvc are written under a temporary name in their directory
+// and renamed into place only when complete, so a failure leaves the old file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace kvc {
+
+class OutputFile {
+ public:
+  explicit OutputFile(std::string path) : path_(std::move(path)) {}
+  ~OutputFile();
+  OutputFile(const OutputFile &) = delete;
+  OutputFile &operator=(const OutputFile &) = delete;
+
+  // Creates the temporary file; false with a message in Error() when it cannot.
+  bool Open();
+  std::FILE *Stream() const { return stream_; }
+  // Flushes and renames the file into place; false (and nothing renamed) on any
+  // write error so far.
+  bool Commit();
+  const std::string &Error() const { return error_; }
+
+ private:
+  std::string path_;
+  std::string temp_;
+  std::FILE *stream_ = nullptr;
+  std::string error_;
+};
+
+}  // namespace kvc
