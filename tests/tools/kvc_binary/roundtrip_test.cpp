@@ -1,0 +1,214 @@
+// kvc compile and kvc decompile, run as the user runs them: the dump of a
+// compiled file equals the dump of its text files, and decompiling and
+// compiling again gives the same notebook, icons included.
+#include "support/kvfile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kliv_test::KvFile;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class KvcBinary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kvc_binary_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string Kvc() { return std::string(KLIV_BINARY_DIR) + "/bin/kvc"; }
+
+  std::string Path(const std::string &name) const { return (dir_ / name).string(); }
+
+  void Write(const std::string &name, const std::string &bytes) const {
+    fs::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string ReadAll(const std::string &name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Runs kvc with the arguments (already quoted where needed).
+  Result Run(const std::string &args) const {
+    std::string out = Path(".out"), err = Path(".err");
+    std::string cmd = "'" + Kvc() + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    int rc = std::system(cmd.c_str());
+    Result r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadAll(".out"), ReadAll(".err")};
+    return r;
+  }
+
+  std::string Dump(const std::string &files) const {
+    Result r = Run("dump " + files);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  }
+
+  fs::path dir_;
+};
+
+// The dump up to its "macros" member: settings and pages.
+std::string SettingsAndPages(const std::string &dump) { return dump.substr(0, dump.find("\"macros\"")); }
+// The "icons" member of a dump.
+std::string Icons(const std::string &dump) {
+  std::size_t from = dump.find("\"icons\"");
+  return dump.substr(from, dump.find("\"reports\"") - from);
+}
+
+// Text files that exercise what the text form can hold: macros, quoting, blank
+// runs, empty and missing operands, faulty lines, DBCS-looking bytes, CR LF.
+const struct {
+  const char *what;
+  std::vector<std::string> files;
+} kTrickyFiles[] = {
+    {"settings and pages",
+     {"TITLE = \"My Notebook\"\nFONT = \"10.Courier\"\nFONTSMALL = \"9.Tms Rmn\"\nFONTLARGE = \"20.Helv\"\n"
+      "HEIGHT = 60\nWIDTH=70\nMAXHEIGHT \"90\"\nMINWIDTH 20\nLISTBOX textonly\n"
+      "PAGE \"Tools\" \"Pick a tool\" \"Status of tools\" \"T\"\n"
+      "ITEM \"/usr/bin/xterm\" \"-e top\" \"icons\\term.ico\" \"A terminal\" \"/tmp\"\n"
+      "ITEM xcalc \"\" calc.ico Calculator\n"}},
+    {"macros and quoting",
+     {"DEFINE EDIT = \"/usr/bin/editor\"\nDEFINE TXT = \"a text\"\n"
+      "PAGE \"  spaced   title  \" EDIT \"\" \"\"\n"
+      "ITEM EDIT \"a\"b \"c\" TXT \"x\"y\"\n"
+      "ITEM \"\"\"\" \"  \" \"q\"\" EDIT \"\" \" lead\"\n"}},
+    {"faulty lines",
+     {"ITEM before any page\nPAGE \"unterminated\nPAGE only-title\n"
+      "ITEM \"a\" \"b\" \"c\" \"unterminated\n\tPAGE \"tab indented\" a b c\nPages \"Comment\" x y z\n"
+      "FONT = \"" + std::string(300, 'f') + "\"\nTITLE\n"}},
+    {"high bytes and CR LF",
+     {"PAGE \"\x82\xa0\x82\xa2\" \"caf\xe9\" \"\xff\xfe\" \"b\"\r\nITEM \"e\" \"\" \"\" \"d\xe9sc\" \"\"\r\n"}},
+    {"case of the dummy title, and a second file continuing the last page",
+     {"PAGE \"*DUMMY*\" \"\" \"\" \"\"\nITEM one \"\" \"\" \"\"\n", "ITEM two \"\" \"\" \"\"\nPAGE next \"\" \"\" \"\"\n"}},
+};
+
+TEST_F(KvcBinary, CompiledFilesDumpLikeTheirTextFiles) {
+  for (const auto &c : kTrickyFiles) {
+    std::string names;
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      Write("in" + std::to_string(i) + ".dat", c.files[i]);
+      names += " '" + Path("in" + std::to_string(i) + ".dat") + "'";
+    }
+    Result r = Run("compile" + names + " -o '" + Path("out.kv") + "'");
+    ASSERT_EQ(r.status, 0) << c.what << "\n" << r.err;
+    EXPECT_EQ(SettingsAndPages(Dump("'" + Path("out.kv") + "'")), SettingsAndPages(Dump(names))) << c.what;
+
+    // Decompiled, the text reads back into the same model.
+    r = Run("decompile '" + Path("out.kv") + "' -o '" + Path("back.dat") + "'");
+    ASSERT_EQ(r.status, 0) << c.what << "\n" << r.err;
+    EXPECT_EQ(SettingsAndPages(Dump("'" + Path("back.dat") + "'")), SettingsAndPages(Dump(names))) << c.what;
+  }
+}
+
+TEST_F(KvcBinary, WhatTheBinaryFormCannotCarryFailsAndKeepsTheOldFile) {
+  const struct {
+    const char *what;
+    std::string text;
+  } cases[] = {
+      {"a page titled *dummy*", "PAGE \"A\" \"\" \"\" \"\"\nPAGE \"*dummy*\" \"\" \"\" \"\"\n"},
+      {"a 300-byte title", "TITLE = \"" + std::string(300, 't') + "\"\n"},
+  };
+  for (const auto &c : cases) {
+    Write("old.kv", "old contents");
+    Write("in.dat", c.text);
+    Result r = Run("compile '" + Path("in.dat") + "' -o '" + Path("old.kv") + "'");
+    EXPECT_NE(r.status, 0) << c.what;
+    EXPECT_FALSE(r.err.empty()) << c.what;
+    EXPECT_EQ(ReadAll("old.kv"), "old contents") << c.what;
+  }
+  Result r = Run("compile '" + Path("missing.dat") + "' -o '" + Path("old.kv") + "'");
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(ReadAll("old.kv"), "old contents");
+  // Nothing of a temporary file is left behind.
+  int files = 0;
+  for (const auto &e : fs::directory_iterator(dir_)) files += e.path().filename().string()[0] != '.';
+  EXPECT_EQ(files, 2);
+}
+
+TEST_F(KvcBinary, StringsTheTextFormCannotCarryAreReportedAndWrittenClosely) {
+  const std::string longText(600, 'x');
+  Write("in.kv", KvFile()
+                     .Page("two  blanks", "quote\" before blank", "line\nend", "ok")
+                     .Item(longText, longText, "", "fine", "")
+                     .Bytes());
+  Result r = Run("decompile '" + Path("in.kv") + "' -o '" + Path("out.dat") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("two  blanks"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("too long"), std::string::npos) << r.err;
+  std::string dump = Dump("'" + Path("out.dat") + "'");
+  EXPECT_NE(dump.find("\"two blanks\""), std::string::npos);
+  EXPECT_NE(dump.find("\"quote before blank\""), std::string::npos);
+  EXPECT_NE(dump.find("\"line end\""), std::string::npos);
+  EXPECT_NE(dump.find("\"fine\""), std::string::npos);
+  EXPECT_EQ(dump.find("\"reports\": [{"), std::string::npos) << dump;
+}
+
+TEST_F(KvcBinary, TheBundledNotebookSurvivesBothWaysIconsIncluded) {
+  const std::string bin = std::string(KLIV_BINARY_DIR) + "/bin/";
+  const std::string original = Dump("'" + bin + "KLIV.KV'");
+  EXPECT_EQ(SettingsAndPages(original), SettingsAndPages(Dump("'" + bin + "KLIV.DAT'")));
+  EXPECT_NE(Icons(original).find("\"width\": 40"), std::string::npos) << "the bundled icons are embedded";
+
+  fs::create_directory(dir_ / "icons");
+  Result r = Run("decompile '" + bin + "KLIV.KV' -o '" + Path("back.dat") + "' --icons '" + Path("icons") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Run("compile --icons '" + Path("icons") + "' '" + Path("back.dat") + "' -o '" + Path("again.kv") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string again = Dump("'" + Path("again.kv") + "'");
+  EXPECT_EQ(SettingsAndPages(again), SettingsAndPages(original));
+  EXPECT_EQ(Icons(again), Icons(original));
+}
+
+// An icon is written only under a name that is one plain component inside the
+// icon directory; every other name is reported and skipped.
+TEST_F(KvcBinary, DecompileWritesIconsOnlyInsideTheirDirectory) {
+  std::ifstream seed(std::string(KLIV_SOURCE_DIR) + "/fuzz/corpus/readicon/icon32x32x4", std::ios::binary);
+  const std::string record((std::istreambuf_iterator<char>(seed)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(record.size(), 1114u);
+  KvFile file;
+  for (const char *name : {"..", ".", "evil\x01.ico", "ICONS\\", "", "ICONS\\..", "C:\\ICONS\\OK.ICO", "../../up.ico"})
+    file.Icon(name, record);
+  Write("in.kv", file.Page("A", "", "", "").Bytes());
+  fs::create_directories(dir_ / "deep" / "icons");
+  Result r = Run("decompile '" + Path("in.kv") + "' -o '" + Path("out.dat") + "' --icons '" + Path("deep/icons") + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> written;
+  for (const auto &e : fs::recursive_directory_iterator(dir_)) {
+    std::string rel = fs::relative(e.path(), dir_).string();
+    if (e.is_regular_file() && rel[0] != '.' && rel != "in.kv" && rel != "out.dat") written.push_back(rel);
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"deep/icons/OK.ICO", "deep/icons/up.ico"}));
+  // Each refused name is reported.
+  std::size_t reported = 0;
+  for (std::size_t at = r.err.find("not a plain file name"); at != std::string::npos;
+       at = r.err.find("not a plain file name", at + 1))
+    ++reported;
+  EXPECT_EQ(reported, 6u) << r.err;
+}
+
+}  // namespace
