@@ -2,6 +2,8 @@
 #pragma once
 
 #include <pm/types.h>
+#include <pm/dos.h>
+#include <pm/prf.h>
 #include <pm/res.h>
 #include <pm/win.h>
 #include <pm/gpi.h>

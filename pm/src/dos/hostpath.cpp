@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -64,65 +65,99 @@ bool Exists(const std::string &path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Directory entries found by a case-blind look-up, keyed by directory and folded
-// name. An entry is checked before use, so a renamed file is looked up again.
-class CaseCache {
- public:
-  std::optional<std::string> Find(const std::string &dir, std::string_view component) {
-    std::string key = dir + '\0' + Folded(component);
-    std::lock_guard lock(mutex_);
-    if (auto it = entries_.find(key); it != entries_.end()) {
-      if (Exists(Join(dir, it->second))) return it->second;
-      entries_.erase(it);
-    }
-    std::optional<std::string> found = Scan(dir, Folded(component));
-    if (found) {
-      if (entries_.size() >= kMaxEntries) entries_.clear();
-      entries_.emplace(std::move(key), *found);
-    }
-    return found;
-  }
+// Directory listings by folded name, for the case-blind look-up. A listing is
+// used again while the directory is unchanged; one read while the directory
+// had just been changed is read again, since a change within the same
+// timestamp tick would not show.
+struct DirLookup {
+  bool dirExists;
+  std::optional<std::string> name;  // the entry's name as it stands in the directory
+};
 
-  static std::string Join(const std::string &dir, const std::string &name) {
-    return dir.empty() ? name : dir + name;
+class DirectoryIndex {
+ public:
+  DirLookup Find(const std::string &dir, std::string_view component) {
+    const char *host = dir.empty() ? "." : dir.c_str();
+    struct stat st;
+    if (::stat(host, &st) != 0 || !S_ISDIR(st.st_mode)) return {false, std::nullopt};
+    const std::string folded = Folded(component);
+    std::lock_guard lock(mutex_);
+    auto it = listings_.find(dir);
+    if (it != listings_.end() && it->second.Current(st)) return {true, Lookup(it->second, folded)};
+    std::optional<Listing> listing = Read(host, st);
+    if (!listing) return {true, std::nullopt};
+    if (listing->byFolded.size() > kMaxEntries) return {true, Lookup(*listing, folded)};  // too big to keep
+    if (listings_.size() >= kMaxListings) listings_.clear();
+    return {true, Lookup(listings_.insert_or_assign(dir, std::move(*listing)).first->second, folded)};
   }
 
  private:
-  static constexpr std::size_t kMaxEntries = 4096;
+  static constexpr std::size_t kMaxListings = 1024;
+  static constexpr std::size_t kMaxEntries = 1 << 16;
 
-  // The first matching entry in byte order, so the choice among names that
-  // differ only in case does not depend on the order of the directory.
-  static std::optional<std::string> Scan(const std::string &dir, const std::string &folded) {
-    DIR *d = ::opendir(dir.empty() ? "." : dir.c_str());
+  struct Listing {
+    dev_t dev;
+    ino_t ino;
+    timespec mtime;
+    bool settled;  // the directory had not changed for a while when it was read
+    std::unordered_map<std::string, std::string> byFolded;
+
+    bool Current(const struct stat &st) const {
+      return settled && dev == st.st_dev && ino == st.st_ino && mtime.tv_sec == st.st_mtim.tv_sec &&
+             mtime.tv_nsec == st.st_mtim.tv_nsec;
+    }
+  };
+
+  static std::optional<std::string> Lookup(const Listing &listing, const std::string &folded) {
+    auto entry = listing.byFolded.find(folded);
+    if (entry == listing.byFolded.end()) return std::nullopt;
+    return entry->second;
+  }
+
+  // Among names that differ only in case the first in byte order is taken, so
+  // the choice does not depend on the order of the directory.
+  static std::optional<Listing> Read(const char *host, const struct stat &st) {
+    DIR *d = ::opendir(host);
     if (d == nullptr) return std::nullopt;
-    std::optional<std::string> best;
+    Listing listing{st.st_dev, st.st_ino, st.st_mtim, ::time(nullptr) > st.st_mtim.tv_sec + 1, {}};
     while (dirent *e = ::readdir(d)) {
-      std::string_view name = e->d_name;
-      if (name.size() != folded.size() || Folded(name) != folded) continue;
-      if (!best || name < *best) best = std::string(name);
+      std::string name = e->d_name;
+      auto [it, added] = listing.byFolded.try_emplace(Folded(name), name);
+      if (!added && name < it->second) it->second = name;
     }
     ::closedir(d);
-    return best;
+    return listing;
   }
 
   std::mutex mutex_;
-  std::unordered_map<std::string, std::string> entries_;
+  std::unordered_map<std::string, Listing> listings_;
 };
 
-CaseCache &Cache() {
-  static CaseCache cache;
-  return cache;
+DirectoryIndex &Index() {
+  static DirectoryIndex index;
+  return index;
 }
 
 std::string MatchCase(const std::string &path) {
   if (path.empty() || Exists(path)) return path;
+  // Mostly the directory exists as written and only the last name differs or
+  // is missing: that directory alone is looked at.
+  std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash + 1 < path.size()) {
+    std::string parent = path.substr(0, slash + 1);
+    std::string_view last = std::string_view(path).substr(slash + 1);
+    if (last != "." && last != "..") {
+      DirLookup found = Index().Find(parent, last);
+      if (found.dirExists) return parent + (found.name ? *found.name : std::string(last));
+    }
+  }
   std::vector<std::string_view> parts;
   std::string_view rest = path;
   while (!rest.empty()) {
-    std::size_t slash = rest.find('/');
-    std::string_view part = rest.substr(0, slash);
+    std::size_t end = rest.find('/');
+    std::string_view part = rest.substr(0, end);
     if (!part.empty()) parts.push_back(part);
-    rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
   std::string dir = path.front() == '/' ? "/" : "";
   std::size_t i = 0;
@@ -131,7 +166,7 @@ std::string MatchCase(const std::string &path) {
     std::string next;
     if (parts[i] == "." || parts[i] == ".." || Exists(exact)) {
       next = exact;
-    } else if (auto found = Cache().Find(dir, parts[i])) {
+    } else if (auto found = Index().Find(dir, parts[i]).name) {
       next = dir + *found;
     } else {
       break;

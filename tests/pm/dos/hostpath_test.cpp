@@ -73,6 +73,12 @@ TEST_F(HostPathTest, RenamedFileIsFoundAgain) {
   EXPECT_EQ(pm::MapHostPath(root + "/data/NOTES.txt"), root + "/Data/Notes.Txt");
 }
 
+TEST_F(HostPathTest, FileCreatedAfterAMissIsFound) {
+  EXPECT_EQ(pm::MapHostPath(root + "/data/LATE.txt"), root + "/Data/LATE.txt");
+  dir.Write("Data/late.TXT", "x");
+  EXPECT_EQ(pm::MapHostPath(root + "/data/LATE.txt"), root + "/Data/late.TXT");
+}
+
 TEST_F(HostPathTest, DoubleByteTrailBackslashIsNoSeparator) {
   // In code page 932, 0x95 0x5C is one character whose second byte is a backslash.
   ScopedEnv cp("PM_CODEPAGE", "932");
