@@ -37,8 +37,10 @@ TEST(IconSample, BuiltIconsLoadAndAreDrawnToAPng) {
   for (ULONG id : {1u, 1006u, 1007u})
     if (const HPOINTER hptr = WinLoadPointer(HWND_DESKTOP, 0, id)) icons.push_back(hptr);
 
-  const LONG step = size + 8;
-  const LONG width = step * static_cast<LONG>(icons.size()) + 8, height = 2 * step + 8;
+  // Rows of at most ten, each drawn on light ground above dark ground.
+  const LONG step = size + 8, columns = 10;
+  const LONG rows = (static_cast<LONG>(icons.size()) + columns - 1) / columns;
+  const LONG width = step * columns + 8, height = rows * 2 * step + 8;
   HDC hdc = DevOpenDC(WinQueryAnchorBlock(HWND_DESKTOP), OD_MEMORY, "*", 0, nullptr, NULLHANDLE);
   SIZEL page{width, height};
   HPS hps = GpiCreatePS(WinQueryAnchorBlock(HWND_DESKTOP), hdc, &page, PU_PELS | GPIA_ASSOC);
@@ -51,13 +53,17 @@ TEST(IconSample, BuiltIconsLoadAndAreDrawnToAPng) {
   HBITMAP hbm = GpiCreateBitmap(hps, &format, 0, nullptr, nullptr);
   ASSERT_NE(hbm, NULLHANDLE);
   ASSERT_NE(GpiSetBitmap(hps, hbm), HBM_ERROR);
-  RECTL light{0, step + 4, width, height}, dark{0, 0, width, step + 4};
-  WinFillRect(hps, &light, CLR_PALEGRAY);
-  WinFillRect(hps, &dark, CLR_DARKGRAY);
+  for (LONG row = 0; row < rows; ++row) {
+    const LONG bottom = height - (row + 1) * 2 * step - 4;
+    RECTL light{0, bottom + step, width, bottom + 2 * step}, dark{0, bottom, width, bottom + step};
+    WinFillRect(hps, &light, CLR_PALEGRAY);
+    WinFillRect(hps, &dark, CLR_DARKGRAY);
+  }
   for (std::size_t i = 0; i < icons.size(); ++i) {
-    const LONG x = 8 + step * static_cast<LONG>(i);
-    EXPECT_TRUE(WinDrawPointer(hps, x, step + 8, icons[i], DP_NORMAL));
-    EXPECT_TRUE(WinDrawPointer(hps, x, 8, icons[i], DP_NORMAL));
+    const LONG row = static_cast<LONG>(i) / columns, column = static_cast<LONG>(i) % columns;
+    const LONG x = 8 + step * column, bottom = height - (row + 1) * 2 * step - 4;
+    EXPECT_TRUE(WinDrawPointer(hps, x, bottom + step + 4, icons[i], DP_NORMAL));
+    EXPECT_TRUE(WinDrawPointer(hps, x, bottom + 4, icons[i], DP_NORMAL));
   }
   EXPECT_TRUE(pm::WritePng(pm::FindBitmap(hbm)->pels, std::string(KLIV_BINARY_DIR) + "/icon-sample.png"));
   GpiSetBitmap(hps, NULLHANDLE);
