@@ -7,3 +7,4 @@
 #include <pm/res.h>
 #include <pm/win.h>
 #include <pm/gpi.h>
+#include <pm/icon.h>
