@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace {
 
 using pm::MakePel;
@@ -85,6 +90,49 @@ TEST(ArtSource, FaultsAreReportedWithTheirLines) {
     ASSERT_FALSE(art.errors.empty()) << c.text;
     EXPECT_EQ(art.errors[0].line, c.line) << c.text;
     EXPECT_EQ(art.errors[0].message, c.message) << c.text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadSource(const std::string &relative) {
+  std::ifstream in(std::string(KLIV_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Expected {
+  LONG side;
+  USHORT bits;
+  bool forDisplay;  // made for 1024 x 768 displays rather than any
+};
+
+// The program's pointers hold the members the resource set lists, in that order,
+// each an icon with its hot spot at the centre.
+TEST(ArtSource, ProgramPointersHaveTheirMembers) {
+  const std::pair<const char *, std::vector<Expected>> pointers[] = {
+      {"resources/pointers/appicon.txt", {{32, 4, false}, {40, 4, true}, {20, 1, true}, {16, 1, true}}},
+      {"resources/pointers/default.txt", {{32, 4, false}, {40, 8, true}}},
+      {"resources/pointers/progress.txt", {{32, 4, false}, {40, 4, true}}},
+  };
+  for (const auto &[file, expected] : pointers) {
+    SCOPED_TRACE(file);
+    const ptrart::Art art = ptrart::ParseArt(ReadSource(file));
+    ASSERT_TRUE(art.errors.empty()) << art.errors[0].line << ": " << art.errors[0].message;
+    ASSERT_EQ(art.members.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const pm::IconImage &m = art.members[i];
+      EXPECT_EQ(m.cx, expected[i].side);
+      EXPECT_EQ(m.cy, expected[i].side);
+      EXPECT_EQ(m.bitCount, expected[i].bits);
+      EXPECT_EQ(m.cxDisplay, expected[i].forDisplay ? 1024 : 0);
+      EXPECT_EQ(m.cyDisplay, expected[i].forDisplay ? 768 : 0);
+      EXPECT_FALSE(m.fPointer);
+      EXPECT_EQ(m.xHotspot, m.cx / 2);
+      EXPECT_EQ(m.yHotspot, m.cy / 2);
+    }
+    EXPECT_TRUE(pm::EncodePmIconFile(art.members)) << "colours do not fit the bit counts";
   }
 }
 
