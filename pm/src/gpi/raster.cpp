@@ -53,7 +53,10 @@ void Raster::Span(LONG y, LONG x0, LONG x1) {
   if (mix_ == FM_LEAVEALONE) return;
   ForEachVisible(y, x0, x1, [this](LONG sy, LONG sx0, LONG sx1) {
     Pel *row = target_.surface->Row(sy);
-    for (LONG x = sx0; x <= sx1; ++x) Put(row[x]);
+    if (mix_ == FM_DEFAULT || mix_ == FM_OVERPAINT)
+      std::fill(row + sx0, row + sx1 + 1, colour_);
+    else
+      for (LONG x = sx0; x <= sx1; ++x) Put(row[x]);
     Touched(sy, sx0, sx1);
   });
 }

@@ -125,6 +125,21 @@ TEST(Bitmap, SelectionReturnsThePreviousBitmapAndIsExclusive) {
   EXPECT_TRUE(GpiDeleteBitmap(two));
 }
 
+TEST(Bitmap, ClosingTheDeviceContextReleasesTheSelection) {
+  HDC hdc = OpenMemoryDC();
+  HPS hps = GpiCreatePS(0, hdc, nullptr, PU_PELS | GPIA_ASSOC);
+  BITMAPINFOHEADER2 h = Header(2, 2, 24);
+  HBITMAP hbm = GpiCreateBitmap(hps, &h, 0, nullptr, nullptr);
+  ASSERT_EQ(GpiSetBitmap(hps, hbm), NULLHANDLE);
+  EXPECT_TRUE(DevCloseDC(hdc));
+  EXPECT_EQ(GpiSetBitmap(hps, hbm), HBM_ERROR);
+  RECTL r{0, 0, 2, 2};
+  EXPECT_TRUE(WinFillRect(hps, &r, CLR_RED));  // nothing to draw on any more
+  EXPECT_EQ(pm::FindBitmap(hbm)->pels.At(0, 0), 0u);
+  EXPECT_TRUE(GpiDeleteBitmap(hbm));
+  EXPECT_TRUE(GpiDestroyPS(hps));
+}
+
 TEST(Bitmap, RefusesImpossibleFormatsBeforeAllocating) {
   MemoryPS m;
   struct Case {
