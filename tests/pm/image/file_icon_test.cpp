@@ -162,6 +162,22 @@ TEST(LoadPointer, DecodesThePointerResourceOfAModule) {
   EXPECT_TRUE(WinDestroyPointer(hptr));
 }
 
+// The program's own pointers come from its resources, at the system icon size.
+TEST(LoadPointer, ProgramPointersFitTheDisplay) {
+  const LONG size = WinQuerySysValue(HWND_DESKTOP, SV_CXICON);
+  for (ULONG id : {1u, 1006u, 1007u}) {
+    const HPOINTER hptr = WinLoadPointer(HWND_DESKTOP, 0, id);
+    ASSERT_NE(hptr, NULLHANDLE) << id;
+    const pm::Pointer *p = pm::FindPointer(hptr);
+    EXPECT_EQ(p->cx, size) << id;
+    EXPECT_EQ(p->cy, size) << id;
+    EXPECT_EQ(p->info.fPointer, FALSE) << id;
+    EXPECT_EQ(p->info.xHotspot, size / 2) << id;
+    EXPECT_EQ(p->info.yHotspot, size / 2) << id;
+    WinDestroyPointer(hptr);
+  }
+}
+
 TEST(PointerImage, PointersEncodeBackToTheirPicture) {
   IconImage picture = Marked(16, 4, MakePel(10, 20, 30));
   picture.pels[picture.Index(7, 7)] = MakePel(200, 100, 0);

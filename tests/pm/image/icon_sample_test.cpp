@@ -35,7 +35,7 @@ TEST(IconSample, BuiltIconsLoadAndAreDrawnToAPng) {
     icons.push_back(hptr);
   }
   for (ULONG id : {1u, 1006u, 1007u})
-    if (const HPOINTER hptr = WinLoadPointer(HWND_DESKTOP, 0, id)) icons.push_back(hptr);
+    icons.push_back(WinLoadPointer(HWND_DESKTOP, 0, id));
 
   // Rows of at most ten, each drawn on light ground above dark ground.
   const LONG step = size + 8, columns = 10;
