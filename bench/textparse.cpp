@@ -114,8 +114,8 @@ int Instructions(const char *which, long lines) {
   long count = std::strcmp(which, "floor") == 0 ? LoadFloor(path.c_str()) : LoadParse(path.c_str());
   CALLGRIND_TOGGLE_COLLECT;
   std::remove(path.c_str());
-  std::printf("%s: %ld lines, %ld records; divide callgrind's \"Collected\" by %ld\n", which, lines + 1, count,
-              lines + 1);
+  std::printf("%s: %ld lines, %ld records; divide callgrind's \"Collected\" by %ld\n", which, lines + 1,
+              count, lines + 1);
   return 0;
 }
 
@@ -149,10 +149,10 @@ int main(int argc, char **argv) {
   std::remove(path.c_str());
 
   std::printf("text data file: %ld lines, %.1f MB\n", lines + 1, fileBytes / 1e6);
-  std::printf("floor (fgets + strtok + strdup): %.3f s, %ld tokens, peak %.1f MB\n", floor.seconds, floor.count,
-              floor.peakKiB / 1024.0);
-  std::printf("parser (ReadDataFile):           %.3f s, %ld entries, peak %.1f MB\n", parse.seconds, parse.count,
-              parse.peakKiB / 1024.0);
+  std::printf("floor (fgets + strtok + strdup): %.3f s, %ld tokens, peak %.1f MB\n", floor.seconds,
+              floor.count, floor.peakKiB / 1024.0);
+  std::printf("parser (ReadDataFile):           %.3f s, %ld entries, peak %.1f MB\n", parse.seconds,
+              parse.count, parse.peakKiB / 1024.0);
   std::printf("time ratio parser / floor: %.2f\n", parse.seconds / floor.seconds);
   std::printf("peak memory / file size:   %.2f\n", parse.peakKiB * 1024.0 / static_cast<double>(fileBytes));
   return 0;

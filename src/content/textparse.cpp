@@ -65,7 +65,8 @@ Keyword FindKeyword(PCSZ token) {
 
 void ReportError(LONG CurrentLine, PULONG pError) {
   if (*pError == 0) return;
-  WinPostMsg(start_data.hwndStartup, UM_ERROR_REPORT, MPFROMLONG(*pError), MPFROMLONG(static_cast<ULONG>(CurrentLine)));
+  WinPostMsg(start_data.hwndStartup, UM_ERROR_REPORT, MPFROMLONG(*pError),
+             MPFROMLONG(static_cast<ULONG>(CurrentLine)));
   *pError = 0;
 }
 

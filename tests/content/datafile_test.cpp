@@ -94,14 +94,26 @@ TEST_F(DataFile, LinesArriveAsATextStreamDeliversThem) {
       {"carriage return line feeds", "PAGE a b c d\r\nITEM x y z w\r\n", "P(a|b|c|d) I(x|y|z|w|)\n", {}, 2},
       {"lone carriage return stays", "PAGE a b c d\r\r\n", "P(a|b|c|d\r)\n", {}, 1},
       {"no final line feed", "PAGE a b c d\nITEM x y z w", "P(a|b|c|d) I(x|y|z|w|)\n", {}, 2},
-      {"long line comes in pieces", "TITLE = " + a1015 + "PAGE x y z w\nITEM\n", "P(x|y|z|w) I(||||)\n",
-       {{ERROR_PARSING, 3, {}}}, 3},
-      {"line end split from a full piece", b1022 + "\r\nITEM\n", "P(" + b1022.substr(5) + "|||) I(||||)\n",
-       {{ERROR_PARSING, 1, {}}, {ERROR_PARSING, 2, {}}}, 2},
-      {"a full piece leaves its line feed to an empty line", c1023 + "\r\nITEM\n",
-       "P(" + c1023.substr(5) + "|||) I(||||)\n", {{ERROR_PARSING, 1, {}}, {ERROR_PARSING, 3, {}}}, 3},
-      {"NUL ends the line's text", "PAGE a b c d\nITEM x\0y z w\nITEM\n"s,
-       "P(a|b|c|d) I(x||||) I(||||)\n", {{ERROR_PARSING, 2, {}}, {ERROR_PARSING, 3, {}}}, 3},
+      {"long line comes in pieces",
+       "TITLE = " + a1015 + "PAGE x y z w\nITEM\n",
+       "P(x|y|z|w) I(||||)\n",
+       {{ERROR_PARSING, 3, {}}},
+       3},
+      {"line end split from a full piece",
+       b1022 + "\r\nITEM\n",
+       "P(" + b1022.substr(5) + "|||) I(||||)\n",
+       {{ERROR_PARSING, 1, {}}, {ERROR_PARSING, 2, {}}},
+       2},
+      {"a full piece leaves its line feed to an empty line",
+       c1023 + "\r\nITEM\n",
+       "P(" + c1023.substr(5) + "|||) I(||||)\n",
+       {{ERROR_PARSING, 1, {}}, {ERROR_PARSING, 3, {}}},
+       3},
+      {"NUL ends the line's text",
+       "PAGE a b c d\nITEM x\0y z w\nITEM\n"s,
+       "P(a|b|c|d) I(x||||) I(||||)\n",
+       {{ERROR_PARSING, 2, {}}, {ERROR_PARSING, 3, {}}},
+       3},
       {"empty file", "", "", {}, 0},
   };
   for (const LineCase &c : cases) {
@@ -135,7 +147,8 @@ TEST_F(DataFile, FilesThatAreNotTextReadSafely) {
 }
 
 TEST_F(DataFile, SignatureLineEndsTheTextPart) {
-  DATAFILEINFO info = Read(Write("mixed.dat", "TITLE = Mixed\nPAGE a b c d\nKV this is binary\nPAGE e f g h\n"));
+  DATAFILEINFO info =
+      Read(Write("mixed.dat", "TITLE = Mixed\nPAGE a b c d\nKV this is binary\nPAGE e f g h\n"));
   EXPECT_TRUE(info.Binary);
   EXPECT_EQ(info.Lines, 3);
   EXPECT_STREQ(WindowData.WindowTitle, "Mixed");
@@ -188,7 +201,8 @@ TEST_F(DataFile, BinaryFilesAreReadFromTheirFirstByte) {
 TEST_F(DataFile, LaterFilesContinueTheLastPageAndSeeEarlierMacros) {
   Read(Write("one.dat", "DEFINE ED = editor\nPAGE a b c d\nITEM ED - - first\n"));
   Read(Write("two.dat", "ITEM ED - - second\nPAGE e f g h\n"));
-  EXPECT_EQ(DescribeModel(), "P(a|b|c|d) I(editor|-|-|first|) I(editor|-|-|second|)\nP(e|f|g|h)\nD(ED=editor)");
+  EXPECT_EQ(DescribeModel(),
+            "P(a|b|c|d) I(editor|-|-|first|) I(editor|-|-|second|)\nP(e|f|g|h)\nD(ED=editor)");
   EXPECT_TRUE(reports.Take().empty());
 }
 

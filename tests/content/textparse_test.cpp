@@ -117,7 +117,9 @@ TEST_F(TextParseRecords, LinesBuildPagesEntriesAndMacros) {
       {{"PAGE \"Only title\""}, "P(Only title|||)\n", {Parsing(1)}},
       {{"PAGE \"unterminated a b c"}, "P(|||)\n", {Parsing(1)}},
       {{"PAGE a b c \"unterminated tab"}, "P(a|b|c|)\n", {Quote(1)}},
-      {{"PAGE a b c d", "ITEM prog \"-x -y\" icon.ico \"A tool\""}, "P(a|b|c|d) I(prog|-x -y|icon.ico|A tool|)\n", {}},
+      {{"PAGE a b c d", "ITEM prog \"-x -y\" icon.ico \"A tool\""},
+       "P(a|b|c|d) I(prog|-x -y|icon.ico|A tool|)\n",
+       {}},
       {{"PAGE a b c d", "ITEM prog parm icon desc /work"}, "P(a|b|c|d) I(prog|parm|icon|desc|/work)\n", {}},
       {{"PAGE a b c d", "Items prog parm icon desc"}, "P(a|b|c|d) I(prog|parm|icon|desc|)\n", {}},
       {{"PAGE a b c d", "ITEM = prog parm icon"}, "P(a|b|c|d) I(=|prog|parm|icon|)\n", {}},
@@ -134,7 +136,9 @@ TEST_F(TextParseRecords, LinesBuildPagesEntriesAndMacros) {
       {{"DEFINE ED = \"/usr/bin/editor\"", "PAGE a b c d", "ITEM ED \"ED\" ed desc"},
        "P(a|b|c|d) I(/usr/bin/editor|ED|ed|desc|)\nD(ED=/usr/bin/editor)",
        {}},
-      {{"DEFINE A = first", "DEFINE A = second", "PAGE A b c d"}, "P(first|b|c|d)\nD(A=first)D(A=second)", {}},
+      {{"DEFINE A = first", "DEFINE A = second", "PAGE A b c d"},
+       "P(first|b|c|d)\nD(A=first)D(A=second)",
+       {}},
       {{"DEFINE A = A"}, "D(A=A)", {}},
       {{"DEFINE A = x", "DEFINE B = A", "DEFINE C = B"}, "D(A=x)D(B=x)D(C=x)", {}},
       {{"DEFINE A = \"x y\"", "DEFINE B = \"A\""}, "D(A=x y)D(B=A)", {}},
@@ -146,7 +150,9 @@ TEST_F(TextParseRecords, LinesBuildPagesEntriesAndMacros) {
       // Comments and empty lines.
       {{"", "   ", " = \" ", "# a comment", "REM PAGE a b c d", "\tPAGE a b c d"}, "", {}},
       // Reports carry their own line numbers, one per line.
-      {{"PAGE a", "", "PAGE b b b \"c", "ITEM x"}, "P(a|||)\nP(b|b|b|) I(x||||)\n", {Parsing(1), Quote(3), Parsing(4)}},
+      {{"PAGE a", "", "PAGE b b b \"c", "ITEM x"},
+       "P(a|||)\nP(b|b|b|) I(x||||)\n",
+       {Parsing(1), Quote(3), Parsing(4)}},
   };
   for (const RecordCase &c : cases) {
     SCOPED_TRACE(c.lines.back());
@@ -207,6 +213,10 @@ TEST_F(TextParseRecords, TrailBytesOfDoubleByteCharactersDoNotSplitOperands) {
   Use932Page();
   Parse({"PAGE \"\x81\x20x y\" \x82\x20z c d"});
   EXPECT_EQ(DescribeModel(), "P(\x81\x20x y|\x82\x20z|c|d)\n");
+  // A long font name is cut before a double-byte character it cannot hold whole.
+  const std::string font = std::string(253, 'f') + "\x81\x40tail";
+  Parse({"FONT = " + font});
+  EXPECT_EQ(std::string(WindowData.FontNameSize), font.substr(0, 253));
   EXPECT_TRUE(reports.Take().empty());
 }
 

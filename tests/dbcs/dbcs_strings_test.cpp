@@ -40,8 +40,20 @@ TEST(McStrtok, SplitsByCharactersOfTheCodePage) {
       {TestPage::Cp932, "trail byte equal to blank", "\x81\x20x \x82\x20", " ", {"\x81\x20x", "\x82\x20"}},
       {TestPage::Cp932, "trail byte equal to quote", "\"\x81\"\" b", "\"", {"\x81\"", " b"}},
       {TestPage::Cp932, "trail byte equal to backslash", "a\x81\\b\\c", "\\", {"a\x81\\b", "c"}},
-      {TestPage::Cp932, "double-byte delimiter", "\x81\x40" "ab\x81\x40\x81\x40" "cd", "\x81\x40", {"ab", "cd"}},
-      {TestPage::Cp932, "double-byte delimiter needs its trail", "a\x81\x41" "b", "\x81\x40", {"a\x81\x41" "b"}},
+      {TestPage::Cp932,
+       "double-byte delimiter",
+       "\x81\x40"
+       "ab\x81\x40\x81\x40"
+       "cd",
+       "\x81\x40",
+       {"ab", "cd"}},
+      {TestPage::Cp932,
+       "double-byte delimiter needs its trail",
+       "a\x81\x41"
+       "b",
+       "\x81\x40",
+       {"a\x81\x41"
+        "b"}},
       {TestPage::Cp932, "a lead byte in the set pairs with the next byte", "a\x81x b", "\x81 ", {"a\x81x b"}},
       {TestPage::Cp932, "lead byte at the end of the string", "ab \x81", " ", {"ab", "\x81"}},
       {TestPage::Cp932, "lead byte at the end of the delimiters", "a b", " \x81", {"a", "b"}},
@@ -58,7 +70,9 @@ TEST(McStrtok, SplitsByCharactersOfTheCodePage) {
 
 TEST(McStrtok, EndsTokensInPlaceAndConsumesOneDelimiter) {
   UseTestPage(TestPage::Cp932);
-  std::vector<char> buf = Exact("ab\x81\x40\x81\x40" "cd");
+  std::vector<char> buf = Exact(
+      "ab\x81\x40\x81\x40"
+      "cd");
   char *first = mc_strtok(buf.data(), "\x81\x40");
   ASSERT_EQ(first, buf.data());
   // Only the lead byte of the delimiter is overwritten.
@@ -109,13 +123,17 @@ TEST(McStrchr, FindsWholeCharactersOnly) {
       {TestPage::SingleByte, "zero finds the terminator", "abc", 0, 3, 3},
       {TestPage::SingleByte, "zero in the empty string", "", 0, 0, 0},
       {TestPage::SingleByte, "higher bits ignored", "xA", 0x1241, 1, 1},
-      {TestPage::SingleByte, "byte over 0x7F", "a\x81" "b\x81", 0x81, 1, 3},
+      {TestPage::SingleByte, "byte over 0x7F",
+       "a\x81"
+       "b\x81",
+       0x81, 1, 3},
       {TestPage::Cp932, "trail backslash is not a backslash", "\x81\\x\\\x81\\", '\\', 3, 3},
       {TestPage::Cp932, "only trail backslashes", "\x81\\\x82\\", '\\', -1, -1},
       {TestPage::Cp932, "trail quote is not a quote", "\x81\"\"", '"', 2, 2},
       {TestPage::Cp932, "trail blank is not a blank", "\x81 a b", ' ', 3, 3},
       {TestPage::Cp932, "double-byte character", "a\x81\\b\x81\\", 0x815C, 1, 4},
-      {TestPage::Cp932, "double-byte character is not two bytes at an odd place", "\x82\x81\\", 0x815C, -1, -1},
+      {TestPage::Cp932, "double-byte character is not two bytes at an odd place", "\x82\x81\\", 0x815C, -1,
+       -1},
       {TestPage::Cp932, "lead byte searched as a single byte", "a\x81", 0x81, -1, -1},
       {TestPage::Cp932, "lead byte at the end", "ab\x81", 'b', 1, 1},
       {TestPage::Cp932, "lead byte at the end, zero", "ab\x81", 0, 3, 3},
@@ -150,12 +168,38 @@ TEST(McStricmp, OrdersWithoutRegardToCaseOfSingleBytes) {
       {TestPage::SingleByte, "", "", 0},
       {TestPage::SingleByte, "ICON.ICO", "icon.ico", 0},
       {TestPage::SingleByte, "\xC4", "\xE4", -1},
-      {TestPage::SingleByte, "\x81" "A", "\x81" "a", 0},
-      {TestPage::Cp932, "\x81" "A", "\x81" "a", -1},
-      {TestPage::Cp932, "\x81" "aX", "\x81" "ax", 0},
-      {TestPage::Cp932, "X\x81" "A", "x\x81" "A", 0},
-      {TestPage::Cp932, "\x81", "\x81" "A", -1},
-      {TestPage::Cp932, "\x81" "A", "a", 1},
+      {TestPage::SingleByte,
+       "\x81"
+       "A",
+       "\x81"
+       "a",
+       0},
+      {TestPage::Cp932,
+       "\x81"
+       "A",
+       "\x81"
+       "a",
+       -1},
+      {TestPage::Cp932,
+       "\x81"
+       "aX",
+       "\x81"
+       "ax",
+       0},
+      {TestPage::Cp932,
+       "X\x81"
+       "A",
+       "x\x81"
+       "A",
+       0},
+      {TestPage::Cp932, "\x81",
+       "\x81"
+       "A",
+       -1},
+      {TestPage::Cp932,
+       "\x81"
+       "A",
+       "a", 1},
   };
   for (const CmpCase &c : cases) {
     SCOPED_TRACE(std::string(TestPageName(c.page)) + ": \"" + c.a + "\" vs \"" + c.b + "\"");

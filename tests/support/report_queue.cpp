@@ -11,7 +11,9 @@ namespace {
 constexpr ULONG UM_ERROR_REPORT = WM_USER + 4;
 constexpr ULONG KIND_CANNOT_OPEN = 3;
 
-MRESULT ReportWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
+MRESULT ReportWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "readfiles.h"
 #include "commands.h"
+#include "readfiles.h"
 
 namespace kvc {
 

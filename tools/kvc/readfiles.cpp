@@ -8,8 +8,8 @@
 
 namespace kvc {
 
-void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &window, std::vector<Report> *reports,
-                       std::vector<UnopenedFile> *unopened) {
+void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &window,
+                       std::vector<Report> *reports, std::vector<UnopenedFile> *unopened) {
   SetWindowDefaults();
   ULONG error = 0;
   for (const std::string &name : files) {

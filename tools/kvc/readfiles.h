@@ -16,8 +16,8 @@ struct UnopenedFile {
 
 // Sets the loader's defaults, then reads files in order (host paths, with the
 // ".KV" fallback) into the model. Needs a ReportWindow on this thread.
-void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &window, std::vector<Report> *reports,
-                       std::vector<UnopenedFile> *unopened);
+void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &window,
+                       std::vector<Report> *reports, std::vector<UnopenedFile> *unopened);
 
 // "kvc: cannot open FILE: <reason>" on standard error.
 void PrintUnopened(const UnopenedFile &file);

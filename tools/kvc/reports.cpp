@@ -17,7 +17,9 @@ constexpr PCSZ REPORT_CLASS = "KvcReports";
 constexpr ULONG IDS_MISSING_QUOTE = 4355;
 constexpr ULONG IDS_PARSING_ERROR = 4356;
 
-MRESULT wpReports(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
+MRESULT wpReports(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,7 +106,8 @@ TEST_F(Kvc, UsageErrorsAndUnopenableFilesExitWithTwo) {
       {{"dump", "--screen", "1024", bad}, "kvc: --screen takes"},
       {{"dump", "--screen", "0x768", bad}, "kvc: --screen takes"},
       {{"dump", "--screen"}, "kvc: --screen takes"},
-      {{"check", bad, Path("absent.dat")}, "kvc: cannot open " + Path("absent.dat") + ": No such file or directory\n"},
+      {{"check", bad, Path("absent.dat")},
+       "kvc: cannot open " + Path("absent.dat") + ": No such file or directory\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.back());
@@ -119,15 +120,15 @@ TEST_F(Kvc, UsageErrorsAndUnopenableFilesExitWithTwo) {
 }
 
 TEST_F(Kvc, DumpPrintsTheModelInItsFixedForm) {
-  std::string one = Write("one.dat",
-                          R"(TITLE = "a\"b \\c")" "\n"
-                          "FONT = 10.Courier\n"
-                          "LISTBOX TEXTONLY\n"
-                          "WIDTH 50\n"
-                          "DEFINE ED = \"/usr/bin/ed\"\n"
-                          "PAGE \"Tab\x01\x7f\x80\xff\" d h b\n"
-                          "ITEM ED - icon.ico \"Line editor\" /tmp\n"
-                          "PAGE p\n");
+  std::string one = Write("one.dat", R"(TITLE = "a\"b \\c")"
+                                     "\n"
+                                     "FONT = 10.Courier\n"
+                                     "LISTBOX TEXTONLY\n"
+                                     "WIDTH 50\n"
+                                     "DEFINE ED = \"/usr/bin/ed\"\n"
+                                     "PAGE \"Tab\x01\x7f\x80\xff\" d h b\n"
+                                     "ITEM ED - icon.ico \"Line editor\" /tmp\n"
+                                     "PAGE p\n");
   Result r = Run({"dump", one, Path("two.dat")});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "kvc: cannot open " + Path("two.dat") + ": No such file or directory\n");
@@ -184,7 +185,8 @@ TEST_F(Kvc, DumpPrintsTheModelInItsFixedForm) {
     },
     {
       "kind": 3,
-      "file": ")" + Path("two.dat") + R"("
+      "file": ")" + Path("two.dat") +
+                               R"("
     }
   ]
 }
@@ -227,8 +229,9 @@ TEST_F(Kvc, DumpListsTheIconsOfBinaryFilesWithTheirSizes) {
   Result r = Run({"dump", path});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string size = std::to_string(WinQuerySysValue(HWND_DESKTOP, SV_CXICON));
-  const std::string expected = "  \"icons\": [\n    {\n      \"name\": \"terminal.ico\",\n      \"width\": " + size +
-                               ",\n      \"height\": " + size + "\n    }\n  ],\n";
+  const std::string expected =
+      "  \"icons\": [\n    {\n      \"name\": \"terminal.ico\",\n      \"width\": " + size +
+      ",\n      \"height\": " + size + "\n    }\n  ],\n";
   EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
 }
 
