@@ -117,10 +117,9 @@ FallbackFaces::FallbackFaces(const FontRequest &request)
   sorted_->set = FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result);
 }
 
-FallbackFaces::~FallbackFaces() {
-  std::lock_guard lock(FontconfigLock());
-  sorted_.reset();
-}
+// Releasing a font set needs no lock (fontconfig counts its references
+// atomically), and fonts may be released during static destruction, after the lock.
+FallbackFaces::~FallbackFaces() = default;
 
 std::optional<FaceFile> FallbackFaces::ForChar(char32_t c) const {
   std::lock_guard lock(FontconfigLock());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace pm {
 namespace {
 
@@ -94,6 +96,29 @@ TEST(GlyphCache, RepeatedTextIsServedFromTheCache) {
   GlyphCacheStats after = QueryGlyphCacheStats();
   EXPECT_EQ(after.misses, before.misses);
   EXPECT_EQ(after.hits, before.hits + chars.size());
+}
+
+TEST(TextLayout, ThreadsDrawingAtOnceGetTheSamePels) {
+  const char *names[] = {"8.Helv", "11.Tms Rmn.Bold", "9.Courier.Italic", "14.Helv"};
+  const std::string text = "Concurrent \x82\xA0\x88\x9F text";
+  auto draw = [&](const char *name) {
+    FontState font;
+    SelectFontByName(font, name);
+    return Drawn(font.Current(), DecodeText(text, 932, "IBM-943"));
+  };
+  std::vector<Surface> expected;
+  for (const char *name : names) expected.push_back(draw(name));
+  std::vector<char> same(8, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < same.size(); ++t) {
+    threads.emplace_back([&, t] {
+      bool ok = true;
+      for (int round = 0; round < 20; ++round) ok = ok && Same(draw(names[t % 4]), expected[t % 4]);
+      same[t] = ok;
+    });
+  }
+  for (std::thread &t : threads) t.join();
+  for (char ok : same) EXPECT_TRUE(ok);
 }
 
 }  // namespace
