@@ -1,5 +1,5 @@
 // The SDL display on a real X server: a window shows the desktop, a click and
-// a key sent by xdotool arrive as input, and a redraw reaches the screen.
+// keys sent by xdotool arrive as input, and a redraw reaches the screen.
 // scripts/xvfb-test.sh runs this under Xvfb with KLIV_XVFB=1; elsewhere it is
 // skipped, so that a plain test run never opens windows on a desktop.
 #include "display/display.h"
@@ -145,15 +145,23 @@ TEST_F(SdlOnXvfb, ClickAndKeyFromXdotoolArriveAndTheRedrawIsShown) {
   ASSERT_TRUE(ShownSoon(windowId, clickX, clickY, kRed));
 
   ASSERT_TRUE(RunProgram({"xdotool", "windowfocus", "--sync", windowId, "mousemove", "--window", windowId,
-                   std::to_string(clickX), std::to_string(clickY), "click", "1", "key", "a"}));
+                   std::to_string(clickX), std::to_string(clickY), "click", "1", "key", "a", "Return",
+                   "shift+Tab", "F1"}));
 
-  bool down = false, up = false, key = false;
+  // Typed text comes as characters; keys without text carry their virtual key.
+  bool down = false, up = false, text = false, enter = false, backtab = false, f1 = false;
   ASSERT_TRUE(PumpInput([&](const pm::InputEvent &e) {
     if (e.kind == pm::InputKind::ButtonDown && e.button == 1 && e.x == 150 && e.y == 150) down = true;
     if (e.kind == pm::InputKind::ButtonUp && e.button == 1 && down) up = true;
-    if (e.kind == pm::InputKind::Char && e.character == 'a') key = true;
-    return down && up && key;
-  })) << "button down " << down << ", up " << up << ", key " << key;
+    if (e.kind == pm::InputKind::Char && e.character == 'a') text = true;
+    if (e.kind == pm::InputKind::Key && !e.keyUp) {
+      if (e.virtualKey == VK_NEWLINE && e.character == 0x0D) enter = true;
+      if (e.virtualKey == VK_BACKTAB && e.shift) backtab = true;
+      if (e.virtualKey == VK_F1) f1 = true;
+    }
+    return down && up && text && enter && backtab && f1;
+  })) << "button down " << down << ", up " << up << ", text " << text << ", enter " << enter << ", back tab "
+      << backtab << ", F1 " << f1;
 
   // The click repaints part of the window; only that part is shown anew.
   for (LONG y = 40; y < 60; ++y)
