@@ -3,22 +3,18 @@
 // scripts/xvfb-test.sh runs this under Xvfb with KLIV_XVFB=1; elsewhere it is
 // skipped, so that a plain test run never opens windows on a desktop.
 #include "display/display.h"
+#include "xserver.h"
 
 #include <pm/win.h>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,42 +22,11 @@
 #include <thread>
 #include <vector>
 
-extern char **environ;
-
 namespace {
 
 constexpr pm::Pel kRed = 0xFF0000;
 constexpr pm::Pel kBlue = 0x0000FF;
 constexpr HWND kWindow = 0x10000001;
-
-// Runs a program (never through a shell) and returns its standard output, or
-// nothing when it cannot be started or fails.
-std::optional<std::string> RunProgram(const std::vector<std::string> &args) {
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  std::vector<char *> argv;
-  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  if (rc == 0) {
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, std::size_t(n));
-  }
-  close(out[0]);
-  if (rc != 0) return std::nullopt;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return text;
-}
 
 // Pumps host input until done says so, at most 10 s (a guard, not a measurement).
 bool PumpInput(const std::function<bool(const pm::InputEvent &)> &done) {
@@ -75,30 +40,6 @@ bool PumpInput(const std::function<bool(const pm::InputEvent &)> &done) {
   return false;
 }
 
-// One pel of an X window as the server shows it, read from an xwd dump
-// (a big-endian header of 32-bit fields, a colour table, then the rows).
-std::optional<std::uint32_t> ShownPel(const std::string &windowId, int x, int yFromTop) {
-  std::optional<std::string> dump = RunProgram({"xwd", "-silent", "-id", windowId});
-  if (!dump || dump->size() < 100) return std::nullopt;
-  const auto field = [&](int k) {
-    const auto *p = reinterpret_cast<const unsigned char *>(dump->data()) + 4 * k;
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-  };
-  const std::uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
-                      bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-  if (bitsPerPixel != 32 || x < 0 || yFromTop < 0 || std::uint32_t(x) >= width || std::uint32_t(yFromTop) >= height)
-    return std::nullopt;
-  const std::size_t at = std::size_t(headerSize) + std::size_t(colours) * 12 + std::size_t(yFromTop) * bytesPerLine +
-                         std::size_t(x) * 4;
-  if (at + 4 > dump->size()) return std::nullopt;
-  const auto *p = reinterpret_cast<const unsigned char *>(dump->data()) + at;
-  std::uint32_t pel = byteOrder == 0 ? (std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 |
-                                        std::uint32_t(p[1]) << 8 | p[0])
-                                     : (std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 |
-                                        std::uint32_t(p[2]) << 8 | p[3]);
-  return pel & 0x00FFFFFF;
-}
-
 // Handles host events until the X server shows pel at (x, yFromTop), at most 10 s.
 bool ShownSoon(const std::string &windowId, int x, int yFromTop, pm::Pel pel) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -106,7 +47,7 @@ bool ShownSoon(const std::string &windowId, int x, int yFromTop, pm::Pel pel) {
     pm::InputEvent e;
     while (pm::DisplayPollInput(e)) {
     }
-    if (ShownPel(windowId, x, yFromTop) == std::optional<std::uint32_t>(pel)) return true;
+    if (xserver::ShownPel(windowId, x, yFromTop) == std::optional<std::uint32_t>(pel)) return true;
     pm::DisplayWait(20);
   }
   return false;
@@ -134,17 +75,16 @@ TEST_F(SdlOnXvfb, ClickAndKeyFromXdotoolArriveAndTheRedrawIsShown) {
   layer.y = 100;
   pm::DisplayUpdate({layer});
 
-  std::optional<std::string> found =
-      RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(getpid())});
+  std::optional<std::string> found = xserver::WindowOfThisProcess();
   ASSERT_TRUE(found) << "xdotool found no window of this process";
-  const std::string windowId = found->substr(0, found->find('\n'));
+  const std::string windowId = *found;
 
   // Desktop (150, 150) is, counted from the window's top, row height - 1 - 150.
   const int clickX = 150, clickY = int(desktopHeight - 1 - 150);
   // The window may have been mapped after the first frame; its exposure shows it again.
   ASSERT_TRUE(ShownSoon(windowId, clickX, clickY, kRed));
 
-  ASSERT_TRUE(RunProgram({"xdotool", "windowfocus", "--sync", windowId, "mousemove", "--window", windowId,
+  ASSERT_TRUE(xserver::RunProgram({"xdotool", "windowfocus", "--sync", windowId, "mousemove", "--window", windowId,
                    std::to_string(clickX), std::to_string(clickY), "click", "1", "key", "a", "Return",
                    "shift+Tab", "F1"}));
 
@@ -169,7 +109,7 @@ TEST_F(SdlOnXvfb, ClickAndKeyFromXdotoolArriveAndTheRedrawIsShown) {
   layer.damage = {{40, 40, 60, 60}};
   pm::DisplayUpdate({layer});
   EXPECT_TRUE(ShownSoon(windowId, clickX, clickY, kBlue));
-  EXPECT_EQ(ShownPel(windowId, 120, int(desktopHeight - 1 - 120)), std::optional<std::uint32_t>(kRed));
+  EXPECT_EQ(xserver::ShownPel(windowId, 120, int(desktopHeight - 1 - 120)), std::optional<std::uint32_t>(kRed));
 }
 
 TEST_F(SdlOnXvfb, WakeFromAnotherThreadEndsAWaitInProgress) {
