@@ -85,9 +85,13 @@ HPOINTER PointerFromImage(const IconImage &image) {
   // pel that hold the colours shown.
   std::map<Pel, ULONG> index;
   std::vector<Pel> palette;
-  for (std::size_t i = 0; i < image.pels.size() && palette.size() <= 256; ++i)
-    if (shown(i) && index.emplace(image.pels[i] & 0xFFFFFF, static_cast<ULONG>(palette.size())).second)
-      palette.push_back(image.pels[i] & 0xFFFFFF);
+  for (std::size_t i = 0; i < image.pels.size() && palette.size() <= 256; ++i) {
+    const Pel p = image.pels[i] & 0xFFFFFF;
+    if (shown(i) && index.find(p) == index.end()) {
+      index.emplace(p, static_cast<ULONG>(palette.size()));
+      palette.push_back(p);
+    }
+  }
   const USHORT fewest = palette.size() <= 2 ? 1 : palette.size() <= 16 ? 4 : palette.size() <= 256 ? 8 : 24;
   const USHORT bitCount = image.bitCount >= fewest && image.bitCount <= 8 ? image.bitCount : fewest;
   if (bitCount == 24) palette.clear();
@@ -106,7 +110,7 @@ HPOINTER PointerFromImage(const IconImage &image) {
       SetPel(maskBits, static_cast<std::size_t>(y + cy) * maskRow, 1, x, show ? 0 : 1);
       if (show) {
         const Pel p = image.pels[i] & 0xFFFFFF;
-        SetPel(colorBits, static_cast<std::size_t>(y) * colorRow, bitCount, x, bitCount == 24 ? p : index[p]);
+        SetPel(colorBits, static_cast<std::size_t>(y) * colorRow, bitCount, x, bitCount == 24 ? p : index.find(p)->second);
       }
     }
   }

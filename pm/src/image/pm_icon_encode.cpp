@@ -84,8 +84,9 @@ std::string PlanMember(const IconImage &image, Plan &plan) {
     for (std::size_t i = 0; i < image.pels.size(); ++i) {
       if (image.andMask[i]) continue;
       const Pel p = image.pels[i] & 0xFFFFFF;
-      auto [it, added] = index.emplace(p, static_cast<ULONG>(plan.palette.size()));
-      if (added) {
+      auto it = index.find(p);
+      if (it == index.end()) {
+        it = index.emplace(p, static_cast<ULONG>(plan.palette.size())).first;
         if (plan.palette.size() == limit)
           return "member " + std::to_string(image.cx) + "x" + std::to_string(image.cy) + " has more than " +
                  std::to_string(limit) + " colours";
