@@ -114,7 +114,8 @@ int main(int argc, char **argv) {
   double floor = reporter.Time("BM_OneFread");
   double read = reporter.Time("BM_ReadBinaryData");
   if (floor > 0 && read > 0)
-    std::printf("ReadBinaryData of %d entries: %.2f times one fread of the same bytes\n", kEntries, read / floor);
+    std::printf("ReadBinaryData of %d entries: %.2f times one fread of the same bytes\n", kEntries,
+                read / floor);
   std::remove(FileName().c_str());
   benchmark::Shutdown();
   return 0;

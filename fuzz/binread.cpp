@@ -20,11 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::fclose(f);
 
   for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next) {
-    if (p->title == nullptr || p->desc == nullptr || p->help == nullptr || p->button == nullptr) __builtin_trap();
+    if (p->title == nullptr || p->desc == nullptr || p->help == nullptr || p->button == nullptr)
+      __builtin_trap();
     if (p->next == nullptr && p != page_ptr) __builtin_trap();
     for (ITEM_PTR i = p->items; i != nullptr; i = i->next)
       if (std::strlen(i->exec) + std::strlen(i->parms) + std::strlen(i->icon) + std::strlen(i->desc) +
-              std::strlen(i->workdir) > size)
+              std::strlen(i->workdir) >
+          size)
         __builtin_trap();
   }
   if (std::strlen(WindowData.FontNameSize) >= FONTNAME_SIZE) __builtin_trap();

@@ -99,7 +99,9 @@ void SetFont(CHAR (&field)[FONTNAME_SIZE], std::string_view stored) {
   field[text.size()] = 0;
 }
 
-bool Is(const std::array<char, 4> &tag, const char (&name)[5]) { return std::memcmp(tag.data(), name, 4) == 0; }
+bool Is(const std::array<char, 4> &tag, const char (&name)[5]) {
+  return std::memcmp(tag.data(), name, 4) == 0;
+}
 
 // TTLE, FONT, FNTS and FNTL: one string each.
 bool ReadStringSetting(RecordReader &in, const std::array<char, 4> &tag) {

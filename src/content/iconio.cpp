@@ -22,8 +22,8 @@ namespace {
 // icon bitmaps. One pair serves every call and lives until the process ends.
 HDC hdcIcon;
 HPS hpsIcon;
-PSZ dcdatablk[9] = {nullptr, const_cast<PSZ>("DISPLAY"), nullptr, nullptr, nullptr,
-                    nullptr, nullptr, nullptr, nullptr};
+PSZ dcdatablk[9] = {nullptr, const_cast<PSZ>("DISPLAY"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr};
 std::mutex iconMutex;
 
 constexpr std::size_t kStep = 64 * 1024;
@@ -86,7 +86,8 @@ std::vector<BYTE> CompleteInfo(const std::vector<BYTE> &stored, const BITMAPINFO
   return info;
 }
 
-HBITMAP CreateFromRecord(HPS hps, BITMAPINFOHEADER2 head, std::vector<BYTE> &bits, const std::vector<BYTE> &stored) {
+HBITMAP CreateFromRecord(HPS hps, BITMAPINFOHEADER2 head, std::vector<BYTE> &bits,
+                         const std::vector<BYTE> &stored) {
   std::vector<BYTE> info = CompleteInfo(stored, head);
   head.cbFix = sizeof head;  // the record always holds the full header
   return GpiCreateBitmap(hps, &head, CBM_INIT, bits.data(), reinterpret_cast<PBITMAPINFO2>(info.data()));
@@ -169,7 +170,9 @@ bool QueryBits(HPS hps, HBITMAP hbm, const BITMAPINFOHEADER2 &head, std::vector<
   return lines == static_cast<LONG>(head.cy);
 }
 
-std::size_t RowBytes(ULONG bitCount, ULONG cx) { return (static_cast<std::size_t>(bitCount) * cx + 31) / 32 * 4; }
+std::size_t RowBytes(ULONG bitCount, ULONG cx) {
+  return (static_cast<std::size_t>(bitCount) * cx + 31) / 32 * 4;
+}
 
 // The colour of every pel of a queried bitmap, row by row from the bottom.
 std::vector<std::uint32_t> Pels(const BITMAPINFOHEADER2 &head, const std::vector<BYTE> &info,
@@ -296,10 +299,12 @@ ULONG WriteIcon(HPOINTER hIco, std::FILE *fPtr) {
     if (IcoInfo.hbmColor != NULLHANDLE && !ColourSections(hps, IcoInfo.hbmColor, &clr)) return 0;
     if (!MaskSections(hps, IcoInfo.hbmPointer, &ptr)) return 0;
   }
-  if (IcoInfo.hbmColor == NULLHANDLE) clr.info.assign(static_cast<std::size_t>(IconSectionSizesOf(clr.head).info), 0);
+  if (IcoInfo.hbmColor == NULLHANDLE)
+    clr.info.assign(static_cast<std::size_t>(IconSectionSizesOf(clr.head).info), 0);
   return Write(fPtr, &IcoInfo, sizeof IcoInfo) && Write(fPtr, &ptr.head, sizeof ptr.head) &&
                  Write(fPtr, &clr.head, sizeof clr.head) && Write(fPtr, ptr.info.data(), ptr.info.size()) &&
-                 Write(fPtr, ptr.bits.data(), ptr.bits.size()) && Write(fPtr, clr.info.data(), clr.info.size()) &&
+                 Write(fPtr, ptr.bits.data(), ptr.bits.size()) &&
+                 Write(fPtr, clr.info.data(), clr.info.size()) &&
                  Write(fPtr, clr.bits.data(), clr.bits.size())
              ? 1
              : 0;

@@ -43,7 +43,8 @@ Box Measure(const std::vector<Colour> &colours, std::size_t begin, std::size_t e
 RGB2 Average(const std::vector<Colour> &colours, const Box &box) {
   std::array<std::uint64_t, 3> sum{};
   for (std::size_t i = box.begin; i < box.end; ++i)
-    for (int c = 0; c < 3; ++c) sum[c] += static_cast<std::uint64_t>(colours[i].Channel(c)) * colours[i].count;
+    for (int c = 0; c < 3; ++c)
+      sum[c] += static_cast<std::uint64_t>(colours[i].Channel(c)) * colours[i].count;
   auto mean = [&](int c) { return static_cast<BYTE>((sum[c] + box.weight / 2) / box.weight); };
   return RGB2{mean(2), mean(1), mean(0), 0};
 }
@@ -71,7 +72,8 @@ IconPalette ReducePalette(std::span<const std::uint32_t> pels, std::size_t maxCo
     Box box = *it;
     auto first = colours.begin() + static_cast<std::ptrdiff_t>(box.begin);
     auto last = colours.begin() + static_cast<std::ptrdiff_t>(box.end);
-    std::sort(first, last, [&](const Colour &a, const Colour &b) { return a.Channel(box.axis) < b.Channel(box.axis); });
+    std::sort(first, last,
+              [&](const Colour &a, const Colour &b) { return a.Channel(box.axis) < b.Channel(box.axis); });
     std::uint64_t half = box.weight / 2, seen = 0;
     std::size_t split = box.begin;
     while (split + 1 < box.end && seen + colours[split].count <= half) seen += colours[split++].count;

@@ -24,12 +24,10 @@ TEST(MixedDataFiles, TextBinaryTextContinueOnePage) {
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string first = std::string(dir) + "/first.dat", second = std::string(dir) + "/second.kv",
                     third = std::string(dir) + "/third.dat";
-  std::ofstream(first) << "PAGE \"Other\" \"\" \"\" \"\"\nPAGE \"Tools\" \"\" \"\" \"\"\nITEM t1 \"\" \"\" \"\"\nITEM t2 \"\" \"\" \"\"\n";
-  std::ofstream(second, std::ios::binary) << KvFile()
-                                                 .Page("*dummy*", "", "", "")
-                                                 .Item("b1", "", "", "", "")
-                                                 .Item("b2", "", "", "", "")
-                                                 .Bytes();
+  std::ofstream(first) << "PAGE \"Other\" \"\" \"\" \"\"\nPAGE \"Tools\" \"\" \"\" \"\"\nITEM t1 \"\" \"\" "
+                          "\"\"\nITEM t2 \"\" \"\" \"\"\n";
+  std::ofstream(second, std::ios::binary)
+      << KvFile().Page("*dummy*", "", "", "").Item("b1", "", "", "", "").Item("b2", "", "", "", "").Bytes();
   std::ofstream(third) << "ITEM t3 \"\" \"\" \"\"\nITEM t4 \"\" \"\" \"\"\n";
   ULONG error = 0;
   for (const std::string &name : {first, second, third}) EXPECT_TRUE(ReadDataFile(name.c_str(), &error));

@@ -36,12 +36,13 @@ class BinaryReader : public ::testing::Test {
 
 // The model as one line per page and entry, and the settings.
 std::string Summary() {
-  std::string out = "title=" + std::string(WindowData.WindowTitle) + " font=" + WindowData.FontNameSize +
-                    " small=" + WindowData.FontNameSmall + " large=" + WindowData.FontNameLarge +
-                    " tmpl=" + std::to_string(WindowData.WindowTemplateID) +
-                    " h=" + std::to_string(WindowData.Height) + " w=" + std::to_string(WindowData.Width) +
-                    " maxh=" + std::to_string(WindowData.MaxCy) + " maxw=" + std::to_string(WindowData.MaxCx) +
-                    " minh=" + std::to_string(WindowData.MinCy) + " minw=" + std::to_string(WindowData.MinCx) + "\n";
+  std::string out =
+      "title=" + std::string(WindowData.WindowTitle) + " font=" + WindowData.FontNameSize +
+      " small=" + WindowData.FontNameSmall + " large=" + WindowData.FontNameLarge +
+      " tmpl=" + std::to_string(WindowData.WindowTemplateID) + " h=" + std::to_string(WindowData.Height) +
+      " w=" + std::to_string(WindowData.Width) + " maxh=" + std::to_string(WindowData.MaxCy) +
+      " maxw=" + std::to_string(WindowData.MaxCx) + " minh=" + std::to_string(WindowData.MinCy) +
+      " minw=" + std::to_string(WindowData.MinCx) + "\n";
   for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next) {
     out += "PAGE [" + std::string(p->title) + "][" + p->desc + "][" + p->help + "][" + p->button + "]\n";
     for (ITEM_PTR i = p->items; i != nullptr; i = i->next)
@@ -124,7 +125,8 @@ TEST_F(BinaryReader, TextTemplateStaysOnceSet) {
 TEST_F(BinaryReader, DummyAsFirstPageOfTheRunIsAnOrdinaryPageWithoutTitle) {
   Read(KvFile().Page("*dummy*", "instructions", "status", "tab").Item("e1", "", "", "", "").Bytes());
   ASSERT_NE(top_page_ptr, nullptr);
-  EXPECT_EQ(Summary().substr(Summary().find('\n') + 1), "PAGE [][instructions][status][tab]\n  ITEM [e1][][][][]\n");
+  EXPECT_EQ(Summary().substr(Summary().find('\n') + 1),
+            "PAGE [][instructions][status][tab]\n  ITEM [e1][][][][]\n");
 }
 
 TEST_F(BinaryReader, DummyPageContinuesThePageBeforeIt) {
@@ -162,7 +164,9 @@ TEST_F(BinaryReader, OnlyTheExactDummyTitleIsSpecial) {
            .Page("A", "", "", "")
            .Page("*DUMMY*", "", "", "")
            .Page("*dummy* ", "", "", "")
-           .Tag("PAGE").Strings({"*dummy*", "\0", "\0", "\0"}).End()
+           .Tag("PAGE")
+           .Strings({"*dummy*", "\0", "\0", "\0"})
+           .End()
            .Item("E1", "", "", "", "")
            .Bytes());
   EXPECT_EQ(Titles(), "A;*DUMMY*;*dummy* ;");
@@ -177,7 +181,12 @@ TEST_F(BinaryReader, LeadingEntriesOfASecondFileContinueTheLastPage) {
 }
 
 TEST_F(BinaryReader, EntriesBeforeAnyPageAreReadAndDropped) {
-  Read(KvFile().Item("lost", "p", "i", "d", "w").Number("HGHT", 7).Page("A", "", "", "").Item("E1", "", "", "", "").Bytes());
+  Read(KvFile()
+           .Item("lost", "p", "i", "d", "w")
+           .Number("HGHT", 7)
+           .Page("A", "", "", "")
+           .Item("E1", "", "", "", "")
+           .Bytes());
   EXPECT_EQ(Titles(), "A;");
   EXPECT_EQ(Execs(top_page_ptr), "E1;");
   EXPECT_EQ(WindowData.Height, 7);
@@ -186,9 +195,12 @@ TEST_F(BinaryReader, EntriesBeforeAnyPageAreReadAndDropped) {
 TEST_F(BinaryReader, UnknownTagsArePassedOverAsFourBytes) {
   Read(KvFile()
            .Page("A", "", "", "")
-           .Tag("XXXX").End()
-           .Tag("page").End()  // tags are compared with their case
-           .Tag("\0\0\0\0").End()
+           .Tag("XXXX")
+           .End()
+           .Tag("page")
+           .End()  // tags are compared with their case
+           .Tag("\0\0\0\0")
+           .End()
            .Item("E1", "", "", "", "")
            .Bytes());
   EXPECT_EQ(Titles(), "A;");
@@ -196,7 +208,10 @@ TEST_F(BinaryReader, UnknownTagsArePassedOverAsFourBytes) {
 }
 
 TEST_F(BinaryReader, AllEntryFieldsInTheirOrder) {
-  Read(KvFile().Page("t", "d", "h", "b").Item("prog.exe", "-x y", "prog.ico", "A program", "C:\\work").Bytes());
+  Read(KvFile()
+           .Page("t", "d", "h", "b")
+           .Item("prog.exe", "-x y", "prog.ico", "A program", "C:\\work")
+           .Bytes());
   ITEM_PTR item = top_page_ptr->items;
   ASSERT_NE(item, nullptr);
   EXPECT_STREQ(item->exec, "prog.exe");
@@ -224,7 +239,11 @@ TEST_F(BinaryReader, StringsFitTheirDestinations) {
   };
   for (const Case &c : cases) {
     SetUp();
-    Read(KvFile().SettingBytes("FONT", c.stored).SettingBytes("FNTS", c.stored).SettingBytes("FNTL", c.stored).Bytes());
+    Read(KvFile()
+             .SettingBytes("FONT", c.stored)
+             .SettingBytes("FNTS", c.stored)
+             .SettingBytes("FNTL", c.stored)
+             .Bytes());
     EXPECT_EQ(WindowData.FontNameSize, c.expected) << c.what;
     EXPECT_EQ(WindowData.FontNameSmall, c.expected) << c.what;
     EXPECT_EQ(WindowData.FontNameLarge, c.expected) << c.what;
@@ -257,7 +276,8 @@ TEST_F(BinaryReader, EveryTruncationPointAddsOnlyWholeRecords) {
       .Setting("FONT", "10.Helv")
       .Page("*dummy*", "", "", "")
       .Item("E2", "", "", "", "w")
-      .Tag("ZZZZ").End()
+      .Tag("ZZZZ")
+      .End()
       .Number("MINW", 40);
   const std::string &bytes = file.Bytes();
   for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {

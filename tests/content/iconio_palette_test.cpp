@@ -9,7 +9,9 @@
 
 namespace {
 
-std::uint32_t Rgb(const RGB2 &c) { return (std::uint32_t{c.bRed} << 16) | (std::uint32_t{c.bGreen} << 8) | c.bBlue; }
+std::uint32_t Rgb(const RGB2 &c) {
+  return (std::uint32_t{c.bRed} << 16) | (std::uint32_t{c.bGreen} << 8) | c.bBlue;
+}
 
 TEST(IconPalette, FewColoursAreKeptExactly) {
   std::vector<std::uint32_t> pels;
@@ -37,7 +39,8 @@ TEST(IconPalette, ManyColoursAreReducedToTheLimitWithSmallErrors) {
   long worst = 0;
   for (std::size_t i = 0; i < pels.size(); ++i)
     for (int shift : {0, 8, 16})
-      worst = std::max(worst, std::labs(long((pels[i] >> shift) & 0xFF) - long((Rgb(p.colours[p.index[i]]) >> shift) & 0xFF)));
+      worst = std::max(worst, std::labs(long((pels[i] >> shift) & 0xFF) -
+                                        long((Rgb(p.colours[p.index[i]]) >> shift) & 0xFF)));
   EXPECT_LE(worst, 24);
 }
 

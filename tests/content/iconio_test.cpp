@@ -1,6 +1,6 @@
+#include "content/iconio.h"
 #include "content/binread.h"
 #include "content/globals.h"
-#include "content/iconio.h"
 #include "content/iconrecord.h"
 #include "support/kvfile.h"
 
@@ -50,9 +50,15 @@ std::vector<BYTE> Pack(const Picture &p) {
       ULONG v = p.value(x, y);
       BYTE *line = out.data() + y * row;
       switch (p.bits) {
-        case 1: line[x / 8] |= static_cast<BYTE>((v & 1) << (7 - x % 8)); break;
-        case 4: line[x / 2] |= static_cast<BYTE>((v & 15) << (x % 2 ? 0 : 4)); break;
-        case 8: line[x] = static_cast<BYTE>(v); break;
+        case 1:
+          line[x / 8] |= static_cast<BYTE>((v & 1) << (7 - x % 8));
+          break;
+        case 4:
+          line[x / 2] |= static_cast<BYTE>((v & 15) << (x % 2 ? 0 : 4));
+          break;
+        case 8:
+          line[x] = static_cast<BYTE>(v);
+          break;
         default:
           line[3 * x] = static_cast<BYTE>(v);
           line[3 * x + 1] = static_cast<BYTE>(v >> 8);
@@ -94,7 +100,8 @@ std::vector<ULONG> Colours(HBITMAP hbm) {
   std::size_t row = RowBytes(head.cBitCount, head.cx);
   std::vector<BYTE> bits(row * head.cy);
   GpiSetBitmap(TestPS(), hbm);
-  EXPECT_EQ(GpiQueryBitmapBits(TestPS(), 0, static_cast<LONG>(head.cy), bits.data(), pbmi), static_cast<LONG>(head.cy));
+  EXPECT_EQ(GpiQueryBitmapBits(TestPS(), 0, static_cast<LONG>(head.cy), bits.data(), pbmi),
+            static_cast<LONG>(head.cy));
   GpiSetBitmap(TestPS(), NULLHANDLE);
   std::vector<ULONG> out;
   for (ULONG y = 0; y < head.cy; ++y)
@@ -102,9 +109,15 @@ std::vector<ULONG> Colours(HBITMAP hbm) {
       const BYTE *line = bits.data() + y * row;
       ULONG index;
       switch (head.cBitCount) {
-        case 1: index = (line[x / 8] >> (7 - x % 8)) & 1; break;
-        case 4: index = (line[x / 2] >> (x % 2 ? 0 : 4)) & 15; break;
-        case 8: index = line[x]; break;
+        case 1:
+          index = (line[x / 8] >> (7 - x % 8)) & 1;
+          break;
+        case 4:
+          index = (line[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+          break;
+        case 8:
+          index = line[x];
+          break;
         default:
           out.push_back(line[3 * x] | (line[3 * x + 1] << 8) | (line[3 * x + 2] << 16));
           continue;
@@ -125,10 +138,11 @@ USHORT BitCount(HBITMAP hbm) {
 // An icon of cx * cy pels with the colour picture, a mask with a transparent
 // corner and an inverted row, and the given hot spot.
 HPOINTER MakePointer(const Picture &colour, BOOL fPointer, LONG xHot, LONG yHot) {
-  Picture mask{colour.cx, 2 * colour.cy, 1, {{0, 0, 0, 0}, {255, 255, 255, 0}}, [&](ULONG x, ULONG y) -> ULONG {
-                 if (y >= colour.cy) return x < 3 && y < colour.cy + 3;  // AND: a transparent corner
-                 return y == 1;                                         // XOR: an inverted row
-               }};
+  Picture mask{
+      colour.cx, 2 * colour.cy, 1, {{0, 0, 0, 0}, {255, 255, 255, 0}}, [&](ULONG x, ULONG y) -> ULONG {
+        if (y >= colour.cy) return x < 3 && y < colour.cy + 3;  // AND: a transparent corner
+        return y == 1;                                          // XOR: an inverted row
+      }};
   POINTERINFO pi{};
   pi.fPointer = fPointer;
   pi.xHotspot = xHot;
@@ -226,7 +240,8 @@ TEST(IconRecord, EightBitColourBlockHoldsTheFirst205Entries) {
   std::vector<RGB2> table;
   for (int i = 0; i < 256; ++i) table.push_back(RGB2{BYTE(i), BYTE(i / 2), BYTE(255 - i), 0});
   // Indexes that the block holds are written as they are.
-  HPOINTER low = MakePointer(Picture{32, 32, 8, table, [](ULONG x, ULONG y) { return (x * 32 + y) % 205; }}, FALSE, 0, 0);
+  HPOINTER low = MakePointer(Picture{32, 32, 8, table, [](ULONG x, ULONG y) { return (x * 32 + y) % 205; }},
+                             FALSE, 0, 0);
   std::string rec = Record(low);
   ASSERT_EQ(rec.size(), 156u + 74 + 256 + 836 + 1024);
   HPOINTER back = ReadBack(rec);
@@ -237,7 +252,8 @@ TEST(IconRecord, EightBitColourBlockHoldsTheFirst205Entries) {
 
   // Entries beyond the block would be lost: such a picture is written with a
   // palette of its own, keeping every colour when there are few enough.
-  HPOINTER high = MakePointer(Picture{32, 32, 8, table, [](ULONG x, ULONG) { return 240 + x % 12; }}, FALSE, 0, 0);
+  HPOINTER high =
+      MakePointer(Picture{32, 32, 8, table, [](ULONG x, ULONG) { return 240 + x % 12; }}, FALSE, 0, 0);
   rec = Record(high);
   EXPECT_EQ(rec.size(), 1114u);
   back = ReadBack(rec);
@@ -246,16 +262,22 @@ TEST(IconRecord, EightBitColourBlockHoldsTheFirst205Entries) {
 
 TEST(IconRecord, TrueColourIsWrittenWithAPaletteThatFitsTheBlock) {
   // Three colours fit four bits per pel and stay exact.
-  HPOINTER few = MakePointer(
-      Picture{40, 40, 24, {}, [](ULONG x, ULONG y) -> ULONG { return x < 20 ? 0xFF0000 : y < 20 ? 0x00FF00 : 0x123456; }},
-      FALSE, 1, 2);
+  HPOINTER few = MakePointer(Picture{40,
+                                     40,
+                                     24,
+                                     {},
+                                     [](ULONG x, ULONG y) -> ULONG {
+                                       return x < 20 ? 0xFF0000 : y < 20 ? 0x00FF00 : 0x123456;
+                                     }},
+                             FALSE, 1, 2);
   std::string rec = Record(few);
   EXPECT_EQ(U16At(rec, 92 + 14), 4u);
   ExpectSamePointer(few, ReadBack(rec));
 
   // A gradient of 1600 colours becomes 8 bits per pel, each pel close to its colour.
-  HPOINTER many = MakePointer(Picture{40, 40, 24, {}, [](ULONG x, ULONG y) -> ULONG { return (x * 6) << 16 | (y * 6) << 8 | 0x40; }},
-                              FALSE, 0, 0);
+  HPOINTER many = MakePointer(
+      Picture{40, 40, 24, {}, [](ULONG x, ULONG y) -> ULONG { return (x * 6) << 16 | (y * 6) << 8 | 0x40; }},
+      FALSE, 0, 0);
   rec = Record(many);
   ASSERT_EQ(U16At(rec, 92 + 14), 8u);
   EXPECT_EQ(rec.size(), 156u + 74 + 80 * 8 + 836 + 40 * 40);
@@ -291,7 +313,8 @@ TEST(IconRecord, EntriesMissingFromAnEightBitBlockReadAsBlack) {
 // refused without allocating; the stream goes on at the record's declared
 // end, or stops at the end of the file when that lies beyond it.
 TEST(IconRecord, ImpossibleAndCutShortRecordsAreRefused) {
-  HPOINTER hptr = MakePointer(Picture{32, 32, 4, Sixteen(), [](ULONG x, ULONG) { return x % 16; }}, FALSE, 0, 0);
+  HPOINTER hptr =
+      MakePointer(Picture{32, 32, 4, Sixteen(), [](ULONG x, ULONG) { return x % 16; }}, FALSE, 0, 0);
   const std::string good = Record(hptr);
   const std::size_t ptrHead = 28, clrHead = 92;
   auto with = [&](std::size_t at, ULONG value, int width) {
@@ -310,7 +333,8 @@ TEST(IconRecord, ImpossibleAndCutShortRecordsAreRefused) {
       {"mask of four bits per pel", with(ptrHead + 14, 4, 2), 156 + 116 + 1024 + 116 + 512, false},
       {"colour of three bits per pel", with(clrHead + 14, 3, 2), 156 + 74 + 256 + 92 + 384, false},
       {"two planes", with(clrHead + 12, 2, 2), 156 + 74 + 256 + 116 + 1024, false},
-      {"24 bits per pel: a 48 MiB block", with(clrHead + 14, 24, 2), 156 + 74 + 256 + 68 + 3 * (1ull << 24) + 3072, false},
+      {"24 bits per pel: a 48 MiB block", with(clrHead + 14, 24, 2),
+       156 + 74 + 256 + 68 + 3 * (1ull << 24) + 3072, false},
       {"over 16 MiB of bits", with(clrHead + 8, 0x100000, 4), 156 + 74 + 256 + 116 + 16ull * 0x100000, false},
       {"a width of 2^32 - 1", with(clrHead + 4, 0xFFFFFFFF, 4), UINT64_MAX, false},
       {"cut in the headers", good.substr(0, 100), UINT64_MAX, true},
@@ -339,14 +363,18 @@ class IconRecordsInDataFiles : public ::testing::Test {
     std::fclose(f);
   }
   static std::string Icon() {
-    static const std::string rec =
-        Record(MakePointer(Picture{32, 32, 4, Sixteen(), [](ULONG x, ULONG y) { return (x ^ y) % 16; }}, FALSE, 0, 0));
+    static const std::string rec = Record(MakePointer(
+        Picture{32, 32, 4, Sixteen(), [](ULONG x, ULONG y) { return (x ^ y) % 16; }}, FALSE, 0, 0));
     return rec;
   }
 };
 
 TEST_F(IconRecordsInDataFiles, IconsBeforeAnyPageJoinTheCacheInFileOrder) {
-  Read(KvFile().Icon("C:\\ICONS\\DISK.ICO", Icon()).Page("A", "", "", "a").Item("disk", "", "disk.ico", "", "").Bytes());
+  Read(KvFile()
+           .Icon("C:\\ICONS\\DISK.ICO", Icon())
+           .Page("A", "", "", "a")
+           .Item("disk", "", "disk.ico", "", "")
+           .Bytes());
   Read(KvFile().Icon("PRINTER.ICO", Icon()).Item("print", "", "printer.ico", "", "").Bytes());
   ASSERT_NE(top_icon_ptr, nullptr);
   EXPECT_STREQ(top_icon_ptr->name, "C:\\ICONS\\DISK.ICO");
@@ -376,7 +404,7 @@ TEST_F(IconRecordsInDataFiles, AnIconRecordCutShortEndsTheFileWithoutAnEntry) {
   file.Page("A", "", "", "a").Icon("DISK.ICO", Icon()).Item("after", "", "", "", "");
   const std::string &bytes = file.Bytes();
   const std::size_t iconStart = file.Ends()[1], iconEnd = file.Ends()[2];
-  for (std::size_t cut = iconStart; cut < iconEnd; cut += 7) {
+  for (std::size_t cut = iconStart; cut < iconEnd; ++cut) {
     SetUp();
     Read(bytes.substr(0, cut));
     EXPECT_EQ(top_icon_ptr, nullptr) << "cut after " << cut;

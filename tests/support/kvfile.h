@@ -18,18 +18,22 @@ class KvFile {
   // A string setting (TTLE, FONT, FNTS, FNTL), stored with its zero.
   KvFile &Setting(const char *tag, const std::string &s) { return Tag(tag).Strings({Z(s)}).End(); }
   // A string setting whose stored bytes are given exactly.
-  KvFile &SettingBytes(const char *tag, const std::string &stored) { return Tag(tag).Strings({stored}).End(); }
+  KvFile &SettingBytes(const char *tag, const std::string &stored) {
+    return Tag(tag).Strings({stored}).End();
+  }
   KvFile &Number(const char *tag, LONG value) {
     Tag(tag);
-    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<char>((static_cast<ULONG>(value) >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+      bytes_.push_back(static_cast<char>((static_cast<ULONG>(value) >> (8 * i)) & 0xFF));
     return End();
   }
   KvFile &Text() { return Tag("TEXT").End(); }
-  KvFile &Page(const std::string &title, const std::string &desc, const std::string &help, const std::string &button) {
+  KvFile &Page(const std::string &title, const std::string &desc, const std::string &help,
+               const std::string &button) {
     return Tag("PAGE").Strings({Z(title), Z(desc), Z(help), Z(button)}).End();
   }
-  KvFile &Item(const std::string &exec, const std::string &parms, const std::string &icon, const std::string &desc,
-               const std::string &workdir) {
+  KvFile &Item(const std::string &exec, const std::string &parms, const std::string &icon,
+               const std::string &desc, const std::string &workdir) {
     return Tag("ITEM").Strings({Z(exec), Z(parms), Z(icon), Z(desc), Z(workdir)}).End();
   }
   // An ICON record: the name and an icon record's bytes.

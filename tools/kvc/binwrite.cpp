@@ -11,7 +11,7 @@ namespace kvc {
 
 namespace {
 
-constexpr std::size_t kTitleMax = 299;  // the reader keeps 300 bytes with the zero
+constexpr std::size_t kTitleMax = 299;      // the reader keeps 300 bytes with the zero
 constexpr std::size_t kStringMax = 0xFFFE;  // a 16-bit length that counts the zero
 
 class RecordWriter {
@@ -66,7 +66,8 @@ bool CheckBinaryForm(std::vector<std::string> *errors) {
   for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next) {
     std::string page = "page " + std::to_string(++number);
     if (std::strcmp(p->title, "*dummy*") == 0)
-      errors->push_back(page + " is titled \"*dummy*\", which the binary form reads as a continuation of the page before");
+      errors->push_back(
+          page + " is titled \"*dummy*\", which the binary form reads as a continuation of the page before");
     bool longItem = false;
     for (ITEM_PTR i = p->items; i != nullptr; i = i->next)
       longItem = longItem || tooLong({i->exec, i->parms, i->icon, i->desc, i->workdir});
@@ -81,9 +82,12 @@ bool WriteBinaryForm(std::FILE *out, const WINDOWDATA &preset, const std::vector
   w.Bytes("KV\0\0", 4);
   if (WindowData.WindowTitle != nullptr && std::strcmp(WindowData.WindowTitle, preset.WindowTitle) != 0)
     w.Setting("TTLE", WindowData.WindowTitle);
-  if (std::strcmp(WindowData.FontNameSize, preset.FontNameSize) != 0) w.Setting("FONT", WindowData.FontNameSize);
-  if (std::strcmp(WindowData.FontNameSmall, preset.FontNameSmall) != 0) w.Setting("FNTS", WindowData.FontNameSmall);
-  if (std::strcmp(WindowData.FontNameLarge, preset.FontNameLarge) != 0) w.Setting("FNTL", WindowData.FontNameLarge);
+  if (std::strcmp(WindowData.FontNameSize, preset.FontNameSize) != 0)
+    w.Setting("FONT", WindowData.FontNameSize);
+  if (std::strcmp(WindowData.FontNameSmall, preset.FontNameSmall) != 0)
+    w.Setting("FNTS", WindowData.FontNameSmall);
+  if (std::strcmp(WindowData.FontNameLarge, preset.FontNameLarge) != 0)
+    w.Setting("FNTL", WindowData.FontNameLarge);
   if (WindowData.WindowTemplateID != preset.WindowTemplateID) w.Tag("TEXT");
   if (WindowData.Height != preset.Height) w.Number("HGHT", WindowData.Height);
   if (WindowData.Width != preset.Width) w.Number("WDTH", WindowData.Width);

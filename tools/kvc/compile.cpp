@@ -1,8 +1,8 @@
 // kvc compile [--icons DIR] TEXTFILE... -o OUT.KV
 // Reads the data files as the loader does and writes their content in the
 // binary form, with the icon of every entry embedded once per base name.
-#include "binwrite.h"
 #include "compile.h"
+#include "binwrite.h"
 #include "commands.h"
 #include "outfile.h"
 #include "readfiles.h"
@@ -62,7 +62,8 @@ std::string ResolveIcon(PCSZ name, const std::string &baseDir) {
   if (absolute) return name;
   if (mc_strchr(name, '\\') != nullptr || mc_strchr(name, '/') != nullptr) return baseDir + name;
   char found[1024];
-  if (DosSearchPath(SEARCH_ENVIRONMENT, "DPATH", name, reinterpret_cast<PBYTE>(found), sizeof found) == 0) return found;
+  if (DosSearchPath(SEARCH_ENVIRONMENT, "DPATH", name, reinterpret_cast<PBYTE>(found), sizeof found) == 0)
+    return found;
   return baseDir + name;
 }
 
@@ -83,7 +84,8 @@ std::vector<EmbeddedIcon> CollectIcons(const CompileArgs &args, int *missing) {
       if (!args.iconDir.empty()) hptr = WinLoadFileIcon((args.iconDir + "/" + base).c_str(), FALSE);
       if (hptr == NULLHANDLE) hptr = WinLoadFileIcon(ResolveIcon(i->icon, baseDir).c_str(), FALSE);
       if (hptr == NULLHANDLE) {
-        std::fprintf(stderr, "kvc: warning: no icon file for \"%s\"; its entries get no embedded icon\n", i->icon);
+        std::fprintf(stderr, "kvc: warning: no icon file for \"%s\"; its entries get no embedded icon\n",
+                     i->icon);
         ++*missing;
         continue;
       }
@@ -102,8 +104,8 @@ int ReadInputs(const std::vector<std::string> &files, ReportWindow &window, WIND
   ReadFilesAsLoader(files, window, &reports, &unopened);
   for (const Report &report : reports)
     if (report.kind != 3)
-      std::fprintf(stderr, "kvc: warning: %s:%lu: %s\n", report.file.c_str(), static_cast<unsigned long>(report.line),
-                   ReportText(report).c_str());
+      std::fprintf(stderr, "kvc: warning: %s:%lu: %s\n", report.file.c_str(),
+                   static_cast<unsigned long>(report.line), ReportText(report).c_str());
   for (const UnopenedFile &file : unopened) PrintUnopened(file);
   return unopened.empty() ? 0 : 2;
 }

@@ -84,7 +84,8 @@ int WriteIcons(const std::string &dir) {
       continue;
     }
     OutputFile out(path);
-    if (!out.Open() || std::fwrite(encoded.bytes.data(), 1, encoded.bytes.size(), out.Stream()) != encoded.bytes.size() ||
+    if (!out.Open() ||
+        std::fwrite(encoded.bytes.data(), 1, encoded.bytes.size(), out.Stream()) != encoded.bytes.size() ||
         !out.Commit()) {
       std::fprintf(stderr, "kvc: cannot write %s: %s\n", path.c_str(), out.Error().c_str());
       ++failures;

@@ -43,8 +43,9 @@ class LineWriter {
     if (length() > TEXT_LINE_MAX) {
       Warn(where + ": the line is too long for the text form; strings are cut");
       while (length() > TEXT_LINE_MAX) {
-        auto longest = std::max_element(texts.begin(), texts.end(),
-                                        [](const std::string &x, const std::string &y) { return x.size() < y.size(); });
+        auto longest =
+            std::max_element(texts.begin(), texts.end(),
+                             [](const std::string &x, const std::string &y) { return x.size() < y.size(); });
         if (longest->empty()) break;
         std::size_t excess = length() - TEXT_LINE_MAX;
         std::size_t keep = longest->size() > excess ? longest->size() - excess : 0;
@@ -116,7 +117,8 @@ bool WriteTextForm(std::FILE *out, const WINDOWDATA &preset, std::vector<std::st
   LineWriter w(out, warnings);
   if (WindowData.WindowTitle != nullptr && std::strcmp(WindowData.WindowTitle, preset.WindowTitle) != 0)
     w.Line("TITLE =", {WindowData.WindowTitle}, "title");
-  if (std::strcmp(WindowData.FontNameSize, preset.FontNameSize) != 0) w.Line("FONT =", {WindowData.FontNameSize}, "FONT");
+  if (std::strcmp(WindowData.FontNameSize, preset.FontNameSize) != 0)
+    w.Line("FONT =", {WindowData.FontNameSize}, "FONT");
   if (std::strcmp(WindowData.FontNameSmall, preset.FontNameSmall) != 0)
     w.Line("FONTSMALL =", {WindowData.FontNameSmall}, "FONTSMALL");
   if (std::strcmp(WindowData.FontNameLarge, preset.FontNameLarge) != 0)

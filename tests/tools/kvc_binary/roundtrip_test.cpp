@@ -8,12 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,10 +53,11 @@ class KvcBinary : public ::testing::Test {
     return s.str();
   }
 
-  // Runs kvc with the arguments (already quoted where needed).
-  Result Run(const std::string &args) const {
+  // Runs kvc with the arguments (already quoted where needed), after env
+  // assignments such as "DPATH=/x".
+  Result Run(const std::string &args, const std::string &env = "") const {
     std::string out = Path(".out"), err = Path(".err");
-    std::string cmd = "'" + Kvc() + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    std::string cmd = env + " '" + Kvc() + "' " + args + " >'" + out + "' 2>'" + err + "'";
     int rc = std::system(cmd.c_str());
     Result r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadAll(".out"), ReadAll(".err")};
     return r;
@@ -99,11 +100,14 @@ const struct {
     {"faulty lines",
      {"ITEM before any page\nPAGE \"unterminated\nPAGE only-title\n"
       "ITEM \"a\" \"b\" \"c\" \"unterminated\n\tPAGE \"tab indented\" a b c\nPages \"Comment\" x y z\n"
-      "FONT = \"" + std::string(300, 'f') + "\"\nTITLE\n"}},
+      "FONT = \"" +
+      std::string(300, 'f') + "\"\nTITLE\n"}},
     {"high bytes and CR LF",
-     {"PAGE \"\x82\xa0\x82\xa2\" \"caf\xe9\" \"\xff\xfe\" \"b\"\r\nITEM \"e\" \"\" \"\" \"d\xe9sc\" \"\"\r\n"}},
+     {"PAGE \"\x82\xa0\x82\xa2\" \"caf\xe9\" \"\xff\xfe\" \"b\"\r\nITEM \"e\" \"\" \"\" \"d\xe9sc\" "
+      "\"\"\r\n"}},
     {"case of the dummy title, and a second file continuing the last page",
-     {"PAGE \"*DUMMY*\" \"\" \"\" \"\"\nITEM one \"\" \"\" \"\"\n", "ITEM two \"\" \"\" \"\"\nPAGE next \"\" \"\" \"\"\n"}},
+     {"PAGE \"*DUMMY*\" \"\" \"\" \"\"\nITEM one \"\" \"\" \"\"\n",
+      "ITEM two \"\" \"\" \"\"\nPAGE next \"\" \"\" \"\"\n"}},
 };
 
 TEST_F(KvcBinary, CompiledFilesDumpLikeTheirTextFiles) {
@@ -174,13 +178,48 @@ TEST_F(KvcBinary, TheBundledNotebookSurvivesBothWaysIconsIncluded) {
   EXPECT_NE(Icons(original).find("\"width\": 40"), std::string::npos) << "the bundled icons are embedded";
 
   fs::create_directory(dir_ / "icons");
-  Result r = Run("decompile '" + bin + "KLIV.KV' -o '" + Path("back.dat") + "' --icons '" + Path("icons") + "'");
+  Result r =
+      Run("decompile '" + bin + "KLIV.KV' -o '" + Path("back.dat") + "' --icons '" + Path("icons") + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   r = Run("compile --icons '" + Path("icons") + "' '" + Path("back.dat") + "' -o '" + Path("again.kv") + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string again = Dump("'" + Path("again.kv") + "'");
   EXPECT_EQ(SettingsAndPages(again), SettingsAndPages(original));
   EXPECT_EQ(Icons(again), Icons(original));
+}
+
+// The icon of an entry comes from the icon directory by base name when one is
+// given, else from where the loader would find it, with the first data file's
+// directory standing for the program's; one record per base name.
+TEST_F(KvcBinary, CompileFindsIconsAsTheLoaderWould) {
+  const fs::path built = fs::path(KLIV_BINARY_DIR) / "bin" / "icons";
+  fs::create_directories(dir_ / "book" / "sub");
+  fs::create_directories(dir_ / "dpath");
+  fs::create_directories(dir_ / "given");
+  fs::copy_file(built / "browser.ico", dir_ / "book" / "sub" / "browser.ico");
+  fs::copy_file(built / "terminal.ico", dir_ / "dpath" / "terminal.ico");
+  fs::copy_file(built / "calc.ico", dir_ / "given" / "calc.ico");
+  Write("book/notebook.dat",
+        "PAGE p \"\" \"\" \"\"\n"
+        "ITEM e1 \"\" \"sub\\browser.ico\" \"\"\n"       // relative to the data file's directory
+        "ITEM e2 \"\" terminal.ico \"\"\n"               // searched along DPATH
+        "ITEM e3 \"\" nothere.ico \"\"\n"                // missing: a warning
+        "ITEM e4 \"\" \"elsewhere/BROWSER.ICO\" \"\"\n"  // the same base name: no second record
+        "ITEM e5 \"\" \"/no/such/dir/calc.ico\" \"\"\n"  // found in the icon directory
+        "ITEM e6 \"\" \"\" \"\"\n");                     // no icon at all
+  Result r = Run("compile --icons '" + Path("given") + "' '" + Path("book/notebook.dat") + "' -o '" +
+                     Path("out.kv") + "'",
+                 "DPATH='" + Path("dpath") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("nothere.ico"), std::string::npos) << r.err;
+  const std::string icons = Icons(Dump("'" + Path("out.kv") + "'"));
+  std::vector<std::string> names;
+  for (std::size_t at = icons.find("\"name\": \""); at != std::string::npos;
+       at = icons.find("\"name\": \"", at + 1)) {
+    std::size_t from = at + 9;
+    names.push_back(icons.substr(from, icons.find('"', from) - from));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"browser.ico", "terminal.ico", "calc.ico"}));
 }
 
 // An icon is written only under a name that is one plain component inside the
@@ -190,11 +229,13 @@ TEST_F(KvcBinary, DecompileWritesIconsOnlyInsideTheirDirectory) {
   const std::string record((std::istreambuf_iterator<char>(seed)), std::istreambuf_iterator<char>());
   ASSERT_EQ(record.size(), 1114u);
   KvFile file;
-  for (const char *name : {"..", ".", "evil\x01.ico", "ICONS\\", "", "ICONS\\..", "C:\\ICONS\\OK.ICO", "../../up.ico"})
+  for (const char *name :
+       {"..", ".", "evil\x01.ico", "ICONS\\", "", "ICONS\\..", "C:\\ICONS\\OK.ICO", "../../up.ico"})
     file.Icon(name, record);
   Write("in.kv", file.Page("A", "", "", "").Bytes());
   fs::create_directories(dir_ / "deep" / "icons");
-  Result r = Run("decompile '" + Path("in.kv") + "' -o '" + Path("out.dat") + "' --icons '" + Path("deep/icons") + "'");
+  Result r = Run("decompile '" + Path("in.kv") + "' -o '" + Path("out.dat") + "' --icons '" +
+                 Path("deep/icons") + "'");
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::string> written;
   for (const auto &e : fs::recursive_directory_iterator(dir_)) {
