@@ -2,6 +2,7 @@
 
 #include <pm/dos.h>
 #include <pm/win.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +38,20 @@ bool ReadLine(std::FILE *fIn, CHAR (&buffer)[LINE_BUFFER_SIZE]) {
   return true;
 }
 
+// Opens a data file; a directory opens as a stream on this host but holds no
+// data, so it counts as a file that cannot be opened.
+std::FILE *OpenDataFile(const std::string &name, PCSZ mode) {
+  std::FILE *f = DosOpenStream(name.c_str(), mode);
+  if (f == nullptr) return nullptr;
+  struct stat st {};
+  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return f;
+}
+
 void ReportUnopenedFile(PCSZ DataFileName) {
   // The receiver owns the copy and frees it.
   PSZ copy = strdup(DataFileName);
@@ -66,12 +81,12 @@ BOOL ReadTextLines(std::FILE *fIn, PULONG pError, LONG *pLines) {
 BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
   DATAFILEINFO info{};
   info.OpenedName = DataFileName;
-  std::FILE *fIn = DosOpenStream(info.OpenedName.c_str(), "r");
+  std::FILE *fIn = OpenDataFile(info.OpenedName, "r");
   if (fIn == nullptr) {
     info.OpenErrno = errno;
     // The extension goes onto the whole name, also after an extension.
     info.OpenedName += ".KV";
-    fIn = DosOpenStream(info.OpenedName.c_str(), "r");
+    fIn = OpenDataFile(info.OpenedName, "r");
   }
   if (fIn == nullptr) {
     info.OpenedName = DataFileName;
@@ -87,7 +102,7 @@ BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
     // The binary form is read from the file's first byte; the lines read as
     // text before the signature keep their effect. A file that no longer
     // opens adds nothing more.
-    std::FILE *fBinary = DosOpenStream(info.OpenedName.c_str(), "rb");
+    std::FILE *fBinary = OpenDataFile(info.OpenedName, "rb");
     if (fBinary != nullptr) {
       ReadBinaryData(fBinary);
       std::fclose(fBinary);

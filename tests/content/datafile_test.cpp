@@ -65,6 +65,19 @@ TEST_F(DataFile, FallsBackToTheNameWithKvAppended) {
   }
 }
 
+TEST_F(DataFile, DirectoryCountsAsAFileThatCannotBeOpened) {
+  fs::create_directory(dir_ / "folder.dat");
+  DATAFILEINFO info;
+  EXPECT_FALSE(ReadDataFile(Path("folder.dat").c_str(), &error, &info));
+  EXPECT_EQ(info.OpenErrno, EISDIR);
+  EXPECT_EQ(reports.Take(), (std::vector<LoaderReport>{{ERROR_CANNOT_OPEN, 0, Path("folder.dat")}}));
+  // The fallback name still counts.
+  Write("folder.dat.KV", "PAGE a b c d\n");
+  EXPECT_TRUE(ReadDataFile(Path("folder.dat").c_str(), &error, &info));
+  EXPECT_EQ(info.OpenedName, Path("folder.dat.KV"));
+  EXPECT_EQ(DescribeModel(), "P(a|b|c|d)\n");
+}
+
 TEST_F(DataFile, UnopenableFileIsReportedByTheFirstNameTried) {
   ULONG before = error;
   DATAFILEINFO info;
