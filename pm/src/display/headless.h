@@ -1,6 +1,7 @@
 // The headless display: the desktop lives in memory only. Tests drive the
 // window system through this small API: they inject input as a user would give
-// it and look at what was shown.
+// it and look at what was shown. PNGs of the desktop or of one window come
+// from display.h, with either backend.
 #pragma once
 
 #include "display/backend.h"
