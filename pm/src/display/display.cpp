@@ -11,6 +11,7 @@
 #include "image/png_write.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -131,6 +132,12 @@ void DisplayWake() {
 }
 
 bool DisplayWaiting() { return State().waiting.load() > 0; }
+
+ULONG DisplayTime() {
+  static const auto start = std::chrono::steady_clock::now();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  return static_cast<ULONG>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
 
 bool DisplayIdle() {
   DisplayState &s = State();

@@ -3,8 +3,7 @@
 // the host, and waiting for input or a wake-up.
 //
 // The thread that opens the display owns it: it updates, polls and waits.
-// DisplayWake may be called from any thread. Input events carry message
-// times (CurrentMsgTime), so that they compare with the queue's own.
+// DisplayWake and DisplayTime may be called from any thread.
 //
 // The window manager's loop, in outline:
 //   while the queue is empty:
@@ -63,6 +62,10 @@ bool DisplayWaiting();
 // first call writes the desktop to FILE.png and returns true: the program then
 // ends as if its main window were closed. Otherwise false.
 bool DisplayIdle();
+
+// Milliseconds on a monotonic clock: the time of input events, and the
+// window system's message time, so that the two compare.
+ULONG DisplayTime();
 
 // PNG of the composed desktop, or of one top-level window's own surface as of
 // the last update. False when there is nothing to write or it cannot be written.
