@@ -308,3 +308,148 @@ struct CREATESTRUCT {
   HWND hwndParent;
 };
 using PCREATESTRUCT = CREATESTRUCT *;
+
+// ---------------------------------------------------------------------------
+// Presentation parameters. A window without its own value of a parameter
+// takes its owner's (or, without an owner, its parent's), and so on up.
+inline constexpr ULONG PP_FOREGROUNDCOLOR = 1;
+inline constexpr ULONG PP_FOREGROUNDCOLORINDEX = 2;
+inline constexpr ULONG PP_BACKGROUNDCOLOR = 3;
+inline constexpr ULONG PP_BACKGROUNDCOLORINDEX = 4;
+inline constexpr ULONG PP_HILITEFOREGROUNDCOLOR = 5;
+inline constexpr ULONG PP_HILITEFOREGROUNDCOLORINDEX = 6;
+inline constexpr ULONG PP_HILITEBACKGROUNDCOLOR = 7;
+inline constexpr ULONG PP_HILITEBACKGROUNDCOLORINDEX = 8;
+inline constexpr ULONG PP_DISABLEDFOREGROUNDCOLOR = 9;
+inline constexpr ULONG PP_DISABLEDFOREGROUNDCOLORINDEX = 10;
+inline constexpr ULONG PP_DISABLEDBACKGROUNDCOLOR = 11;
+inline constexpr ULONG PP_DISABLEDBACKGROUNDCOLORINDEX = 12;
+inline constexpr ULONG PP_BORDERCOLOR = 13;
+inline constexpr ULONG PP_BORDERCOLORINDEX = 14;
+inline constexpr ULONG PP_FONTNAMESIZE = 15;
+inline constexpr ULONG PP_USER = 0x8000;
+
+// WinQueryPresParam options. With QPF_ID1COLORINDEX (QPF_ID2COLORINDEX) a
+// value found under id1 (id2) is a colour index and is returned as RGB.
+inline constexpr ULONG QPF_NOINHERIT = 0x0001;
+inline constexpr ULONG QPF_ID1COLORINDEX = 0x0002;
+inline constexpr ULONG QPF_ID2COLORINDEX = 0x0004;
+inline constexpr ULONG QPF_PURERGBCOLOR = 0x0008;
+
+// The presentation parameters of WinCreateWindow: cb bytes of PARAM records,
+// each 8 bytes of header followed by its cb value bytes.
+struct PARAM {
+  ULONG id;
+  ULONG cb;
+  BYTE ab[1];
+};
+struct PRESPARAMS {
+  ULONG cb;
+  PARAM aparam[1];
+};
+using PPRESPARAMS = PRESPARAMS *;
+
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
+// Copies at most cbBuf bytes of the first of id1, id2 found (on the window, then
+// up the chain unless QPF_NOINHERIT) and tells which in *pulId; 0 when none.
+ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf, ULONG fs);
+BOOL WinRemovePresParam(HWND hwnd, ULONG id);
+
+// ---------------------------------------------------------------------------
+// Painting. Rectangles are in the window's coordinates.
+BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren);
+BOOL WinValidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren);
+// The bounds of the update region; FALSE when there is nothing to paint.
+BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
+// Handles a pending WM_PAINT of the window and its children at once.
+BOOL WinUpdateWindow(HWND hwnd);
+// A presentation space clipped to what needs painting, which it validates.
+// With hps NULLHANDLE the window gets a new one; with the window's own (on its
+// WinOpenWindowDC context) that one is aimed at the area. prclPaint, when
+// given, receives the bounds of the area.
+HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
+BOOL WinEndPaint(HPS hps);
+// A presentation space on the whole visible part of the window.
+HPS WinGetPS(HWND hwnd);
+BOOL WinReleasePS(HPS hps);
+// The window's device context, one per window.
+HDC WinOpenWindowDC(HWND hwnd);
+BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl);
+// Maps points from one window's coordinates to another's (HWND_DESKTOP: the screen).
+BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt);
+
+// ---------------------------------------------------------------------------
+// Position, size, z-order, visibility. WinSetWindowPos sends
+// WM_ADJUSTWINDOWPOS (unless SWP_NOADJUST) with a SWP the window may change,
+// then WM_SHOW when the visibility changed and WM_WINDOWPOSCHANGED (mp1: two
+// SWP, the new and the old state; mp2: what changed), whose default handling
+// sends WM_SIZE (mp1 old, mp2 new size) and, for CS_MOVENOTIFY classes, WM_MOVE.
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
+BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
+BOOL WinShowWindow(HWND hwnd, BOOL fShow);
+// Visible itself and through all its parents.
+BOOL WinIsWindowVisible(HWND hwnd);
+// FALSE: the window keeps its look but is not drawn until updates are enabled
+// again, which repaints it whole.
+BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable);
+BOOL WinIsWindowShowing(HWND hwnd);
+
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);
+BOOL WinIsWindowEnabled(HWND hwnd);
+
+// Tree queries.
+HWND WinQueryWindow(HWND hwnd, LONG cmd);
+HWND WinWindowFromID(HWND hwndParent, ULONG id);
+BOOL WinIsChild(HWND hwnd, HWND hwndParent);
+BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw);
+BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner);
+// The deepest shown window under the point (parent coordinates) among the
+// children of hwndParent (fChildren: all the way down), or NULLHANDLE.
+HWND WinWindowFromPoint(HWND hwndParent, const POINTL *pptl, BOOL fChildren);
+
+// Window text, kept by the default procedure through WM_SETWINDOWPARAMS and
+// WM_QUERYWINDOWPARAMS so that a control can keep its text itself.
+inline constexpr ULONG WPM_TEXT = 0x0001;
+inline constexpr ULONG WPM_CTLDATA = 0x0002;
+inline constexpr ULONG WPM_PRESPARAMS = 0x0004;
+inline constexpr ULONG WPM_CCHTEXT = 0x0008;
+inline constexpr ULONG WPM_CBCTLDATA = 0x0010;
+inline constexpr ULONG WPM_CBPRESPARAMS = 0x0020;
+struct WNDPARAMS {
+  ULONG fsStatus;
+  ULONG cchText;
+  PSZ pszText;
+  ULONG cbPresParams;
+  PVOID pPresParams;
+  ULONG cbCtlData;
+  PVOID pCtlData;
+};
+using PWNDPARAMS = WNDPARAMS *;
+BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
+// Copies at most cchBufferMax - 1 bytes and a zero; returns the bytes copied.
+LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
+LONG WinQueryWindowTextLength(HWND hwnd);
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
+MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---------------------------------------------------------------------------
+// Focus and activation. WM_SETFOCUS: mp1 the other window, mp2 TRUE when
+// gaining. WM_ACTIVATE: mp1 TRUE when becoming active, mp2 the window.
+BOOL WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus);
+HWND WinQueryFocus(HWND hwndDesktop);
+BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+HWND WinQueryActiveWindow(HWND hwndDesktop);
+// Mouse input goes to this window until released (NULLHANDLE).
+BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd);
+HWND WinQueryCapture(HWND hwndDesktop);
+
+// ---------------------------------------------------------------------------
+// Timers. WM_TIMER (mp1: the timer id) is queued when a timer is due, in order
+// with what is posted; a timer has at most one WM_TIMER waiting. A timer of a
+// window may have id 0. Without a window the id is chosen (TID_USERMAX and
+// above) and WM_TIMER goes to the queue with no window. Returns the id, for
+// id 0 TRUE; 0 on failure. Restarting a timer changes its period.
+inline constexpr ULONG TID_USERMAX = 0x7FFF;
+ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
+BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG ulTimer);

@@ -1,5 +1,9 @@
 // WinCreateWindow and WinDestroyWindow.
 #include "core/dispatch.h"
+#include "core/display_link.h"
+#include "core/geometry.h"
+#include "core/paint.h"
+#include "core/pres_params.h"
 #include "core/thread_state.h"
 #include "core/window_table.h"
 #include "core/window_tree.h"
@@ -50,6 +54,11 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
   record->words.resize(windowClass->cbWindowData);
   record->hab = state.hab;
   record->queue = state.queue;
+  TakeCreationPresParams(*record, pPresParams);
+  if (hwndParent == HWND_DESKTOP) {
+    AttachDisplay(state);
+    SizeTopLevelSurface(*record);
+  }
   HWND hwnd = AddWindow(std::move(record));
   if (hwnd == NULLHANDLE) return NULLHANDLE;
   LinkChild(*parent, hwnd, hwndInsertBehind);
@@ -61,8 +70,11 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     return NULLHANDLE;
   }
   if (!FindRealWindow(hwnd)) return NULLHANDLE;  // destroyed itself while being created
-  if (cx != 0 || cy != 0) CallWindowProc(hwnd, WM_SIZE, MPFROM2SHORT(0, 0), MPFROM2SHORT(static_cast<USHORT>(cx), static_cast<USHORT>(cy)));
-  return hwnd;
+  if (cx != 0 || cy != 0) {
+    CallWindowProc(hwnd, WM_SIZE, MPFROM2SHORT(0, 0), MPFROM2SHORT(static_cast<USHORT>(cx), static_cast<USHORT>(cy)));
+  }
+  if (Window *w = FindRealWindow(hwnd); w && IsShown(*w)) InvalidateArea(*w, Region(RectOfWindow(*w)), true);
+  return FindRealWindow(hwnd) ? hwnd : NULLHANDLE;
 }
 
 BOOL WinDestroyWindow(HWND hwnd) { return DestroyWindowTree(hwnd) ? TRUE : FALSE; }

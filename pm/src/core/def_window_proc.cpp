@@ -1,13 +1,61 @@
 // The default window procedure: what a window does with the messages its own
 // procedure passes on.
+#include "core/window_table.h"
+#include "core/window_text.h"
+
 #include <pm/win.h>
 
-MRESULT WinDefWindowProc(HWND, ULONG msg, MPARAM, MPARAM) {
+namespace pm {
+
+namespace {
+
+// WM_WINDOWPOSCHANGED turns into WM_SIZE and, where the class asks, WM_MOVE.
+MRESULT AfterPositionChange(HWND hwnd, const SWP *states, ULONG changed) {
+  if (!states) return nullptr;
+  const SWP &now = states[0];
+  const SWP &before = states[1];
+  if (changed & SWP_SIZE) {
+    WinSendMsg(hwnd, WM_SIZE, MPFROM2SHORT(static_cast<USHORT>(before.cx), static_cast<USHORT>(before.cy)),
+               MPFROM2SHORT(static_cast<USHORT>(now.cx), static_cast<USHORT>(now.cy)));
+  }
+  if (changed & SWP_MOVE) {
+    const Window *w = FindRealWindow(hwnd);
+    if (w && w->windowClass && (w->windowClass->style & CS_MOVENOTIFY)) WinSendMsg(hwnd, WM_MOVE, MPVOID, MPVOID);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+}  // namespace pm
+
+using namespace pm;
+
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CLOSE:
       // Closing a window ends the message loop of its thread.
       WinPostMsg(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
       return nullptr;
+    case WM_PAINT: {
+      // Nothing to draw, but the window is painted now.
+      HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+      WinEndPaint(hps);
+      return nullptr;
+    }
+    case WM_WINDOWPOSCHANGED:
+      return AfterPositionChange(hwnd, static_cast<const SWP *>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
+    case WM_SETWINDOWPARAMS:
+    case WM_QUERYWINDOWPARAMS:
+      return DefaultWindowParams(hwnd, msg, static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1)));
+    case WM_CHAR: {
+      // A key the window does not want goes on to its owner.
+      HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+      if (owner == NULLHANDLE) return MRFROMLONG(FALSE);
+      return WinSendMsg(owner, msg, mp1, mp2);
+    }
+    case WM_CONTROLPOINTER:
+      return mp2;
     default:
       return nullptr;
   }

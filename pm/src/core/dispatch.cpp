@@ -1,5 +1,7 @@
 #include "core/dispatch.h"
 
+#include "core/display_link.h"
+#include "core/paint.h"
 #include "core/window_table.h"
 
 #include <pm/win.h>
@@ -11,7 +13,11 @@ MRESULT CallWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!window || !window->proc) return nullptr;
   if (window->queue->Owner() != std::this_thread::get_id()) return nullptr;
   PFNWP proc = window->proc;
-  return proc(hwnd, msg, mp1, mp2);
+  ThreadState &state = CurrentThread();
+  ++state.procDepth;
+  MRESULT result = proc(hwnd, msg, mp1, mp2);
+  --state.procDepth;
+  return result;
 }
 
 void HandleIncomingSends(MessageQueue &queue) {
@@ -21,18 +27,48 @@ void HandleIncomingSends(MessageQueue &queue) {
   }
 }
 
+namespace {
+
+// WM_PAINT is made, not queued: it comes when nothing else is waiting.
+bool TakePaint(ThreadState &state, const MessageFilter &filter, QMSG &out) {
+  QMSG probe{NULLHANDLE, WM_PAINT, MPVOID, MPVOID, 0, POINTL{0, 0}, 0};
+  if (!MessageFilter{NULLHANDLE, filter.first, filter.last}.Accepts(probe)) return false;
+  HWND hwnd = NextWindowToPaint(state);
+  if (hwnd == NULLHANDLE || (filter.hwnd != NULLHANDLE && filter.hwnd != hwnd)) return false;
+  out = QMSG{hwnd, WM_PAINT, MPVOID, MPVOID, CurrentMsgTime(), state.lastMsgPos, 0};
+  return true;
+}
+
+}  // namespace
+
 bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remove, bool wait, QMSG &out) {
   MessageQueue &queue = *state.queue;
   for (;;) {
     std::uint64_t serial = queue.PostSerial();
     HandleIncomingSends(queue);
+    state.timers.PostDue(queue, TimerList::Clock::now());
     if (queue.TakePosted(filter, remove, out)) {
+      if (remove && out.msg == WM_TIMER) state.timers.Delivered(out.hwnd, LONGFROMMP(out.mp1));
       state.lastMsgPos = out.ptl;
       state.lastMsgTime = out.time;
       return true;
     }
+    bool display = IsDisplayThread(state);
+    if (display && PumpDisplayInput(state)) continue;
+    if (TakePaint(state, filter, out)) {
+      state.lastMsgTime = out.time;
+      return true;
+    }
+    if (display) {
+      PresentTopLevels(state);
+      if (NextWindowToPaint(state) == NULLHANDLE && DisplayWantsEnd(state)) {
+        // A snapshot run ends here, as if the program were closed.
+        queue.Post(QMSG{NULLHANDLE, WM_QUIT, MPVOID, MPVOID, CurrentMsgTime(), POINTL{0, 0}, 0});
+        continue;
+      }
+    }
     if (!wait || queue.Closed()) return false;
-    queue.Wait(-1, serial);
+    queue.Wait(state.timers.MillisecondsToNext(TimerList::Clock::now()), serial);
   }
 }
 

@@ -27,9 +27,7 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULON
   if (!QueueFor(hab)) return FALSE;
   ThreadState &state = CurrentThread();
   MessageFilter filter{hwndFilter, msgFilterFirst, msgFilterLast};
-  ++state.getMsgDepth;
   bool got = RetrieveMessage(state, filter, true, true, *pqmsg);
-  --state.getMsgDepth;
   // A queue that was closed under the loop ends it like WM_QUIT.
   if (!got) return FALSE;
   return pqmsg->msg == WM_QUIT ? FALSE : TRUE;

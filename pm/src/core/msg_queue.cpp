@@ -133,11 +133,6 @@ void MessageQueue::SetWaiter(std::unique_ptr<QueueWaiter> waiter) {
   waiter_ = waiter ? std::shared_ptr<QueueWaiter>(std::move(waiter)) : std::shared_ptr<QueueWaiter>(MakeConditionWaiter());
 }
 
-void MessageQueue::DropMessagesOf(HWND hwnd) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(posted_, [hwnd](const QMSG &m) { return m.hwnd == hwnd; });
-}
-
 void MessageQueue::Close() {
   std::deque<CrossThreadSend *> pending;
   {

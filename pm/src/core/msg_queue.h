@@ -89,8 +89,12 @@ class MessageQueue {
   void Wait(LONG timeoutMs, std::uint64_t seenSerial);
   void SetWaiter(std::unique_ptr<QueueWaiter> waiter);
 
-  // Owner only: drops the posted messages of a window that is being destroyed.
-  void DropMessagesOf(HWND hwnd);
+  // Owner only: drops the posted messages that match.
+  template <typename Match>
+  void DropIf(Match &&match) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(posted_, match);
+  }
 
   // Closes the queue: later posts and sends fail, waiting senders are released
   // with a zero result.

@@ -49,6 +49,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
   ThreadState &state = CurrentThread();
   if (!state.queue || state.queue->Handle() != hmq) return FALSE;
   DestroyWindowsOfQueue(*state.queue);
+  state.timers = TimerList();
   state.queue->Close();
   Queues().Remove(hmq);
   state.queue.reset();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/msg_queue.h"
+#include "core/timers.h"
 
 #include <pm/types.h>
 
@@ -15,7 +16,9 @@ struct ThreadState {
   std::shared_ptr<MessageQueue> queue;
   POINTL lastMsgPos{0, 0};
   ULONG lastMsgTime = 0;
-  int getMsgDepth = 0;  // nesting of message loops (WinGetMsg inside a dispatch)
+  int procDepth = 0;          // window procedures running on this thread
+  bool paintPending = false;  // some window of the thread may have an update region
+  TimerList timers;
   ~ThreadState();
 };
 

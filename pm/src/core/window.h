@@ -4,16 +4,26 @@
 #pragma once
 
 #include "core/msg_queue.h"
+#include "core/region.h"
 #include "core/window_class.h"
+#include "gpi/surface.h"
 
 #include <pm/types.h>
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace pm {
+
+// What a top-level window (a child of the desktop) keeps for its own pels.
+struct TopLevelSurface {
+  std::shared_ptr<Surface> surface;
+  std::vector<RECTL> damage;      // drawn since the display last took it, surface coordinates
+  std::vector<HPS> openSpaces;    // presentation spaces drawing into the surface
+};
 
 struct Window {
   HWND hwnd = NULLHANDLE;
@@ -34,6 +44,14 @@ struct Window {
   // QWL_USER is a pointer-sized slot of its own; the class's words follow in bytes.
   void *userPtr = nullptr;
   std::vector<std::byte> words;
+  // Presentation parameters set on this window, by id.
+  std::map<ULONG, std::vector<BYTE>> presParams;
+  // Pels to repaint, window coordinates.
+  Region update;
+  // Drawing is off after WinEnableWindowUpdate(FALSE) until it is enabled again.
+  bool updateLocked = false;
+  std::unique_ptr<TopLevelSurface> top;  // for children of the desktop
+  HDC hdc = NULLHANDLE;                  // from WinOpenWindowDC
   HAB hab = NULLHANDLE;
   std::shared_ptr<MessageQueue> queue;
   bool destroying = false;

@@ -1,6 +1,10 @@
 #include "core/window_tree.h"
 
 #include "core/dispatch.h"
+#include "core/focus.h"
+#include "core/geometry.h"
+#include "core/paint.h"
+#include "core/thread_state.h"
 #include "core/window_table.h"
 
 #include <pm/win.h>
@@ -64,7 +68,10 @@ void FreeTree(HWND hwnd) {
   std::vector<HWND> children = ChildrenOf(*window);
   for (HWND child : children) FreeTree(child);
   if (Window *parent = FindWindow(window->parent)) UnlinkChild(*parent, hwnd);
-  window->queue->DropMessagesOf(hwnd);
+  window->queue->DropIf([hwnd](const QMSG &m) { return m.hwnd == hwnd; });
+  CurrentThread().timers.StopAllOf(hwnd);
+  ForgetWindow(hwnd);
+  DetachPresSpaces(*window);
   std::unique_ptr<Window> record = RemoveWindow(hwnd);
 }
 
@@ -74,6 +81,12 @@ bool DestroyWindowTree(HWND hwnd) {
   Window *window = FindRealWindow(hwnd);
   if (!window || window->queue->Owner() != std::this_thread::get_id()) return false;
   if (window->destroying) return true;
+  // The focus and the activation leave the window before it hears of its end.
+  LoseFocusFrom(*window);
+  if (window->parent == HWND_DESKTOP) DeactivateTopLevel(hwnd);
+  window = FindRealWindow(hwnd);
+  if (!window || window->destroying) return true;
+  if (IsShown(*window)) InvalidateUnder(*window, RectInParent(*window));
   SendDestroy(hwnd);
   FreeTree(hwnd);
   return true;

@@ -1,0 +1,96 @@
+#include "core/display_link.h"
+
+#include "core/input.h"
+#include "core/window_table.h"
+#include "core/window_tree.h"
+#include "display/display.h"
+
+#include <pm/win.h>
+
+#include <atomic>
+#include <thread>
+
+namespace pm {
+
+namespace {
+
+std::atomic<std::thread::id> displayThread{};
+
+class DisplayWaiter final : public QueueWaiter {
+ public:
+  void Wait(LONG timeoutMs) override { DisplayWait(timeoutMs); }
+  void Wake() override { DisplayWake(); }
+};
+
+// What the display was last given, to skip updates that change nothing.
+struct ShownLayer {
+  HWND hwnd;
+  LONG x, y, cx, cy;
+  bool visible;
+  bool operator==(const ShownLayer &) const = default;
+};
+thread_local std::vector<ShownLayer> lastShown;
+thread_local MessageQueue *attachedQueue = nullptr;
+
+}  // namespace
+
+void AttachDisplay(ThreadState &state) {
+  if (!state.queue) return;
+  // One thread runs the display: the first that asks.
+  std::thread::id self = std::this_thread::get_id();
+  std::thread::id owner{};
+  if (!displayThread.compare_exchange_strong(owner, self) && owner != self) return;
+  if (!DisplayOpen()) return;
+  if (attachedQueue != state.queue.get()) {
+    state.queue->SetWaiter(std::make_unique<DisplayWaiter>());
+    attachedQueue = state.queue.get();
+    lastShown.clear();
+  }
+}
+
+bool IsDisplayThread(const ThreadState &state) {
+  return state.queue && attachedQueue == state.queue.get() && displayThread.load() == std::this_thread::get_id();
+}
+
+bool PumpDisplayInput(ThreadState &state) {
+  bool any = false;
+  InputEvent event;
+  while (DisplayPollInput(event)) {
+    DeliverInput(state, event);
+    any = true;
+  }
+  return any;
+}
+
+void PresentTopLevels(ThreadState &state) {
+  std::vector<HWND> tops = ChildrenOf(*FindWindow(HWND_DESKTOP));
+  std::vector<DisplayLayer> layers;
+  std::vector<ShownLayer> shown;
+  bool damaged = false;
+  // The desktop lists its windows from the top; the display wants them from the bottom.
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    Window *w = FindRealWindow(*it);
+    if (!w || w->queue != state.queue || !w->top) continue;
+    DisplayLayer layer;
+    layer.hwnd = w->hwnd;
+    layer.surface = w->top->surface;
+    layer.x = w->x;
+    layer.y = w->y;
+    layer.visible = (w->style & WS_VISIBLE) != 0;
+    layer.damage = std::move(w->top->damage);
+    w->top->damage.clear();
+    damaged = damaged || !layer.damage.empty();
+    shown.push_back(ShownLayer{w->hwnd, w->x, w->y, w->cx, w->cy, layer.visible});
+    layers.push_back(std::move(layer));
+  }
+  if (!damaged && shown == lastShown) return;
+  lastShown = std::move(shown);
+  DisplayUpdate(std::move(layers));
+}
+
+bool DisplayWantsEnd(ThreadState &state) {
+  if (state.procDepth != 0) return false;
+  return DisplayIdle();
+}
+
+}  // namespace pm

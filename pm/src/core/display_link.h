@@ -1,0 +1,22 @@
+// The window system's side of the display: the thread that first makes a
+// top-level window opens the display and from then on waits in it, takes its
+// input and hands it the stack of top-level surfaces.
+#pragma once
+
+#include "core/thread_state.h"
+
+namespace pm {
+
+// Opens the display for the calling thread when it has none yet.
+void AttachDisplay(ThreadState &state);
+bool IsDisplayThread(const ThreadState &state);
+
+// Delivers the pending host input; true when there was any.
+bool PumpDisplayInput(ThreadState &state);
+// Gives the display the thread's top-level windows when something changed.
+void PresentTopLevels(ThreadState &state);
+// Called when the outermost loop has nothing to do; true when the program
+// should end now (a snapshot run).
+bool DisplayWantsEnd(ThreadState &state);
+
+}  // namespace pm

@@ -1,0 +1,33 @@
+// The focus window, the active top-level window and the mouse capture, for
+// the whole desktop.
+#pragma once
+
+#include "core/window.h"
+
+#include <pm/types.h>
+
+namespace pm {
+
+HWND FocusWindow();
+HWND ActiveWindow();
+HWND CaptureWindow();
+
+// Gives the focus to hwnd (NULLHANDLE: nobody), activating its top-level
+// window: WM_SETFOCUS to the old focus, WM_ACTIVATE to the old and new active
+// windows, WM_SETFOCUS to the new focus.
+void MoveFocus(HWND hwnd);
+// Makes the top-level window active and brings it to the top; the focus
+// moves into it when it is elsewhere.
+void ActivateTopLevel(HWND top);
+void DeactivateTopLevel(HWND top);
+
+// A window that is hidden, disabled or destroyed gives up the focus (to its
+// parent when that can take it), the activation and the capture.
+void LoseFocusFrom(const Window &w);
+// Forgets a destroyed window without sending it anything.
+void ForgetWindow(HWND hwnd);
+
+// Whether w is hwnd or below it.
+bool IsWithin(HWND w, HWND ancestor);
+
+}  // namespace pm

@@ -1,0 +1,197 @@
+#include "core/input.h"
+
+#include "core/focus.h"
+#include "core/geometry.h"
+#include "core/pointer_pos.h"
+#include "core/window_table.h"
+#include "core/window_tree.h"
+#include "dos/codepage.h"
+
+#include <pm/win.h>
+
+#include <iconv.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace pm {
+
+namespace {
+
+// The last button press, for telling a double-click and a click.
+struct Press {
+  int button = 0;
+  ULONG time = 0;
+  POINTL at{0, 0};
+  HWND hwnd = NULLHANDLE;
+  bool pending = false;  // a down without its up yet
+  bool wasDouble = false;
+};
+thread_local Press lastPress;
+
+ULONG ButtonMessage(int button, int kind) {
+  // kind: 0 down, 1 up, 2 double-click
+  static const ULONG table[3][3] = {
+      {WM_BUTTON1DOWN, WM_BUTTON1UP, WM_BUTTON1DBLCLK},
+      {WM_BUTTON2DOWN, WM_BUTTON2UP, WM_BUTTON2DBLCLK},
+      {WM_BUTTON3DOWN, WM_BUTTON3UP, WM_BUTTON3DBLCLK},
+  };
+  return table[button - 1][kind];
+}
+
+ULONG ClickMessage(int button) {
+  static const ULONG table[3] = {WM_BUTTON1CLICK, WM_BUTTON2CLICK, WM_BUTTON3CLICK};
+  return table[button - 1];
+}
+
+USHORT KeyFlags(const InputEvent &e) {
+  USHORT fs = 0;
+  if (e.shift) fs |= KC_SHIFT;
+  if (e.ctrl) fs |= KC_CTRL;
+  if (e.alt) fs |= KC_ALT;
+  return fs;
+}
+
+// The window of this thread under a desktop point, deepest first.
+HWND WindowUnder(const ThreadState &state, POINTL pt) {
+  for (HWND top : ChildrenOf(*FindWindow(HWND_DESKTOP))) {
+    const Window *t = FindRealWindow(top);
+    if (!t || !(t->style & WS_VISIBLE)) continue;
+    RECTL r = RectInParent(*t);
+    if (pt.x < r.xLeft || pt.x >= r.xRight || pt.y < r.yBottom || pt.y >= r.yTop) continue;
+    // The topmost window there takes the input, whichever thread owns it.
+    if (t->queue != state.queue) return NULLHANDLE;
+    POINTL local{pt.x - t->x, pt.y - t->y};
+    HWND below = WinWindowFromPoint(top, &local, TRUE);
+    return below != NULLHANDLE ? below : top;
+  }
+  return NULLHANDLE;
+}
+
+void Post(ThreadState &state, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, const InputEvent &e) {
+  QMSG message{hwnd, msg, mp1, mp2, e.time, POINTL{e.x, e.y}, 0};
+  state.queue->Post(message);
+}
+
+MPARAM PointParam(const Window &w, POINTL desktop) {
+  POINTL origin = OriginOnDesktop(w);
+  return MPFROM2SHORT(static_cast<USHORT>(static_cast<SHORT>(desktop.x - origin.x)),
+                      static_cast<USHORT>(static_cast<SHORT>(desktop.y - origin.y)));
+}
+
+void DeliverMouse(ThreadState &state, const InputEvent &e) {
+  POINTL pt{e.x, e.y};
+  SetPointerPosition(pt);
+  HWND target = CaptureWindow();
+  const Window *w = target != NULLHANDLE ? FindRealWindow(target) : nullptr;
+  if (!w || w->queue != state.queue) {
+    target = WindowUnder(state, pt);
+    w = target != NULLHANDLE ? FindRealWindow(target) : nullptr;
+  }
+  if (!w || !WindowTakesInput(*w)) return;
+  MPARAM where = PointParam(*w, pt);
+  MPARAM flags = MPFROM2SHORT(0, KeyFlags(e));
+  if (e.kind == InputKind::MouseMove) {
+    Post(state, target, WM_MOUSEMOVE, where, flags, e);
+    return;
+  }
+  if (e.button < 1 || e.button > 3) return;
+  LONG dblTime = WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME);
+  LONG dblCx = WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK);
+  LONG dblCy = WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK);
+  bool near = std::labs(static_cast<long>(pt.x) - lastPress.at.x) <= dblCx &&
+              std::labs(static_cast<long>(pt.y) - lastPress.at.y) <= dblCy;
+  if (e.kind == InputKind::ButtonDown) {
+    // Pressing a button in a window that is not active activates it first.
+    if (const Window *top = TopLevelOf(*w); top && ActiveWindow() != top->hwnd) {
+      ActivateTopLevel(top->hwnd);
+      w = FindRealWindow(target);
+      if (!w) return;
+    }
+    bool isDouble = !lastPress.wasDouble && lastPress.button == e.button && lastPress.hwnd == target && near &&
+                    e.time - lastPress.time <= static_cast<ULONG>(dblTime);
+    Post(state, target, ButtonMessage(e.button, isDouble ? 2 : 0), where, flags, e);
+    lastPress = Press{e.button, e.time, pt, target, true, isDouble};
+    return;
+  }
+  Post(state, target, ButtonMessage(e.button, 1), where, flags, e);
+  if (lastPress.pending && lastPress.button == e.button && lastPress.hwnd == target && near) {
+    Post(state, target, ClickMessage(e.button), where, flags, e);
+  }
+  lastPress.pending = false;
+}
+
+void DeliverKey(ThreadState &state, const InputEvent &e) {
+  HWND target = FocusWindow();
+  const Window *w = target != NULLHANDLE ? FindRealWindow(target) : nullptr;
+  if (!w) {
+    target = ActiveWindow();
+    w = target != NULLHANDLE ? FindRealWindow(target) : nullptr;
+  }
+  if (!w || w->queue != state.queue || !WindowTakesInput(*w)) return;
+  USHORT fs = KeyFlags(e);
+  USHORT chr = 0;
+  if (e.kind == InputKind::Char) {
+    chr = CharacterInCodePage(e.character);
+    if (chr == 0) return;
+    fs |= KC_CHAR;
+  } else {
+    fs |= KC_SCANCODE;
+    if (e.virtualKey != 0) fs |= KC_VIRTUALKEY;
+    if (e.character != 0 && !e.keyUp) {
+      chr = CharacterInCodePage(e.character);
+      if (chr != 0) fs |= KC_CHAR;
+    }
+    if (e.keyUp) fs |= KC_KEYUP | KC_PREVDOWN;
+    if (e.repeat) fs |= KC_PREVDOWN;
+  }
+  MPARAM mp1 = MPFROMSH2CH(fs, 1, static_cast<UCHAR>(e.scanCode));
+  MPARAM mp2 = MPFROM2SHORT(chr, e.virtualKey);
+  Post(state, target, WM_CHAR, mp1, mp2, e);
+}
+
+}  // namespace
+
+USHORT CharacterInCodePage(ULONG character) {
+  if (character == 0) return 0;
+  if (character < 0x80) return static_cast<USHORT>(character);
+  static std::mutex mutex;
+  static iconv_t cd = [] {
+    const char *name = IconvNameOfCodePage(ProcessCodePage());
+    return iconv_open(name ? name : "UTF-8", "UTF-32LE");
+  }();
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  unsigned char in[4] = {static_cast<unsigned char>(character), static_cast<unsigned char>(character >> 8),
+                         static_cast<unsigned char>(character >> 16), static_cast<unsigned char>(character >> 24)};
+  char out[8] = {};
+  char *inp = reinterpret_cast<char *>(in);
+  char *outp = out;
+  std::size_t inLeft = sizeof in, outLeft = sizeof out;
+  std::lock_guard lock(mutex);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1)) return 0;
+  std::size_t produced = sizeof out - outLeft;
+  // WM_CHAR holds two bytes; a longer sequence (UTF-8 beyond U+07FF) does not fit.
+  if (produced == 0 || produced > 2) return 0;
+  return static_cast<USHORT>(static_cast<unsigned char>(out[0]) |
+                             (produced == 2 ? static_cast<unsigned char>(out[1]) << 8 : 0));
+}
+
+void DeliverInput(ThreadState &state, const InputEvent &event) {
+  if (!state.queue) return;
+  switch (event.kind) {
+    case InputKind::MouseMove:
+    case InputKind::ButtonDown:
+    case InputKind::ButtonUp: DeliverMouse(state, event); return;
+    case InputKind::Key:
+    case InputKind::Char: DeliverKey(state, event); return;
+    case InputKind::Quit: {
+      // The host closed the display: end the loop as if the user closed the program.
+      QMSG quit{NULLHANDLE, WM_QUIT, MPVOID, MPVOID, event.time, POINTL{event.x, event.y}, 0};
+      state.queue->Post(quit);
+      return;
+    }
+  }
+}
+
+}  // namespace pm
