@@ -111,7 +111,8 @@ void DeliverMouse(ThreadState &state, const InputEvent &e) {
     bool isDouble = !lastPress.wasDouble && lastPress.button == e.button && lastPress.hwnd == target && near &&
                     e.time - lastPress.time <= static_cast<ULONG>(dblTime);
     Post(state, target, ButtonMessage(e.button, isDouble ? 2 : 0), where, flags, e);
-    lastPress = Press{e.button, e.time, pt, target, true, isDouble};
+    // The up that ends a double-click makes no click of its own.
+    lastPress = Press{e.button, e.time, pt, target, !isDouble, isDouble};
     return;
   }
   Post(state, target, ButtonMessage(e.button, 1), where, flags, e);

@@ -65,6 +65,17 @@ bool MessageQueue::Post(const QMSG &message) {
   return true;
 }
 
+bool MessageQueue::PostInTimeOrder(const QMSG &message) {
+  std::lock_guard lock(mutex_);
+  if (closed_) return false;
+  auto it = posted_.end();
+  // Times wrap after 49 days: compare by signed difference.
+  while (it != posted_.begin() && static_cast<std::int32_t>(std::prev(it)->time - message.time) > 0) --it;
+  posted_.insert(it, message);
+  ++postSerial_;
+  return true;
+}
+
 bool MessageQueue::Send(CrossThreadSend *send) {
   std::shared_ptr<QueueWaiter> wake;
   {

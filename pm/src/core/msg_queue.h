@@ -70,6 +70,9 @@ class MessageQueue {
 
   // Any thread. Appends and wakes the owner; false once the queue is closed.
   bool Post(const QMSG &message);
+  // Owner only. Puts the message before every posted one that is younger,
+  // so that it keeps its place in time (timers that fell due earlier).
+  bool PostInTimeOrder(const QMSG &message);
   // Any thread. Hands a send to the owner; false once the queue is closed.
   bool Send(CrossThreadSend *send);
   // Any thread: ends the owner's current or next wait.

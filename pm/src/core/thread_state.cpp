@@ -1,6 +1,6 @@
 #include "core/thread_state.h"
 
-#include <chrono>
+#include "display/display.h"
 
 namespace pm {
 
@@ -15,9 +15,7 @@ ThreadState &CurrentThread() {
   return state;
 }
 
-ULONG CurrentMsgTime() {
-  using namespace std::chrono;
-  return static_cast<ULONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+// Input events carry the display's clock; every other message uses the same.
+ULONG CurrentMsgTime() { return DisplayTime(); }
 
 }  // namespace pm

@@ -45,8 +45,11 @@ ULONG TimerList::FreeId() const {
 void TimerList::PostDue(MessageQueue &queue, Clock::time_point now) {
   for (Timer &t : timers_) {
     if (t.queued || t.due > now) continue;
-    QMSG message{t.hwnd, WM_TIMER, MPFROMLONG(t.id), MPVOID, CurrentMsgTime(), POINTL{0, 0}, 0};
-    if (!queue.Post(message)) return;
+    // Stamped with the time it fell due, so that it goes before what was posted after.
+    auto late = std::chrono::duration_cast<std::chrono::milliseconds>(now - t.due).count();
+    ULONG dueTime = CurrentMsgTime() - static_cast<ULONG>(late);
+    QMSG message{t.hwnd, WM_TIMER, MPFROMLONG(t.id), MPVOID, dueTime, POINTL{0, 0}, 0};
+    if (!queue.PostInTimeOrder(message)) return;
     t.queued = true;
     // The next period counts from now: a late timer does not catch up.
     t.due = now + t.period;

@@ -1,0 +1,202 @@
+// Timers, and input delivered from the headless display.
+#include "window_fixture.h"
+
+#include "display/headless.h"
+
+#include <chrono>
+#include <thread>
+
+namespace coretest {
+namespace {
+
+using msgseq::Mp1;
+using msgseq::Mp2;
+using msgseq::Optional;
+using msgseq::Posted;
+using msgseq::Window;
+
+TEST_F(WindowTest, TimerZeroFiresInOrderWithPostsAndStops) {
+  HWND top = Top(0, 0, 10, 10);
+  Settle();
+  ASSERT_EQ(WinStartTimer(hab, top, 0, 20), TRUE);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  // Due before this post, so it comes first.
+  WinPostMsg(top, WM_USER, MPVOID, MPVOID);
+  QMSG qmsg;
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_TIMER);
+  EXPECT_EQ(SHORT1FROMMP(qmsg.mp1), 0);
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_USER);
+  // WinGetMsg waits for the next expiry.
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_TIMER);
+  ASSERT_TRUE(WinStopTimer(hab, top, 0));
+  EXPECT_FALSE(WinStopTimer(hab, top, 0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE));
+}
+
+TEST_F(WindowTest, ADueTimerQueuesOneMessageAtATime) {
+  HWND top = Top(0, 0, 10, 10);
+  Settle();
+  WinStartTimer(hab, top, 5, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  QMSG qmsg;
+  int timers = 0;
+  while (WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_TIMER, WM_TIMER, PM_NOREMOVE) && timers < 10) {
+    WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_TIMER, WM_TIMER, PM_REMOVE);
+    ++timers;
+    if (WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_TIMER, WM_TIMER, PM_NOREMOVE)) break;
+  }
+  EXPECT_EQ(timers, 1);
+  // Stopping drops the one already waiting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+  WinStopTimer(hab, top, 5);
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+}
+
+TEST_F(WindowTest, TimersNeedTheOwnThreadAndGoWithTheirWindow) {
+  HWND top = Top(0, 0, 10, 10);
+  ULONG id = WinStartTimer(hab, NULLHANDLE, 0, 1000);
+  EXPECT_GT(id, TID_USERMAX);
+  EXPECT_TRUE(WinStopTimer(hab, NULLHANDLE, id));
+  ULONG other = 0;
+  std::thread([&] { other = WinStartTimer(WinInitialize(0), top, 1, 10); }).join();
+  EXPECT_EQ(other, 0u);
+  WinStartTimer(hab, top, 1, 1);
+  WinDestroyWindow(top);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  QMSG qmsg;
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+}
+
+TEST_F(WindowTest, ClicksGoToTheWindowUnderThePointerInItsCoordinates) {
+  HWND top = Top(100, 100, 200, 200);
+  HWND child = Child(top, 1, 50, 50, 40, 40);
+  Settle();
+  ASSERT_TRUE(pm::HeadlessClick(160, 170));
+  msgseq::Pump(hab);
+  EXPECT_TRUE(msgseq::Matches(sequence, {
+      {WM_ACTIVATE, Optional},
+      {WM_SETFOCUS, Optional},
+      {WM_BUTTON1DOWN, Posted | Window | Mp1, MPFROM2SHORT(10, 20), MPVOID, child},
+      {WM_BUTTON1UP, Posted | Window | Mp1, MPFROM2SHORT(10, 20), MPVOID, child},
+      {WM_BUTTON1CLICK, Posted | Window, MPVOID, MPVOID, child},
+      {WM_PAINT, Optional},
+  }));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), top);
+  sequence.Clear();
+  pm::HeadlessClick(105, 105);
+  msgseq::Pump(hab);
+  EXPECT_TRUE(msgseq::Matches(sequence, {
+      {WM_BUTTON1DOWN, Posted | Window | Mp1, MPFROM2SHORT(5, 5), MPVOID, top},
+      {WM_BUTTON1UP, Posted | Window, MPVOID, MPVOID, top},
+      {WM_BUTTON1CLICK, Posted | Window, MPVOID, MPVOID, top},
+  }));
+}
+
+TEST_F(WindowTest, TwoQuickClicksMakeADoubleClickAndAThirdStartsAgain) {
+  HWND top = Top(0, 0, 100, 100);
+  Settle();
+  WinSetActiveWindow(HWND_DESKTOP, top);
+  Settle();
+  pm::HeadlessClick(10, 10);
+  pm::HeadlessClick(11, 10);
+  pm::HeadlessClick(11, 11);
+  msgseq::Pump(hab);
+  EXPECT_TRUE(msgseq::Matches(sequence, {
+      {WM_BUTTON1DOWN, Posted},
+      {WM_BUTTON1UP, Posted},
+      {WM_BUTTON1CLICK, Posted},
+      {WM_BUTTON1DBLCLK, Posted},
+      {WM_BUTTON1UP, Posted},
+      {WM_BUTTON1DOWN, Posted},
+      {WM_BUTTON1UP, Posted},
+      {WM_BUTTON1CLICK, Posted},
+  }));
+  // Clicks far apart, or slower than the double-click time, stay single.
+  sequence.Clear();
+  LONG dbl = WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME);
+  pm::InputEvent down{pm::InputKind::ButtonDown, 50, 50, 1};
+  pm::InputEvent up{pm::InputKind::ButtonUp, 50, 50, 1};
+  down.time = 100000;
+  up.time = 100001;
+  pm::HeadlessInject(down);
+  pm::HeadlessInject(up);
+  down.time = up.time = 100002 + static_cast<ULONG>(dbl);
+  pm::HeadlessInject(down);
+  pm::HeadlessInject(up);
+  msgseq::Pump(hab);
+  EXPECT_FALSE(sequence.Contains(WM_BUTTON1DBLCLK));
+}
+
+TEST_F(WindowTest, ADisabledWindowGetsNoInputAndCaptureTakesItAll) {
+  HWND top = Top(0, 0, 100, 100);
+  HWND button = Child(top, 2, 10, 10, 30, 30);
+  Settle();
+  WinSetActiveWindow(HWND_DESKTOP, top);
+  WinEnableWindow(button, FALSE);
+  Settle();
+  pm::HeadlessClick(20, 20);
+  pm::HeadlessKey(VK_NEWLINE, 0x0D);
+  WinSetFocus(HWND_DESKTOP, button);  // refused
+  msgseq::Pump(hab);
+  for (const msgseq::Received &r : sequence.Messages()) EXPECT_NE(r.hwnd, button) << msgseq::MessageName(r.msg);
+  // A disabled frame takes its children's input away too.
+  WinEnableWindow(button, TRUE);
+  WinEnableWindow(top, FALSE);
+  sequence.Clear();
+  pm::HeadlessClick(20, 20);
+  msgseq::Pump(hab);
+  EXPECT_FALSE(sequence.Contains(WM_BUTTON1DOWN));
+  WinEnableWindow(top, TRUE);
+  ASSERT_TRUE(WinSetCapture(HWND_DESKTOP, button));
+  sequence.Clear();
+  pm::HeadlessClick(90, 90);
+  msgseq::Pump(hab);
+  EXPECT_TRUE(msgseq::Matches(sequence, {
+      {WM_BUTTON1DOWN, Posted | Window | Mp1, MPFROM2SHORT(80, 80), MPVOID, button},
+      {WM_BUTTON1UP, Posted | Window, MPVOID, MPVOID, button},
+      {WM_BUTTON1CLICK, Posted | Window, MPVOID, MPVOID, button},
+  }));
+  WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+}
+
+TEST_F(WindowTest, KeysReachTheFocusWindowAsCharacterMessages) {
+  HWND top = Top(0, 0, 100, 100);
+  HWND list = Child(top, 1002, 0, 0, 50, 50);
+  Settle();
+  WinSetFocus(HWND_DESKTOP, list);
+  Settle();
+  pm::HeadlessKey(VK_NEWLINE, 0x0D);
+  pm::InputEvent ctrlF{pm::InputKind::Key};
+  ctrlF.ctrl = true;
+  ctrlF.character = 'f';
+  ctrlF.scanCode = 33;
+  pm::HeadlessInject(ctrlF);
+  pm::HeadlessText("a");
+  msgseq::Pump(hab);
+  auto flags = [](const msgseq::Received &r) { return SHORT1FROMMP(r.mp1); };
+  std::vector<msgseq::Received> chars;
+  for (const msgseq::Received &r : sequence.Messages()) {
+    if (r.msg == WM_CHAR && r.hwnd == list) chars.push_back(r);
+  }
+  ASSERT_GE(chars.size(), 4u);
+  // Enter: down with its virtual key and character, then up.
+  EXPECT_EQ(flags(chars[0]) & (KC_VIRTUALKEY | KC_CHAR | KC_KEYUP), KC_VIRTUALKEY | KC_CHAR);
+  EXPECT_EQ(SHORT2FROMMP(chars[0].mp2), VK_NEWLINE);
+  EXPECT_EQ(SHORT1FROMMP(chars[0].mp2), 0x0D);
+  EXPECT_EQ(CHAR3FROMMP(chars[0].mp1), 1);  // repeat count
+  EXPECT_TRUE(flags(chars[1]) & KC_KEYUP);
+  // Ctrl+F carries its character with KC_CTRL, as accelerators want it.
+  EXPECT_EQ(flags(chars[2]) & (KC_CTRL | KC_CHAR), KC_CTRL | KC_CHAR);
+  EXPECT_EQ(SHORT1FROMMP(chars[2].mp2), 'f');
+  EXPECT_EQ(CHAR4FROMMP(chars[2].mp1), 33);
+  EXPECT_EQ(flags(chars[3]) & KC_CHAR, KC_CHAR);
+  EXPECT_EQ(SHORT1FROMMP(chars[3].mp2), 'a');
+}
+
+}  // namespace
+}  // namespace coretest
