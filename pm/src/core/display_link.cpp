@@ -4,6 +4,7 @@
 #include "core/window_table.h"
 #include "core/window_tree.h"
 #include "display/display.h"
+#include "display/display_waiter.h"
 
 #include <pm/win.h>
 
@@ -15,12 +16,6 @@ namespace pm {
 namespace {
 
 std::atomic<std::thread::id> displayThread{};
-
-class DisplayWaiter final : public QueueWaiter {
- public:
-  void Wait(LONG timeoutMs) override { DisplayWait(timeoutMs); }
-  void Wake() override { DisplayWake(); }
-};
 
 // What the display was last given, to skip updates that change nothing.
 struct ShownLayer {
@@ -42,7 +37,7 @@ void AttachDisplay(ThreadState &state) {
   if (!displayThread.compare_exchange_strong(owner, self) && owner != self) return;
   if (!DisplayOpen()) return;
   if (attachedQueue != state.queue.get()) {
-    state.queue->SetWaiter(std::make_unique<DisplayWaiter>());
+    state.queue->SetWaiter(MakeDisplayWaiter());
     attachedQueue = state.queue.get();
     lastShown.clear();
   }

@@ -1,6 +1,6 @@
 #include "core/thread_state.h"
 
-#include "display/display.h"
+#include <chrono>
 
 namespace pm {
 
@@ -15,7 +15,9 @@ ThreadState &CurrentThread() {
   return state;
 }
 
-// Input events carry the display's clock; every other message uses the same.
-ULONG CurrentMsgTime() { return DisplayTime(); }
+ULONG CurrentMsgTime() {
+  using namespace std::chrono;
+  return static_cast<ULONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 }  // namespace pm
