@@ -111,6 +111,8 @@ using PSTARTDATA = STARTDATA *;
 // current directory, the environment (or Environment when given) and the
 // standard streams only, gets PgmInputs split into arguments by the C runtime
 // rule (never through a shell), outlives the caller and leaves no zombie.
-// Returns once the program has been executed, or the reason it could not be,
-// naming the program in ObjectBuffer then.
+// A program name without a directory is taken from the current directory, not
+// searched. Related, FgBg, SessionType and the window fields mean nothing on
+// this host and are not looked at. Returns once the program has been executed,
+// or the reason it could not be, naming the program in ObjectBuffer then.
 APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID *ppid);
