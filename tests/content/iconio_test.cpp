@@ -309,6 +309,32 @@ TEST(IconRecord, EntriesMissingFromAnEightBitBlockReadAsBlack) {
   EXPECT_EQ(Colours(pi.hbmColor), std::vector<ULONG>(64, 0));
 }
 
+// A pointer drawn from its masks alone is stored with an empty colour header
+// and comes back without a colour bitmap.
+TEST(IconRecord, PointerWithoutColourBitmap) {
+  Picture mask{16, 32, 1, {{0, 0, 0, 0}, {255, 255, 255, 0}}, [](ULONG x, ULONG y) -> ULONG {
+                 return (x + y) % 3 == 0;
+               }};
+  POINTERINFO pi{};
+  pi.fPointer = TRUE;
+  pi.xHotspot = 7;
+  pi.yHotspot = 8;
+  pi.hbmPointer = MakeBitmap(mask);
+  HPOINTER hptr = WinCreatePointerIndirect(HWND_DESKTOP, &pi);
+  ASSERT_NE(hptr, NULLHANDLE);
+  std::string rec = Record(hptr);
+  EXPECT_EQ(rec.size(), 156u + 74 + 32 * 4 + 71);
+  HPOINTER back = ReadBack(rec);
+  ASSERT_NE(back, NULLHANDLE);
+  POINTERINFO pa{}, pb{};
+  WinQueryPointerInfo(hptr, &pa);
+  WinQueryPointerInfo(back, &pb);
+  EXPECT_EQ(pb.hbmColor, NULLHANDLE);
+  EXPECT_EQ(pb.xHotspot, 7);
+  EXPECT_EQ(pb.yHotspot, 8);
+  EXPECT_EQ(Colours(pa.hbmPointer), Colours(pb.hbmPointer));
+}
+
 // Records whose headers give impossible bitmaps or more than 16 MiB are
 // refused without allocating; the stream goes on at the record's declared
 // end, or stops at the end of the file when that lies beyond it.
