@@ -73,6 +73,44 @@ inline Bytes OldFormMonochromeIcon() {
   return b;
 }
 
+// A colour icon in the old form without an array: 2 x 2 at 4 bits, the mask
+// header and its table, the colour header and its 16-entry table of 3-byte
+// entries (entry i is (i, 2i, 3i) as red, green, blue), then the bits. Pel
+// (x, y) has colour index 1 + x + 2y; the AND mask is clear.
+inline Bytes OldFormColorIcon() {
+  const std::uint32_t maskHeader = 14 + 12 + 6, colorHeader = 14 + 12 + 48;
+  const std::uint32_t maskBits = maskHeader + colorHeader, colorBits = maskBits + 4 * 4;
+  Bytes b;
+  auto header = [&](std::uint32_t offBits, unsigned cy, unsigned bitCount) {
+    PutText(b, "CI");
+    Put32(b, 26);
+    Put16(b, 1);
+    Put16(b, 1);
+    Put32(b, offBits);
+    Put32(b, 12);
+    Put16(b, 2);
+    Put16(b, cy);
+    Put16(b, 1);
+    Put16(b, bitCount);
+  };
+  header(maskBits, 4, 1);
+  for (unsigned v : {0u, 0u, 0u, 255u, 255u, 255u}) Put8(b, v);
+  header(colorBits, 2, 4);
+  for (unsigned i = 0; i < 16; ++i) {
+    Put8(b, 3 * i);  // blue first
+    Put8(b, 2 * i);
+    Put8(b, i);
+  }
+  for (int row = 0; row < 4; ++row) Put32(b, 0);  // XOR and AND all clear
+  Put8(b, 0x12);  // row 0: indexes 1, 2
+  Put8(b, 0);
+  Put16(b, 0);
+  Put8(b, 0x34);  // row 1: indexes 3, 4
+  Put8(b, 0);
+  Put16(b, 0);
+  return b;
+}
+
 // A Windows icon directory with the given members (raw member bytes).
 inline Bytes IcoFile(const std::vector<Bytes> &members, unsigned type = 1, std::vector<std::pair<unsigned, unsigned>> hot = {}) {
   Bytes b;

@@ -106,6 +106,21 @@ TEST(PmIconFile, OldFormSingleMemberWithoutArray) {
   EXPECT_EQ(icon.pels[icon.Index(6, 5)], MakePel(0, 0, 0));
 }
 
+TEST(PmIconFile, OldFormColourMemberReadsThreeByteColourEntries) {
+  const auto decoded = pm::DecodeIconFile(OldFormColorIcon());
+  ASSERT_TRUE(decoded) << decoded.error;
+  const IconImage &icon = decoded.images.at(0);
+  ASSERT_EQ(icon.cx, 2);
+  ASSERT_EQ(icon.cy, 2);
+  EXPECT_EQ(icon.bitCount, 4);
+  for (LONG y = 0; y < 2; ++y)
+    for (LONG x = 0; x < 2; ++x) {
+      const BYTE i = static_cast<BYTE>(1 + x + 2 * y);
+      EXPECT_EQ(icon.pels[icon.Index(x, y)], MakePel(i, static_cast<BYTE>(2 * i), static_cast<BYTE>(3 * i)));
+      EXPECT_EQ(icon.andMask[icon.Index(x, y)], 0);
+    }
+}
+
 TEST(PmIconFile, PlainBitmapMembersAreSkipped) {
   IconImage icon = Sample(8, 8, 4);
   auto file = pm::EncodePmIconFile(std::span(&icon, 1)).bytes;
