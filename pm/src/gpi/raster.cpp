@@ -3,8 +3,26 @@
 #include <pm/gpi.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace pm {
+
+namespace {
+
+// Sets n pels to colour. Long runs grow by copying what is already filled, so
+// that they go at the speed of memcpy rather than one store at a time.
+void FillPels(Pel *pels, std::size_t n, Pel colour) {
+  constexpr std::size_t kSeed = 16;
+  std::size_t done = std::min(n, kSeed);
+  for (std::size_t i = 0; i < done; ++i) pels[i] = colour;
+  while (done < n) {
+    std::size_t step = std::min(done, n - done);
+    std::memcpy(pels + done, pels, step * sizeof(Pel));
+    done += step;
+  }
+}
+
+}  // namespace
 
 Raster::Raster(const DrawTarget &target, Pel colour, LONG mix) : target_(target), colour_(colour), mix_(mix) {}
 
@@ -54,7 +72,7 @@ void Raster::Span(LONG y, LONG x0, LONG x1) {
   ForEachVisible(y, x0, x1, [this](LONG sy, LONG sx0, LONG sx1) {
     Pel *row = target_.surface->Row(sy);
     if (mix_ == FM_DEFAULT || mix_ == FM_OVERPAINT)
-      std::fill(row + sx0, row + sx1 + 1, colour_);
+      FillPels(row + sx0, static_cast<std::size_t>(sx1 - sx0 + 1), colour_);
     else
       for (LONG x = sx0; x <= sx1; ++x) Put(row[x]);
     Touched(sy, sx0, sx1);
