@@ -29,6 +29,8 @@ void HandleIncomingSends(MessageQueue &queue) {
 
 namespace {
 
+constexpr auto kBusyPresentInterval = std::chrono::milliseconds(20);
+
 // WM_PAINT is made, not queued: it comes when nothing else is waiting.
 bool TakePaint(ThreadState &state, const MessageFilter &filter, QMSG &out) {
   QMSG probe{NULLHANDLE, WM_PAINT, MPVOID, MPVOID, 0, POINTL{0, 0}, 0};
@@ -46,14 +48,20 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
   for (;;) {
     std::uint64_t serial = queue.PostSerial();
     HandleIncomingSends(queue);
-    state.timers.PostDue(queue, TimerList::Clock::now());
+    TimerList::Clock::time_point now = TimerList::Clock::now();
+    state.timers.PostDue(queue, now);
+    bool display = IsDisplayThread(state);
+    // A thread kept busy by posts still shows what it draws, a frame at a time.
+    if (display && now - state.lastPresent >= kBusyPresentInterval) {
+      PresentTopLevels(state);
+      state.lastPresent = now;
+    }
     if (queue.TakePosted(filter, remove, out)) {
       if (remove && out.msg == WM_TIMER) state.timers.Delivered(out.hwnd, LONGFROMMP(out.mp1));
       state.lastMsgPos = out.ptl;
       state.lastMsgTime = out.time;
       return true;
     }
-    bool display = IsDisplayThread(state);
     if (display && PumpDisplayInput(state)) continue;
     if (TakePaint(state, filter, out)) {
       state.lastMsgTime = out.time;
@@ -61,6 +69,7 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
     }
     if (display) {
       PresentTopLevels(state);
+      state.lastPresent = TimerList::Clock::now();
       if (NextWindowToPaint(state) == NULLHANDLE && DisplayWantsEnd(state)) {
         // A snapshot run ends here, as if the program were closed.
         queue.Post(QMSG{NULLHANDLE, WM_QUIT, MPVOID, MPVOID, CurrentMsgTime(), POINTL{0, 0}, 0});

@@ -3,6 +3,7 @@
 // that thread and waits, handling what is sent to the caller meanwhile, so two
 // threads that send to each other do not lock up.
 #include "core/dispatch.h"
+#include "core/display_link.h"
 #include "core/pointer_pos.h"
 #include "core/queue_table.h"
 #include "core/thread_state.h"
@@ -28,6 +29,8 @@ MRESULT SendAcrossThreads(MessageQueue &target, HWND hwnd, ULONG msg, MPARAM mp1
     while (!send.done.load(std::memory_order_acquire)) {
       std::uint64_t serial = own.PostSerial();
       HandleIncomingSends(own);
+      // Host input would end every wait at once; queue it for later instead.
+      if (IsDisplayThread(state)) PumpDisplayInput(state);
       if (send.done.load(std::memory_order_acquire)) break;
       own.Wait(-1, serial);
     }

@@ -19,6 +19,7 @@ struct ThreadState {
   int procDepth = 0;          // window procedures running on this thread
   bool paintPending = false;  // some window of the thread may have an update region
   TimerList timers;
+  TimerList::Clock::time_point lastPresent{};  // when the display was last given the windows
   ~ThreadState();
 };
 

@@ -120,6 +120,13 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
 
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp) {
   if (!pswp) return FALSE;
+  if (hwnd == HWND_DESKTOP) {
+    *pswp = SWP{};
+    pswp->cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    pswp->cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    pswp->hwnd = HWND_DESKTOP;
+    return TRUE;
+  }
   Window *w = OwnWindow(hwnd);
   if (!w) return FALSE;
   *pswp = StateOf(*w, 0);
