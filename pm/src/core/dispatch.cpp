@@ -48,13 +48,15 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
   for (;;) {
     std::uint64_t serial = queue.PostSerial();
     HandleIncomingSends(queue);
-    TimerList::Clock::time_point now = TimerList::Clock::now();
-    state.timers.PostDue(queue, now);
     bool display = IsDisplayThread(state);
-    // A thread kept busy by posts still shows what it draws, a frame at a time.
-    if (display && now - state.lastPresent >= kBusyPresentInterval) {
-      PresentTopLevels(state);
-      state.lastPresent = now;
+    if (display || !state.timers.Empty()) {
+      TimerList::Clock::time_point now = TimerList::Clock::now();
+      state.timers.PostDue(queue, now);
+      // A thread kept busy by posts still shows what it draws, a frame at a time.
+      if (display && now - state.lastPresent >= kBusyPresentInterval) {
+        PresentTopLevels(state);
+        state.lastPresent = now;
+      }
     }
     if (queue.TakePosted(filter, remove, out)) {
       if (remove && out.msg == WM_TIMER) state.timers.Delivered(out.hwnd, LONGFROMMP(out.mp1));

@@ -58,7 +58,7 @@ bool MessageQueue::Post(const QMSG &message) {
     std::lock_guard lock(mutex_);
     if (closed_) return false;
     posted_.push_back(message);
-    ++postSerial_;
+    postSerial_.fetch_add(1, std::memory_order_release);
     if (waiting_) wake = waiter_;
   }
   if (wake) wake->Wake();
@@ -72,7 +72,7 @@ bool MessageQueue::PostInTimeOrder(const QMSG &message) {
   // Times wrap after 49 days: compare by signed difference.
   while (it != posted_.begin() && static_cast<std::int32_t>(std::prev(it)->time - message.time) > 0) --it;
   posted_.insert(it, message);
-  ++postSerial_;
+  postSerial_.fetch_add(1, std::memory_order_release);
   return true;
 }
 
@@ -82,6 +82,7 @@ bool MessageQueue::Send(CrossThreadSend *send) {
     std::lock_guard lock(mutex_);
     if (closed_) return false;
     sends_.push_back(send);
+    sendCount_.store(sends_.size(), std::memory_order_release);
     wake = waiter_;
   }
   wake->Wake();
@@ -109,10 +110,13 @@ bool MessageQueue::TakePosted(const MessageFilter &filter, bool remove, QMSG &ou
 }
 
 CrossThreadSend *MessageQueue::TakeSend() {
+  // Sends are rare: most looks at the queue find none without locking.
+  if (sendCount_.load(std::memory_order_acquire) == 0) return nullptr;
   std::lock_guard lock(mutex_);
   if (sends_.empty()) return nullptr;
   CrossThreadSend *send = sends_.front();
   sends_.pop_front();
+  sendCount_.store(sends_.size(), std::memory_order_release);
   return send;
 }
 
@@ -121,16 +125,13 @@ bool MessageQueue::HasPosted() const {
   return !posted_.empty();
 }
 
-std::uint64_t MessageQueue::PostSerial() const {
-  std::lock_guard lock(mutex_);
-  return postSerial_;
-}
+std::uint64_t MessageQueue::PostSerial() const { return postSerial_.load(std::memory_order_acquire); }
 
 void MessageQueue::Wait(LONG timeoutMs, std::uint64_t seenSerial) {
   std::shared_ptr<QueueWaiter> waiter;
   {
     std::lock_guard lock(mutex_);
-    if (!sends_.empty() || closed_ || postSerial_ != seenSerial) return;
+    if (!sends_.empty() || closed_ || postSerial_.load(std::memory_order_relaxed) != seenSerial) return;
     waiting_ = true;
     waiter = waiter_;
   }
@@ -151,6 +152,7 @@ void MessageQueue::Close() {
     if (closed_) return;
     closed_ = true;
     pending.swap(sends_);
+    sendCount_.store(0, std::memory_order_release);
     posted_.clear();
     posted_.shrink_to_fit();
   }

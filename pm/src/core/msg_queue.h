@@ -115,7 +115,9 @@ class MessageQueue {
   std::deque<QMSG> posted_;
   std::deque<CrossThreadSend *> sends_;
   bool closed_ = false;
-  std::uint64_t postSerial_ = 0;
+  // Written under mutex_, read without it on the owner's fast path.
+  std::atomic<std::uint64_t> postSerial_{0};
+  std::atomic<std::size_t> sendCount_{0};
   bool waiting_ = false;  // the owner is in Wait (guarded by mutex_)
   std::shared_ptr<QueueWaiter> waiter_;
 };

@@ -20,6 +20,7 @@ class TimerList {
   bool Stop(HWND hwnd, ULONG id);
   void StopAllOf(HWND hwnd);
   bool Has(HWND hwnd, ULONG id) const;
+  bool Empty() const { return timers_.empty(); }
   // An id for a timer without a window that no running one uses.
   ULONG FreeId() const;
 
