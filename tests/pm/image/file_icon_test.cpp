@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -83,6 +84,18 @@ TEST_F(FileIconTest, TakesTheMemberOfTheSystemIconSize) {
   EXPECT_EQ(header.cBitCount, 4);  // a 16-colour member stays a 16-colour icon
   EXPECT_TRUE(WinFreeFileIcon(hptr));
   EXPECT_FALSE(WinFreeFileIcon(hptr));
+}
+
+// The loader thread has no message queue and never initialised the window system.
+TEST_F(FileIconTest, LoadsOnAThreadWithoutAnAnchorBlock) {
+  const IconImage member = Marked(40, 4, MakePel(1, 2, 3));
+  const std::string path = Write("Icons/thread.ico", pm::EncodePmIconFile(std::span(&member, 1)).bytes);
+  HPOINTER hptr = NULLHANDLE;
+  std::thread loader([&] { hptr = WinLoadFileIcon(path.c_str(), FALSE); });
+  loader.join();
+  ASSERT_NE(hptr, NULLHANDLE);
+  EXPECT_NE(pm::FindPointer(hptr), nullptr);
+  WinFreeFileIcon(hptr);
 }
 
 TEST_F(FileIconTest, LargerPicturesAreScaledDownByContentNotName) {
