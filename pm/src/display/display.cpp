@@ -2,16 +2,13 @@
 
 #include "core/screen.h"
 #include "core/settings.h"
-#include "core/thread_state.h"
 #include "display/backend_select.h"
 #include "display/compositor.h"
-#include "display/display_waiter.h"
 #include "display/sdl_backend.h"
 #include "display/wake_signal.h"
 #include "image/png_write.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -68,7 +65,6 @@ bool DisplayOpen() {
     if (s.unopened.Wait(0)) s.backend->Wake();
     const RECTL all{0, 0, size.cx, size.cy};
     s.backend->Present(s.compositor->Desktop(), std::span<const RECTL>(&all, 1));
-    if (MessageQueue *queue = CurrentQueue()) queue->SetWaiter(MakeDisplayWaiter());
     return true;
   }
   return false;
@@ -82,7 +78,6 @@ void DisplayClose() {
     backend = std::move(s.backend);
   }
   if (!backend) return;
-  if (MessageQueue *queue = CurrentQueue()) queue->SetWaiter(nullptr);
   backend->Quit();
   s.compositor.reset();
   s.snapshotPath.reset();
@@ -132,12 +127,6 @@ void DisplayWake() {
 }
 
 bool DisplayWaiting() { return State().waiting.load() > 0; }
-
-ULONG DisplayTime() {
-  static const auto start = std::chrono::steady_clock::now();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  return static_cast<ULONG>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
 
 bool DisplayIdle() {
   DisplayState &s = State();

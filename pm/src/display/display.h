@@ -3,7 +3,8 @@
 // the host, and waiting for input or a wake-up.
 //
 // The thread that opens the display owns it: it updates, polls and waits.
-// DisplayWake and DisplayTime may be called from any thread.
+// DisplayWake may be called from any thread. Input events carry message
+// times (CurrentMsgTime), so that they compare with the queue's own.
 //
 // The window manager's loop, in outline:
 //   while the queue is empty:
@@ -11,7 +12,8 @@
 //     if outermost loop and nothing left to paint: if DisplayIdle() close the main window
 //     while DisplayPollInput(event): turn it into messages
 //     if still nothing queued: DisplayWait(time to the next timer)
-//   and WinPostMsg to that thread's queue calls DisplayWake() after queueing.
+//   and that thread's queue waits through MakeDisplayWaiter (display_waiter.h),
+//   so that WinPostMsg from any thread ends the wait with DisplayWake().
 #pragma once
 
 #include "display/backend.h"
@@ -28,12 +30,10 @@ namespace pm {
 // Opens the display once: the backend named by PM_DISPLAY or the profile's
 // "Display" setting, else sdl where a host display is reachable, else
 // headless; when the chosen one cannot start, the next in that list. The
-// desktop has the configured screen size. The calling thread's queue, if it
-// has one, then waits through the display (MakeDisplayWaiter). Later calls
-// return true at once.
+// desktop has the configured screen size. Later calls return true at once.
 bool DisplayOpen();
-// Closes the backend and drops the desktop; the calling thread's queue waits
-// on its own again. Any thread waiting in DisplayWait must have left it.
+// Closes the backend and drops the desktop. Any thread waiting in DisplayWait
+// must have left it.
 void DisplayClose();
 bool DisplayIsOpen();
 // "headless" or "sdl"; "" when closed.
@@ -62,10 +62,6 @@ bool DisplayWaiting();
 // first call writes the desktop to FILE.png and returns true: the program then
 // ends as if its main window were closed. Otherwise false.
 bool DisplayIdle();
-
-// Milliseconds on a monotonic clock: the time of input events, and the
-// window system's message time, so that the two compare.
-ULONG DisplayTime();
 
 // PNG of the composed desktop, or of one top-level window's own surface as of
 // the last update. False when there is nothing to write or it cannot be written.

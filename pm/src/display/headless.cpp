@@ -1,6 +1,6 @@
 #include "display/headless.h"
 
-#include "display/display.h"
+#include "core/thread_state.h"
 #include "display/utf8.h"
 #include "display/wake_signal.h"
 
@@ -86,7 +86,7 @@ std::unique_ptr<DisplayBackend> MakeHeadlessBackend() { return std::make_unique<
 
 bool HeadlessInject(const InputEvent &event) {
   InputEvent stamped = event;
-  if (stamped.time == 0) stamped.time = DisplayTime();
+  if (stamped.time == 0) stamped.time = CurrentMsgTime();
   std::lock_guard lock(active_mutex);
   if (!active) return false;
   active->Inject(stamped);

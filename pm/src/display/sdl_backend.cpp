@@ -4,7 +4,7 @@
 // rectangles is all a window system of this kind needs.
 #include "display/sdl_backend.h"
 
-#include "display/display.h"
+#include "core/thread_state.h"
 #include "display/utf8.h"
 
 #include <pm/win.h>
@@ -194,7 +194,7 @@ class SdlBackend final : public DisplayBackend {
   // window housekeeping) after handling them.
   bool Translate(const SDL_Event &e, InputEvent &out) {
     out = InputEvent{};
-    out.time = DisplayTime();
+    out.time = CurrentMsgTime();
     if (e.type == wakeType_) {
       wakePending_.exchange(false, std::memory_order_acq_rel);
       woken_ = true;

@@ -20,10 +20,12 @@ TEST(GetMsgWake, PostFromAThreadWithoutQueueWakesTheDisplayThread) {
   setenv("PM_DISPLAY", "headless", 1);
   HAB hab = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
-  ASSERT_TRUE(pm::DisplayOpen());
   ASSERT_TRUE(WinRegisterClass(hab, "wake.target", QuietProc, 0, 0));
-  HWND hwnd = WinCreateWindow(HWND_OBJECT, "wake.target", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+  // The thread's first top-level window opens the display for it.
+  HWND hwnd = WinCreateWindow(HWND_DESKTOP, "wake.target", "", 0, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 1, nullptr,
+                              nullptr);
   ASSERT_NE(hwnd, NULLHANDLE);
+  ASSERT_TRUE(pm::DisplayIsOpen());
 
   std::thread loader([hwnd] {
     while (!pm::DisplayWaiting()) std::this_thread::yield();

@@ -134,14 +134,12 @@ TEST_F(SdlOnXvfb, WakeFromAnotherThreadEndsAWaitInProgress) {
 MRESULT QuietProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
 
 TEST_F(SdlOnXvfb, PostFromAnotherThreadWakesWinGetMsg) {
-  // The display is open before the queue here; opening it again after
-  // creating the queue makes the queue wait through it.
+  // A top-level window makes this the display's thread: its queue waits in the display.
   HAB hab = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
-  pm::DisplayClose();
-  ASSERT_TRUE(pm::DisplayOpen());
   ASSERT_TRUE(WinRegisterClass(hab, "xvfb.wake", QuietProc, 0, 0));
-  HWND hwnd = WinCreateWindow(HWND_OBJECT, "xvfb.wake", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+  HWND hwnd = WinCreateWindow(HWND_DESKTOP, "xvfb.wake", "", 0, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 1, nullptr,
+                              nullptr);
   ASSERT_NE(hwnd, NULLHANDLE);
   // Posted only once this thread waits; SDL's own events may end a wait
   // before that, so the loop goes on until the post has come.
