@@ -179,26 +179,7 @@ using PBITMAPINFOHEADER2 = BITMAPINFOHEADER2 *;
 // Bitmap header followed by its colour table. The table starts cbFix bytes
 // after the start of the record (16 for the short form), not at argbColor
 // when cbFix is smaller than the full header.
-struct BITMAPINFO2 {
-  ULONG cbFix;
-  ULONG cx;
-  ULONG cy;
-  USHORT cPlanes;
-  USHORT cBitCount;
-  ULONG ulCompression;
-  ULONG cbImage;
-  ULONG cxResolution;
-  ULONG cyResolution;
-  ULONG cclrUsed;
-  ULONG cclrImportant;
-  USHORT usUnits;
-  USHORT usReserved;
-  USHORT usRecording;
-  USHORT usRendering;
-  ULONG cSize1;
-  ULONG cSize2;
-  ULONG ulColorEncoding;
-  ULONG ulIdentifier;
+struct BITMAPINFO2 : BITMAPINFOHEADER2 {
   RGB2 argbColor[1];
 };
 using PBITMAPINFO2 = BITMAPINFO2 *;
