@@ -276,7 +276,10 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
-// FALSE when the message retrieved is WM_QUIT.
+// FALSE when the message retrieved is WM_QUIT. A WM_CHAR taken from the queue
+// is first sent as WM_TRANSLATEACCEL (mp1: the QMSG) to its window; the
+// default procedure passes that on to the parent, and a window with an
+// accelerator table may rewrite the QMSG into the command.
 BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast);
 BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl);
 MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg);

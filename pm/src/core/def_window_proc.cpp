@@ -54,6 +54,12 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (owner == NULLHANDLE) return MRFROMLONG(FALSE);
       return WinSendMsg(owner, msg, mp1, mp2);
     }
+    case WM_TRANSLATEACCEL: {
+      // Up the parents to the top-level window, where an accelerator table may be.
+      HWND parent = WinQueryWindow(hwnd, QW_PARENT);
+      if (parent == HWND_DESKTOP || parent == HWND_OBJECT || parent == NULLHANDLE) return MRFROMLONG(FALSE);
+      return WinSendMsg(parent, msg, mp1, mp2);
+    }
     case WM_CONTROLPOINTER:
       return mp2;
     default:

@@ -15,6 +15,14 @@ MessageQueue *QueueFor(HAB hab) {
   return state.queue.get();
 }
 
+// A key leaving the queue is offered to the accelerator tables first: the
+// window and, through the default procedure, its parents may turn it into a
+// command in place.
+void TranslateAccelerators(QMSG &qmsg) {
+  if (qmsg.msg != WM_CHAR || qmsg.hwnd == NULLHANDLE) return;
+  WinSendMsg(qmsg.hwnd, WM_TRANSLATEACCEL, MPFROMP(&qmsg), MPVOID);
+}
+
 }  // namespace
 
 }  // namespace pm
@@ -30,6 +38,7 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULON
   bool got = RetrieveMessage(state, filter, true, true, *pqmsg);
   // A queue that was closed under the loop ends it like WM_QUIT.
   if (!got) return FALSE;
+  TranslateAccelerators(*pqmsg);
   return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -38,6 +47,7 @@ BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULO
   MessageFilter filter{hwndFilter, msgFilterFirst, msgFilterLast};
   QMSG message{};
   if (!RetrieveMessage(CurrentThread(), filter, (fl & PM_REMOVE) != 0, false, message)) return FALSE;
+  if (fl & PM_REMOVE) TranslateAccelerators(message);
   *pqmsg = message;
   return TRUE;
 }

@@ -13,6 +13,7 @@ using msgseq::Mp1;
 using msgseq::Mp2;
 using msgseq::Optional;
 using msgseq::Posted;
+using msgseq::Sent;
 using msgseq::Window;
 
 TEST_F(WindowTest, TimerZeroFiresInOrderWithPostsAndStops) {
@@ -196,6 +197,45 @@ TEST_F(WindowTest, KeysReachTheFocusWindowAsCharacterMessages) {
   EXPECT_EQ(CHAR4FROMMP(chars[2].mp1), 33);
   EXPECT_EQ(flags(chars[3]) & KC_CHAR, KC_CHAR);
   EXPECT_EQ(SHORT1FROMMP(chars[3].mp2), 'a');
+}
+
+MRESULT AcceleratorProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_TRANSLATEACCEL) {
+    msgseq::Record(*Messages(), hwnd, msg, mp1, mp2);
+    // Ctrl+F becomes command 6552 of this window, the way an accelerator table does it.
+    auto *qmsg = static_cast<PQMSG>(PVOIDFROMMP(mp1));
+    USHORT fs = SHORT1FROMMP(qmsg->mp1);
+    if ((fs & KC_CTRL) && (fs & KC_CHAR) && (SHORT1FROMMP(qmsg->mp2) | 0x20) == 'f' && !(fs & KC_KEYUP)) {
+      *qmsg = QMSG{hwnd, WM_COMMAND, MPFROMSHORT(6552), MPVOID, qmsg->time, qmsg->ptl, 0};
+      return MRFROMLONG(TRUE);
+    }
+    return MRFROMLONG(FALSE);
+  }
+  return PaintingProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(WindowTest, KeysAreOfferedUpTheParentsAsAcceleratorsFirst) {
+  HWND dialog = Top(0, 0, 100, 100);
+  HWND list = Child(dialog, 1002, 0, 0, 50, 50);
+  WinSubclassWindow(dialog, AcceleratorProc);
+  WinSetFocus(HWND_DESKTOP, list);
+  Settle();
+  pm::InputEvent ctrlF{pm::InputKind::Key};
+  ctrlF.ctrl = true;
+  ctrlF.character = 'F';
+  pm::HeadlessInject(ctrlF);
+  pm::HeadlessText("x");
+  msgseq::Pump(hab);
+  EXPECT_TRUE(msgseq::Matches(sequence, {
+      {WM_TRANSLATEACCEL, Sent | Window, MPVOID, MPVOID, list},
+      {WM_TRANSLATEACCEL, Sent | Window, MPVOID, MPVOID, dialog},
+      {WM_COMMAND, Posted | Window | Mp1, MPFROMSHORT(6552), MPVOID, dialog},
+      {WM_TRANSLATEACCEL, Sent | Window, MPVOID, MPVOID, list},
+      {WM_TRANSLATEACCEL, Sent | Window, MPVOID, MPVOID, dialog},
+      {WM_CHAR, Posted | Window, MPVOID, MPVOID, list},
+      // What the list does not take goes on to its owner.
+      {WM_CHAR, Sent | Window, MPVOID, MPVOID, dialog},
+  }));
 }
 
 }  // namespace
