@@ -14,14 +14,29 @@ namespace {
 constexpr std::size_t TITLE_SIZE = 300;  // the reader's buffer for TTLE strings
 constexpr std::string_view DUMMY_TITLE = "*dummy*";
 
-// Reads the fields of one record from the stream. Every read either gets all
-// of its bytes or fails, and a failure ends the file: the record it belongs to
-// is never added half-read.
-class RecordReader {
+// Reads the fields of one record from the stream, through a buffer of its own
+// (the file is read to its end, so reading ahead costs nothing). Every read
+// either gets all of its bytes or fails, and a failure ends the file: the
+// record it belongs to is never added half-read. Icon records are read
+// through the same buffer.
+class RecordReader : public IconRecordSource {
  public:
-  explicit RecordReader(std::FILE *fPtr) : fPtr_(fPtr) {}
+  explicit RecordReader(std::FILE *fPtr) : fPtr_(fPtr), buffer_(kFirstBuffer) {}
 
-  bool Exactly(void *dest, std::size_t n) { return std::fread(dest, 1, n, fPtr_) == n; }
+  bool Read(void *dest, std::size_t n) override { return Exactly(dest, n); }
+
+  bool Exactly(void *dest, std::size_t n) {
+    auto *out = static_cast<char *>(dest);
+    while (n > 0) {
+      if (at_ == end_ && !Refill()) return false;
+      std::size_t take = std::min(n, end_ - at_);
+      std::memcpy(out, buffer_.data() + at_, take);
+      at_ += take;
+      out += take;
+      n -= take;
+    }
+    return true;
+  }
 
   bool Length(USHORT *l) {
     unsigned char b[2];
@@ -72,7 +87,21 @@ class RecordReader {
     return true;
   }
 
+  // The buffer grows with what the file has delivered, never ahead of it.
+  bool Refill() {
+    if (end_ == buffer_.size() && buffer_.size() < kLargestBuffer) buffer_.resize(buffer_.size() * 2);
+    at_ = 0;
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), fPtr_);
+    return end_ > 0;
+  }
+
+  static constexpr std::size_t kFirstBuffer = 4 * 1024;
+  static constexpr std::size_t kLargestBuffer = 64 * 1024;
+
   std::FILE *fPtr_;
+  std::vector<char> buffer_;
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
   std::vector<char> scratch_;
 };
 
@@ -156,11 +185,11 @@ bool ReadItem(RecordReader &in) {
   return true;
 }
 
-bool ReadIconTag(RecordReader &in, std::FILE *fPtr) {
+bool ReadIconTag(RecordReader &in) {
   std::array<std::string_view, 1> s;
   if (!in.Strings(&s)) return false;
   bool complete = false;
-  HPOINTER hPtr = ReadIconRecord(HWND_DESKTOP, fPtr, &complete);
+  HPOINTER hPtr = ReadIconRecord(HWND_DESKTOP, in, &complete);
   if (!complete) return false;
   ICONS_PTR icon = ModelNew<ICONS_TYPE>();
   icon->name = ModelString(s[0]);
@@ -202,7 +231,7 @@ ULONG ReadBinaryData(std::FILE *fPtr) {
     } else if (Is(tag, "ITEM")) {
       ok = ReadItem(in);
     } else if (Is(tag, "ICON")) {
-      ok = ReadIconTag(in, fPtr);
+      ok = ReadIconTag(in);
     }
     // Any other tag is passed over as its four bytes.
     if (!ok) break;

@@ -37,24 +37,33 @@ HPS IconPS(HAB habIcon) {
   return hpsIcon;
 }
 
-// Reads n bytes into buf, growing it only as the stream delivers them.
-bool ReadSection(std::FILE *fPtr, std::vector<BYTE> *buf, std::uint64_t n) {
+class StreamSource : public IconRecordSource {
+ public:
+  explicit StreamSource(std::FILE *fPtr) : fPtr_(fPtr) {}
+  bool Read(void *dest, std::size_t n) override { return std::fread(dest, 1, n, fPtr_) == n; }
+
+ private:
+  std::FILE *fPtr_;
+};
+
+// Reads n bytes into buf, growing it only as the source delivers them.
+bool ReadSection(IconRecordSource &in, std::vector<BYTE> *buf, std::uint64_t n) {
   buf->clear();
   while (buf->size() < n) {
     std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n - buf->size(), kStep));
     std::size_t have = buf->size();
     buf->resize(have + want);
-    if (std::fread(buf->data() + have, 1, want, fPtr) != want) return false;
+    if (!in.Read(buf->data() + have, want)) return false;
   }
   return true;
 }
 
-// Passes over n bytes; false when the stream ends first.
-bool Skip(std::FILE *fPtr, std::uint64_t n) {
+// Passes over n bytes; false when the source ends first.
+bool Skip(IconRecordSource &in, std::uint64_t n) {
   BYTE sink[4096];
   while (n > 0) {
     std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, sizeof sink));
-    if (std::fread(sink, 1, want, fPtr) != want) return false;
+    if (!in.Read(sink, want)) return false;
     n -= want;
   }
   return true;
@@ -95,13 +104,13 @@ HBITMAP CreateFromRecord(HPS hps, BITMAPINFOHEADER2 head, std::vector<BYTE> &bit
 
 }  // namespace
 
-HPOINTER ReadIconRecord(HWND hwnd, std::FILE *fPtr, bool *complete) {
+HPOINTER ReadIconRecord(HWND hwnd, IconRecordSource &in, bool *complete) {
   *complete = false;
   POINTERINFO IcoInfo;
   BITMAPINFOHEADER2 PtrHead, ClrHead;
-  if (std::fread(&IcoInfo, 1, sizeof IcoInfo, fPtr) != sizeof IcoInfo) return NULLHANDLE;
-  if (std::fread(&PtrHead, 1, sizeof PtrHead, fPtr) != sizeof PtrHead) return NULLHANDLE;
-  if (std::fread(&ClrHead, 1, sizeof ClrHead, fPtr) != sizeof ClrHead) return NULLHANDLE;
+  if (!in.Read(&IcoInfo, sizeof IcoInfo) || !in.Read(&PtrHead, sizeof PtrHead) ||
+      !in.Read(&ClrHead, sizeof ClrHead))
+    return NULLHANDLE;
 
   IconSectionSizes ptr = IconSectionSizesOf(PtrHead);
   IconSectionSizes clr = IconSectionSizesOf(ClrHead);
@@ -110,13 +119,13 @@ HPOINTER ReadIconRecord(HWND hwnd, std::FILE *fPtr, bool *complete) {
                   (Creatable(ClrHead) || NoColour(ClrHead));
   if (!possible) {
     // Refused without allocating; the stream goes on at the record's declared end.
-    *complete = Skip(fPtr, length - ICON_RECORD_HEAD);
+    *complete = Skip(in, length - ICON_RECORD_HEAD);
     return NULLHANDLE;
   }
 
   std::vector<BYTE> pPtrInfo, pPtrBits, pClrInfo, pClrBits;
-  if (!ReadSection(fPtr, &pPtrInfo, ptr.info) || !ReadSection(fPtr, &pPtrBits, ptr.bits) ||
-      !ReadSection(fPtr, &pClrInfo, clr.info) || !ReadSection(fPtr, &pClrBits, clr.bits))
+  if (!ReadSection(in, &pPtrInfo, ptr.info) || !ReadSection(in, &pPtrBits, ptr.bits) ||
+      !ReadSection(in, &pClrInfo, clr.info) || !ReadSection(in, &pClrBits, clr.bits))
     return NULLHANDLE;
   *complete = true;
 
@@ -137,6 +146,11 @@ HPOINTER ReadIconRecord(HWND hwnd, std::FILE *fPtr, bool *complete) {
     if (IcoInfo.hbmColor != NULLHANDLE) GpiDeleteBitmap(IcoInfo.hbmColor);
   }
   return hptr;
+}
+
+HPOINTER ReadIconRecord(HWND hwnd, std::FILE *fPtr, bool *complete) {
+  StreamSource in(fPtr);
+  return ReadIconRecord(hwnd, in, complete);
 }
 
 HPOINTER ReadIcon(HWND hwnd, std::FILE *fPtr) {
@@ -279,7 +293,9 @@ bool MaskSections(HPS hps, HBITMAP hbm, BitmapSections *out) {
   return true;
 }
 
-bool Write(std::FILE *fPtr, const void *data, std::size_t n) { return std::fwrite(data, 1, n, fPtr) == n; }
+bool Write(std::FILE *fPtr, const void *data, std::size_t n) {
+  return n == 0 || std::fwrite(data, 1, n, fPtr) == n;
+}
 
 }  // namespace
 

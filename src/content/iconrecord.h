@@ -5,6 +5,7 @@
 
 #include <pm/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -26,6 +27,16 @@ IconSectionSizes IconSectionSizesOf(const BITMAPINFOHEADER2 &head);
 // The whole record length for the two headers (saturating like the sizes).
 std::uint64_t IconRecordLength(const BITMAPINFOHEADER2 &ptrHead, const BITMAPINFOHEADER2 &clrHead);
 
-// Reads one icon record like ReadIcon and also tells whether the stream held
-// all of its declared bytes; a record cut short leaves the stream at its end.
+// Where an icon record is read from.
+class IconRecordSource {
+ public:
+  virtual ~IconRecordSource() = default;
+  // All n bytes, or false when the source ends first (what was there is consumed).
+  virtual bool Read(void *dest, std::size_t n) = 0;
+};
+
+// Reads one icon record like ReadIcon and also tells whether the source held
+// all of its declared bytes; a record cut short consumes the source to its end.
+HPOINTER ReadIconRecord(HWND hwnd, IconRecordSource &in, bool *complete);
+// The same over a stream, which is left just behind what was read.
 HPOINTER ReadIconRecord(HWND hwnd, std::FILE *fPtr, bool *complete);
