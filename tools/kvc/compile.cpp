@@ -14,6 +14,7 @@
 #include <pm/dos.h>
 #include <pm/icon.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -46,7 +47,7 @@ bool ParseArgs(int argc, char **argv, CompileArgs *args) {
 std::string BaseName(PCSZ name) {
   PCSZ back = mc_strrchr(name, '\\');
   PCSZ slash = mc_strrchr(name, '/');
-  PCSZ last = back > slash ? back : slash;
+  PCSZ last = back == nullptr ? slash : slash == nullptr ? back : std::max(back, slash);
   return last != nullptr ? last + 1 : name;
 }
 
@@ -85,7 +86,7 @@ std::vector<EmbeddedIcon> CollectIcons(const CompileArgs &args, int *missing) {
       if (hptr == NULLHANDLE) hptr = WinLoadFileIcon(ResolveIcon(i->icon, baseDir).c_str(), FALSE);
       if (hptr == NULLHANDLE) {
         std::fprintf(stderr, "kvc: warning: no icon file for \"%s\"; its entries get no embedded icon\n",
-                     i->icon);
+                     Printable(i->icon).c_str());
         ++*missing;
         continue;
       }
@@ -95,6 +96,13 @@ std::vector<EmbeddedIcon> CollectIcons(const CompileArgs &args, int *missing) {
 }
 
 }  // namespace
+
+std::string Printable(PCSZ name) {
+  std::string out(name);
+  for (char &c : out)
+    if (static_cast<UCHAR>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
 
 int ReadInputs(const std::vector<std::string> &files, ReportWindow &window, WINDOWDATA *preset) {
   SetWindowDefaults();

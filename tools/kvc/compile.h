@@ -22,6 +22,10 @@ int Decompile(int argc, char **argv);
 // that cannot be opened.
 int ReadInputs(const std::vector<std::string> &files, ReportWindow &window, WINDOWDATA *preset);
 
+// name for a message: control characters, which a file may hold in any
+// string, are shown as '?' so that they cannot steer the terminal.
+std::string Printable(PCSZ name);
+
 // The file name under which decompile writes the icon of an ICON record named
 // name: its base name, when that is one plain component (no separator, not
 // "." or "..", no control characters).

@@ -11,6 +11,7 @@
 
 #include "image/icon_pointer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ bool ParseArgs(int argc, char **argv, DecompileArgs *args) {
 bool SafeIconFileName(PCSZ name, std::string *file) {
   PCSZ back = mc_strrchr(name, '\\');
   PCSZ slash = mc_strrchr(name, '/');
-  PCSZ last = back > slash ? back : slash;
+  PCSZ last = back == nullptr ? slash : slash == nullptr ? back : std::max(back, slash);
   std::string base = last != nullptr ? last + 1 : name;
   if (base.empty() || base == "." || base == "..") return false;
   for (char c : base)
@@ -65,7 +66,8 @@ int WriteIcons(const std::string &dir) {
   for (ICONS_PTR icon = top_icon_ptr; icon != nullptr; icon = icon->next) {
     std::string file;
     if (!SafeIconFileName(icon->name, &file)) {
-      std::fprintf(stderr, "kvc: warning: icon \"%s\" is not a plain file name; not written\n", icon->name);
+      std::fprintf(stderr, "kvc: warning: icon \"%s\" is not a plain file name; not written\n",
+                   Printable(icon->name).c_str());
       continue;
     }
     bool seen = false;
@@ -73,14 +75,15 @@ int WriteIcons(const std::string &dir) {
     if (seen) continue;
     written.push_back(file);
     if (icon->hPtr == NULLHANDLE) {
-      std::fprintf(stderr, "kvc: warning: icon \"%s\" could not be read; not written\n", icon->name);
+      std::fprintf(stderr, "kvc: warning: icon \"%s\" could not be read; not written\n",
+                   Printable(icon->name).c_str());
       continue;
     }
     std::string path = dir + "/" + file;
     pm::EncodedIconFile encoded = pm::EncodePointerIconFile(icon->hPtr);
     if (!encoded) {
-      std::fprintf(stderr, "kvc: warning: icon \"%s\" cannot be written as an icon file: %s\n", icon->name,
-                   encoded.error.c_str());
+      std::fprintf(stderr, "kvc: warning: icon \"%s\" cannot be written as an icon file: %s\n",
+                   Printable(icon->name).c_str(), encoded.error.c_str());
       continue;
     }
     OutputFile out(path);

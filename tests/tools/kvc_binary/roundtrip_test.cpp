@@ -250,6 +250,7 @@ TEST_F(KvcBinary, DecompileWritesIconsOnlyInsideTheirDirectory) {
        at = r.err.find("not a plain file name", at + 1))
     ++reported;
   EXPECT_EQ(reported, 6u) << r.err;
+  EXPECT_EQ(r.err.find('\x01'), std::string::npos) << "control characters reach the terminal";
 }
 
 }  // namespace
