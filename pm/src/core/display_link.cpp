@@ -47,6 +47,10 @@ bool IsDisplayThread(const ThreadState &state) {
   return state.queue && attachedQueue == state.queue.get() && displayThread.load() == std::this_thread::get_id();
 }
 
+void DetachDisplay(ThreadState &state) {
+  if (attachedQueue == state.queue.get()) attachedQueue = nullptr;
+}
+
 bool PumpDisplayInput(ThreadState &state) {
   bool any = false;
   InputEvent event;

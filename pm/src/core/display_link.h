@@ -10,6 +10,8 @@ namespace pm {
 // Opens the display for the calling thread when it has none yet.
 void AttachDisplay(ThreadState &state);
 bool IsDisplayThread(const ThreadState &state);
+// The thread's queue is going away; a later one attaches afresh.
+void DetachDisplay(ThreadState &state);
 
 // Delivers the pending host input; true when there was any.
 bool PumpDisplayInput(ThreadState &state);

@@ -1,4 +1,5 @@
 // Creating and destroying a thread's message queue.
+#include "core/display_link.h"
 #include "core/handle_table.h"
 #include "core/queue_table.h"
 #include "core/thread_state.h"
@@ -50,6 +51,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
   if (!state.queue || state.queue->Handle() != hmq) return FALSE;
   DestroyWindowsOfQueue(*state.queue);
   state.timers = TimerList();
+  DetachDisplay(state);
   state.queue->Close();
   Queues().Remove(hmq);
   state.queue.reset();

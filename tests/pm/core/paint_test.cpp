@@ -3,6 +3,9 @@
 #include "window_fixture.h"
 
 #include "display/display.h"
+#include "display/headless.h"
+
+#include <thread>
 #include "gpi/colors.h"
 
 namespace coretest {
@@ -176,6 +179,38 @@ TEST_F(WindowTest, UpdateWindowPaintsAtOnce) {
   EXPECT_TRUE(msgseq::Matches(sequence, {{WM_PAINT, Sent | Window, MPVOID, MPVOID, top}}));
   sequence.Clear();
   EXPECT_EQ(msgseq::Pump(hab), 0);
+}
+
+TEST_F(WindowTest, AWindowHasOneDeviceContextDescribingTheDisplay) {
+  HWND top = Top(0, 0, 10, 10);
+  HDC hdc = WinOpenWindowDC(top);
+  ASSERT_NE(hdc, NULLHANDLE);
+  EXPECT_EQ(WinOpenWindowDC(top), hdc);
+  LONG caps[2] = {};
+  ASSERT_TRUE(DevQueryCaps(hdc, CAPS_COLOR_PLANES, 2, caps));
+  EXPECT_EQ(caps[0], 1);
+  EXPECT_EQ(caps[1], 24);
+  WinDestroyWindow(top);
+  EXPECT_EQ(WinOpenWindowDC(top), NULLHANDLE);
+}
+
+TEST_F(WindowTest, AnotherQueueOnTheSameThreadStillWaitsForHostInput) {
+  HWND first = Top(0, 0, 10, 10);
+  ASSERT_NE(first, NULLHANDLE);
+  WinDestroyMsgQueue(hmq);
+  hmq = WinCreateMsgQueue(hab, 0);
+  HWND top = Top(0, 0, 50, 50);
+  WinSetActiveWindow(HWND_DESKTOP, top);
+  Settle();
+  // Injected input wakes a WinGetMsg that is already waiting.
+  std::thread injector([] {
+    while (!pm::DisplayWaiting()) std::this_thread::yield();
+    pm::HeadlessClick(5, 5);
+  });
+  QMSG qmsg;
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
+  injector.join();
+  EXPECT_EQ(qmsg.msg, WM_BUTTON1DOWN);
 }
 
 }  // namespace
