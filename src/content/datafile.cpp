@@ -52,6 +52,8 @@ std::FILE *OpenDataFile(const std::string &name, PCSZ mode) {
   return f;
 }
 
+}  // namespace
+
 void ReportUnopenedFile(PCSZ DataFileName) {
   // The receiver owns the copy and frees it.
   PSZ copy = strdup(DataFileName);
@@ -60,8 +62,6 @@ void ReportUnopenedFile(PCSZ DataFileName) {
     std::free(copy);
   }
 }
-
-}  // namespace
 
 BOOL ReadTextLines(std::FILE *fIn, PULONG pError, LONG *pLines) {
   CHAR buffer[LINE_BUFFER_SIZE];

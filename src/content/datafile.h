@@ -23,6 +23,10 @@ struct DATAFILEINFO {
 // from its first byte by the binary reader. *pError is the parser's error code.
 BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo = nullptr);
 
+// Posts an error report of kind 3 naming DataFileName (a malloc'd copy that
+// the receiver frees) to start_data.hwndStartup.
+void ReportUnopenedFile(PCSZ DataFileName);
+
 // The text part of ReadDataFile: hands the lines of fIn to the parser until one
 // carries the binary signature (then TRUE) or the stream ends. *pLines is the
 // number of lines handled.

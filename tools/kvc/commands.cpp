@@ -6,6 +6,7 @@
 #include "check.h"
 #include "compile.h"
 #include "dump.h"
+#include "load.h"
 
 namespace kvc {
 
@@ -16,6 +17,7 @@ constexpr Command COMMANDS[] = {
     {"dump", Dump, "[--screen WxH] FILE..."},
     {"compile", Compile, "[--icons DIR] TEXTFILE... -o OUT.KV"},
     {"decompile", Decompile, "IN.KV -o OUT.DAT [--icons DIR]"},
+    {"load", Load, "[--dir DIR] [--screen WxH] [WORD...]"},
 };
 
 }  // namespace

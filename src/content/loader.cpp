@@ -1,0 +1,153 @@
+#include "content/loader.h"
+
+#include <pm/dos.h>
+
+#include <cstring>
+#include <string>
+
+#include "content/datafile.h"
+#include "content/globals.h"
+#include "content/iconio.h"
+#include "content/pgmptr.h"
+#include "content/settings.h"
+#include "dbcs/dbcs.h"
+
+namespace {
+
+// DataFileName and sIcon hold 1023 characters and the zero.
+constexpr std::size_t NAME_SIZE = 1024;
+
+// A drive letter and colon, a network name, or on this host a name from the root.
+BOOL IsAbsoluteName(PCSZ psz) {
+  return (psz[0] != '\0' && psz[1] == ':') || (psz[0] == '\\' && psz[1] == '\\') || psz[0] == '/';
+}
+
+BOOL HasSeparator(PCSZ psz) { return mc_strchr(psz, '\\') != nullptr || mc_strchr(psz, '/') != nullptr; }
+
+// The program file's directory with its last separator; empty for a bare name.
+std::string ProgramDirectory() {
+  PCSZ path = pgmptr();
+  PCSZ last = nullptr;
+  for (int separator : {'\\', '/'}) {
+    PCSZ p = mc_strrchr(path, separator);
+    if (p != nullptr && (last == nullptr || p > last)) last = p;
+  }
+  return last != nullptr ? std::string(path, static_cast<std::size_t>(last + 1 - path)) : std::string();
+}
+
+// Copies first followed by second into a NAME_SIZE buffer; FALSE, leaving the
+// buffer empty, when they do not fit.
+BOOL JoinName(PSZ pszBuf, const std::string &first, PCSZ second) {
+  std::size_t cchSecond = std::strlen(second);
+  if (first.size() >= NAME_SIZE || cchSecond >= NAME_SIZE - first.size()) {
+    pszBuf[0] = '\0';
+    return FALSE;
+  }
+  std::memcpy(pszBuf, first.data(), first.size());
+  std::memcpy(pszBuf + first.size(), second, cchSecond + 1);
+  return TRUE;
+}
+
+// The first NAME_SIZE - 1 bytes of a name that does not fit, never ending in
+// the lead byte of a double-byte character.
+std::string CutToFit(const std::string &name) {
+  std::size_t end = 0;
+  while (end < name.size()) {
+    std::size_t next = end + (IsDbcsLeadByte(static_cast<UCHAR>(name[end])) ? 2 : 1);
+    if (next > NAME_SIZE - 1) break;
+    end = next;
+  }
+  return name.substr(0, end);
+}
+
+void AddProgress(HWND hwndStartup, LONG PerKIncrement) {
+  // Release: what the loader wrote before this step is there for whoever sees it.
+  PerK.fetch_add(PerKIncrement, std::memory_order_release);
+  WinPostMsg(hwndStartup, UM_PROGRESS, MPVOID, MPVOID);
+}
+
+// Reads one data file: the word as it stands when it is absolute, otherwise
+// behind the program's directory. A name that does not fit DataFileName is
+// reported like a file that cannot be opened.
+void ReadOneFile(const std::string &dir, PCSZ word, PULONG pError) {
+  const std::string prefix = IsAbsoluteName(word) ? std::string() : dir;
+  CHAR DataFileName[NAME_SIZE];
+  if (!JoinName(DataFileName, prefix, word)) {
+    ReportUnopenedFile(CutToFit(prefix + word).c_str());
+    return;
+  }
+  ReadDataFile(DataFileName, pError);
+}
+
+// Resolves an entry's icon name into sIcon: absolute names as they stand,
+// names with a path behind the program's directory, bare names along DPATH
+// or else bare. FALSE when the name does not fit sIcon.
+BOOL ResolveIconName(const std::string &dir, PCSZ icon, PSZ sIcon) {
+  if (IsAbsoluteName(icon)) return JoinName(sIcon, std::string(), icon);
+  if (HasSeparator(icon)) return JoinName(sIcon, dir, icon);
+  APIRET rc = DosSearchPath(SEARCH_ENVIRONMENT, "DPATH", icon, reinterpret_cast<PBYTE>(sIcon), NAME_SIZE);
+  if (rc == NO_ERROR) return TRUE;
+  if (rc == ERROR_BUFFER_OVERFLOW) return FALSE;
+  return JoinName(sIcon, std::string(), icon);
+}
+
+ULONG CountEntries() {
+  ULONG count = 0;
+  for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
+    for (ITEM_PTR item = page->items; item != nullptr; item = item->next) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+void StartupWork(void *arg) {
+  START_PTR start_ptr = static_cast<START_PTR>(arg);
+  HWND hwndStartup = start_ptr->hwndStartup;
+
+  PerK.store(0, std::memory_order_release);
+  WinPostMsg(hwndStartup, UM_PROGRESS, MPVOID, MPVOID);
+
+  ScreenX = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  ScreenY = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  SetWindowDefaults();
+
+  POINTL ptlTab = {2 * WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), 0};
+  WinMapDlgPoints(hwndStartup, &ptlTab, 1, TRUE);
+  WindowData.TabBuffer = ptlTab.x;
+
+  // The directory is kept whole for joining names; StartupDir, which the
+  // launcher also uses, only when it fits.
+  const std::string dir = ProgramDirectory();
+  if (dir.size() < sizeof StartupDir) {
+    std::memcpy(StartupDir, dir.c_str(), dir.size() + 1);
+  } else {
+    StartupDir[0] = '\0';
+  }
+
+  ULONG error = 0;
+  for (LONG index = 1; index == 1 || index < start_ptr->argc; ++index) {
+    PCSZ word = start_ptr->argc <= 1 ? "KLIV.DAT" : start_ptr->argv[index];
+    ReadOneFile(dir, word != nullptr ? word : "", &error);
+  }
+
+  FinishWindowSize();
+
+  ULONG entries = CountEntries();
+  LONG PerKIncrement = entries == 0 ? 1024 : static_cast<LONG>(1024U / entries);
+  if (PerKIncrement == 0) PerKIncrement = 1;
+  AddProgress(hwndStartup, PerKIncrement);
+
+  CHAR sIcon[NAME_SIZE];
+  for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
+    for (ITEM_PTR item = page->items; item != nullptr; item = item->next) {
+      HPOINTER hPtr = NULLHANDLE;
+      if (ResolveIconName(dir, item->icon, sIcon)) hPtr = GetIcon(sIcon);
+      if (hPtr == NULLHANDLE) hPtr = DefaultIcon;
+      item->hPtr.store(hPtr, std::memory_order_release);
+      AddProgress(hwndStartup, PerKIncrement);
+    }
+  }
+
+  WinPostMsg(hwndStartup, UM_LOADER_DONE, MPVOID, MPVOID);
+}
