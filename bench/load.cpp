@@ -1,0 +1,121 @@
+// Whole-process timing of kvc load on a notebook of 100,000 entries whose
+// icons come from 1,000 distinct icon files, against cat reading the same
+// files in the same run. Usage: bench_load [KVC]; KVC defaults to the kvc
+// beside this build's benchmarks (../bin/kvc).
+#include "image/icon_image.h"
+#include "image/pm_icon_encode.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int ENTRIES = 100000;
+constexpr int ICON_FILES = 1000;
+constexpr int ENTRIES_PER_PAGE = 100;
+constexpr int ROUNDS = 5;
+
+pm::IconImage Member(LONG side, int variant) {
+  pm::IconImage image = pm::BlankImage(side, side, 4);
+  for (LONG y = 0; y < side; ++y)
+    for (LONG x = 0; x < side; ++x) {
+      std::size_t i = image.Index(x, y);
+      image.andMask[i] = (x + y + variant) % 7 == 0 ? 1 : 0;
+      if (!image.andMask[i]) image.pels[i] = pm::MakePel(x % 4 * 60, y % 4 * 60, static_cast<BYTE>(variant % 4 * 60));
+    }
+  return image;
+}
+
+// The notebook: KLIV.DAT and ICONS/I<n>.ICO in dir. Returns every file for cat.
+std::vector<std::string> MakeNotebook(const fs::path &dir) {
+  std::vector<std::string> files{(dir / "KLIV.DAT").string()};
+  fs::create_directories(dir / "ICONS");
+  for (int i = 0; i < ICON_FILES; ++i) {
+    const pm::IconImage members[] = {Member(32, i), Member(40, i)};
+    const auto file = pm::EncodePmIconFile(members);
+    const fs::path path = dir / "ICONS" / ("I" + std::to_string(i) + ".ICO");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    files.push_back(path.string());
+  }
+  std::ofstream data(dir / "KLIV.DAT", std::ios::binary);
+  data << "TITLE = \"Benchmark\"\n";
+  for (int i = 0; i < ENTRIES; ++i) {
+    if (i % ENTRIES_PER_PAGE == 0) data << "PAGE \"Page " << i / ENTRIES_PER_PAGE << "\" d h b\n";
+    data << "ITEM prog" << i << " - ICONS\\I" << i % ICON_FILES << ".ICO \"Entry " << i << "\" \"\"\n";
+  }
+  return files;
+}
+
+// Runs argv with standard output to /dev/null; seconds, or -1 on failure.
+double TimeProcess(const std::vector<std::string> &args) {
+  std::vector<char *> argv;
+  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::string kvc = argc > 1 ? argv[1] : (fs::read_symlink("/proc/self/exe").parent_path() / ".." / "bin" / "kvc").string();
+  std::string tmpl = (fs::temp_directory_path() / "bench-load-XXXXXX").string();
+  if (::mkdtemp(tmpl.data()) == nullptr) return 1;
+  const fs::path dir = tmpl;
+  const std::vector<std::string> files = MakeNotebook(dir);
+
+  std::vector<std::string> load{kvc, "load", "--dir", dir.string()};
+  std::vector<std::string> cat{"/bin/cat"};
+  cat.insert(cat.end(), files.begin(), files.end());
+
+  std::vector<double> loadTimes, catTimes;
+  bool failed = false;
+  for (int round = 0; round < ROUNDS && !failed; ++round) {
+    double c = TimeProcess(cat);
+    double l = TimeProcess(load);
+    failed = c < 0 || l < 0;
+    catTimes.push_back(c);
+    loadTimes.push_back(l);
+  }
+  fs::remove_all(dir);
+  if (failed) {
+    std::fprintf(stderr, "bench_load: running %s or cat failed\n", kvc.c_str());
+    return 1;
+  }
+  const double l = Median(loadTimes);
+  const double c = Median(catTimes);
+  std::printf("kvc load, %d entries, %d icon files: %.3f s (median of %d)\n", ENTRIES, ICON_FILES, l, ROUNDS);
+  std::printf("cat of the same files:                    %.3f s\n", c);
+  std::printf("ratio load / cat: %.1f\n", l / c);
+  return 0;
+}

@@ -1,0 +1,97 @@
+// kvc load runs the notebook's loader and prints what it posts, then the model.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/scratch.h"
+
+extern char **environ;
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class KvcLoad : public ::testing::Test {
+ protected:
+  Result Run(const std::vector<std::string> &args) {
+    std::string program = KLIV_BINARY_DIR "/bin/kvc";
+    std::vector<std::string> copies = args;
+    std::vector<char *> argv{program.data()};
+    for (std::string &a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = output / "stdout";
+    const std::string err = output / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0) << program;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+  }
+
+  kliv::test::ScratchDir notebook;
+  kliv::test::ScratchDir output;
+};
+
+TEST_F(KvcLoad, PrintsTheMessagesInOrderThenTheSumAndTheModel) {
+  notebook.Write("KLIV.DAT", "PAGE Tools d h b\nITEM a - - x w\nTITLE = \"open\nITEM b - - y w\n");
+  notebook.Write("extra.dat", "WIDTH 50\n");
+  const std::string dir = notebook.path().string();
+  Result r = Run({"load", "--dir", dir, "--screen", "800x600", "KLIV.DAT", "missing.dat", "extra.dat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string head = "progress\n"
+                           "report kind=1 line=3\n"
+                           "report kind=3 file=" + dir + "/missing.dat\n"
+                           "progress\nprogress\nprogress\ncomplete\n"
+                           "PerK=1536\n";
+  ASSERT_EQ(r.out.substr(0, head.size()), head);
+  const std::string json = r.out.substr(head.size());
+  EXPECT_EQ(json.front(), '{');
+  // 50 and 35 percent of 800 x 600, centred.
+  for (const char *member : {"\"FrameCx\": 400", "\"FrameCy\": 210", "\"FrameX\": 200", "\"MaxCx\": 792",
+                             "\"title\": \"Tools\"", "\"exec\": \"b\"", "\"kind\": 3"}) {
+    EXPECT_NE(json.find(member), std::string::npos) << member;
+  }
+}
+
+TEST_F(KvcLoad, RefusesWhatItCannotUse) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"load", "--dir", (notebook.path() / "absent").string()},
+      {"load", "--dir"},
+      {"load", "--screen", "800"},
+      {"load", "--verbose"},
+  };
+  for (const auto &args : cases) {
+    SCOPED_TRACE(args.back());
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("usage: kvc load [--dir DIR] [--screen WxH] [WORD...]"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
