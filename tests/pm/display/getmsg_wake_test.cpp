@@ -18,6 +18,7 @@ MRESULT QuietProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefW
 
 TEST(GetMsgWake, PostFromAThreadWithoutQueueWakesTheDisplayThread) {
   setenv("PM_DISPLAY", "headless", 1);
+  unsetenv("PM_SNAPSHOT");
   HAB hab = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
   ASSERT_TRUE(WinRegisterClass(hab, "wake.target", QuietProc, 0, 0));
@@ -39,8 +40,8 @@ TEST(GetMsgWake, PostFromAThreadWithoutQueueWakesTheDisplayThread) {
 
   WinDestroyWindow(hwnd);
   WinDestroyMsgQueue(hmq);
-  pm::DisplayClose();
   WinTerminate(hab);
+  pm::DisplayClose();
 }
 
 }  // namespace

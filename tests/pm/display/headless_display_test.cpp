@@ -21,7 +21,10 @@ class HeadlessDisplay : public ::testing::Test {
     setenv("PM_DISPLAY", "headless", 1);
     unsetenv("PM_SNAPSHOT");
   }
-  void TearDown() override { pm::DisplayClose(); }
+  void TearDown() override {
+    pm::DisplayClose();
+    unsetenv("PM_SNAPSHOT");
+  }
 
   static pm::DisplayLayer Window(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, pm::Pel pel) {
     pm::DisplayLayer layer;
