@@ -8,3 +8,4 @@
 #include <pm/win.h>
 #include <pm/gpi.h>
 #include <pm/icon.h>
+#include <pm/listbox.h>
