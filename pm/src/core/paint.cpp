@@ -116,6 +116,23 @@ void InvalidateArea(Window &w, const Region &area, bool includeChildren) {
     w.update.Simplify(kMaxUpdateRects);
     CurrentThread().paintPending = true;
   }
+  // A window that does not clip its siblings paints over the ones above it,
+  // which must then paint again on top.
+  if (!add.IsEmpty() && !(w.style & WS_CLIPSIBLINGS) && w.parent != HWND_DESKTOP && w.parent != HWND_OBJECT) {
+    if (const Window *parent = FindRealWindow(w.parent)) {
+      for (HWND sibling : ChildrenOf(*parent)) {
+        if (sibling == w.hwnd) break;
+        Window *s = FindRealWindow(sibling);
+        if (!s || !(s->style & WS_VISIBLE)) continue;
+        Region part = add;
+        part.Offset(w.x, w.y);
+        part.Intersect(RectInParent(*s));
+        if (part.IsEmpty()) continue;
+        part.Offset(-s->x, -s->y);
+        InvalidateArea(*s, part, true);
+      }
+    }
+  }
   if (!includeChildren && ClipsChildren(w)) return;
   for (HWND child : ChildrenOf(w)) {
     Window *c = FindRealWindow(child);

@@ -102,6 +102,21 @@ TEST_F(WindowTest, WithoutClipChildrenTheParentPaintsUnderAndTheChildRepaints) {
   EXPECT_EQ(DesktopPel(15, 15), Rgb(CLR_BLUE));
 }
 
+TEST_F(WindowTest, ASiblingThatDoesNotClipMakesTheOnesAboveRepaint) {
+  HWND top = Top(0, 0, 100, 100, WS_VISIBLE | WS_CLIPCHILDREN, CLR_WHITE);
+  HWND lower = Child(top, 1, 10, 10, 40, 40, WS_VISIBLE, CLR_BLUE);
+  HWND upper = Child(top, 2, 30, 30, 40, 40, WS_VISIBLE, CLR_GREEN);
+  Settle();
+  WinInvalidateRect(lower, nullptr, FALSE);
+  msgseq::Pump(hab);
+  EXPECT_TRUE(msgseq::Matches(sequence, {
+      {WM_PAINT, Posted | Window, MPVOID, MPVOID, lower},
+      {WM_PAINT, Posted | Window, MPVOID, MPVOID, upper},
+  }));
+  EXPECT_EQ(DesktopPel(35, 35), Rgb(CLR_GREEN));
+  EXPECT_EQ(DesktopPel(15, 15), Rgb(CLR_BLUE));
+}
+
 TEST_F(WindowTest, MovingAChildRepaintsWhatItUncovers) {
   HWND top = Top(0, 0, 100, 100, WS_VISIBLE | WS_CLIPCHILDREN, CLR_WHITE);
   HWND child = Child(top, 1, 10, 10, 20, 20, WS_VISIBLE, CLR_BLUE);
