@@ -1,6 +1,7 @@
 // Whole-process timing of kvc load on a notebook of 100,000 entries whose
 // icons come from 1,000 distinct icon files, against cat reading the same
-// files in the same run. Usage: bench_load [KVC]; KVC defaults to the kvc
+// files in the same run; kvc dump of the data file, which reads it without
+// the icon phase, shows what the icons cost. Usage: bench_load [KVC]; KVC defaults to the kvc
 // beside this build's benchmarks (../bin/kvc).
 #include "image/icon_image.h"
 #include "image/pm_icon_encode.h"
@@ -95,17 +96,20 @@ int main(int argc, char **argv) {
   const std::vector<std::string> files = MakeNotebook(dir);
 
   std::vector<std::string> load{kvc, "load", "--dir", dir.string()};
+  std::vector<std::string> dump{kvc, "dump", files.front()};
   std::vector<std::string> cat{"/bin/cat"};
   cat.insert(cat.end(), files.begin(), files.end());
 
-  std::vector<double> loadTimes, catTimes;
+  std::vector<double> loadTimes, dumpTimes, catTimes;
   bool failed = false;
   for (int round = 0; round < ROUNDS && !failed; ++round) {
     double c = TimeProcess(cat);
     double l = TimeProcess(load);
-    failed = c < 0 || l < 0;
+    double d = TimeProcess(dump);
+    failed = c < 0 || l < 0 || d < 0;
     catTimes.push_back(c);
     loadTimes.push_back(l);
+    dumpTimes.push_back(d);
   }
   fs::remove_all(dir);
   if (failed) {
@@ -113,8 +117,10 @@ int main(int argc, char **argv) {
     return 1;
   }
   const double l = Median(loadTimes);
+  const double d = Median(dumpTimes);
   const double c = Median(catTimes);
-  std::printf("kvc load, %d entries, %d icon files: %.3f s (median of %d)\n", ENTRIES, ICON_FILES, l, ROUNDS);
+  std::printf("kvc load, %d entries, %d icon files: %.3f s (medians of %d)\n", ENTRIES, ICON_FILES, l, ROUNDS);
+  std::printf("kvc dump of the data file alone:         %.3f s\n", d);
   std::printf("cat of the same files:                    %.3f s\n", c);
   std::printf("ratio load / cat: %.1f\n", l / c);
   return 0;
