@@ -9,3 +9,4 @@
 #include <pm/gpi.h>
 #include <pm/icon.h>
 #include <pm/listbox.h>
+#include <pm/notebook.h>

@@ -1,5 +1,7 @@
 #include "core/anchor.h"
 
+#include "controls/standard_classes.h"
+
 #include "core/handle_table.h"
 #include "core/thread_state.h"
 #include "core/window_table.h"
@@ -27,6 +29,7 @@ bool IsAnchorOfCurrentThread(HAB hab) {
 using namespace pm;
 
 HAB WinInitialize(ULONG) {
+  RegisterStandardClasses();
   ThreadState &state = CurrentThread();
   if (state.hab == NULLHANDLE) {
     auto anchor = std::make_unique<AnchorBlock>();

@@ -1,0 +1,156 @@
+// Painting a notebook: the book's surroundings, the back pages behind the top
+// page, the binding, the major tabs, the status line and the page buttons.
+// Page windows are children and paint themselves; the notebook clips them.
+#include "controls/notebook.h"
+
+#include "gpi/colors.h"
+
+#include <pm/gpi.h>
+#include <pm/notebook.h>
+#include <pm/win.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pm {
+
+namespace {
+
+LONG Rgb(LONG sysclr) {
+  std::optional<Pel> pel = SystemColor(sysclr);
+  return pel ? static_cast<LONG>(*pel) : 0;
+}
+
+void Line(HPS hps, LONG colour, LONG x0, LONG y0, LONG x1, LONG y1) {
+  GpiSetColor(hps, colour);
+  POINTL from{x0, y0}, to{x1, y1};
+  GpiMove(hps, &from);
+  GpiLine(hps, &to);
+}
+
+void Fill(HPS hps, RECTL rcl, LONG colour) {
+  if (rcl.xRight > rcl.xLeft && rcl.yTop > rcl.yBottom) WinFillRect(hps, &rcl, colour);
+}
+
+// A one-pel frame inside rcl, light on the top and left, dark on the bottom and right.
+void Bevel(HPS hps, const RECTL &rcl, LONG light, LONG dark) {
+  if (rcl.xRight - rcl.xLeft < 2 || rcl.yTop - rcl.yBottom < 2) return;
+  Line(hps, light, rcl.xLeft, rcl.yBottom, rcl.xLeft, rcl.yTop - 1);
+  Line(hps, light, rcl.xLeft, rcl.yTop - 1, rcl.xRight - 1, rcl.yTop - 1);
+  Line(hps, dark, rcl.xRight - 1, rcl.yTop - 1, rcl.xRight - 1, rcl.yBottom);
+  Line(hps, dark, rcl.xRight - 1, rcl.yBottom, rcl.xLeft + 1, rcl.yBottom);
+}
+
+void Outline(HPS hps, const RECTL &rcl, LONG colour) { Bevel(hps, rcl, colour, colour); }
+
+// Each back page lies a step further right and down than the one before it;
+// they are drawn from the back, so each covers the one behind.
+void PaintBackPages(HPS hps, const NotebookLayout &l, LONG paper, LONG edge) {
+  LONG step = l.backPagesDepth / 3;
+  for (LONG i = 3; i >= 1; --i) {
+    RECTL sheet = l.page;
+    sheet.xLeft += i * step;
+    sheet.xRight += i * step;
+    sheet.yBottom -= i * step;
+    sheet.yTop -= i * step;
+    Fill(hps, sheet, paper);
+    Outline(hps, sheet, edge);
+  }
+}
+
+// Spiral rings: a hole punched near the page's left edge and a coil that
+// runs from it round the back of the binding.
+void PaintBinding(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG ring, LONG hole) {
+  const RECTL &b = l.binding;
+  if (!(book.style & BKS_SPIRALBIND)) {
+    Fill(hps, b, Rgb(SYSCLR_BUTTONDARK));
+    Line(hps, ring, b.xRight - 1, b.yBottom, b.xRight - 1, b.yTop - 1);
+    return;
+  }
+  for (LONG y = l.page.yTop - 8; y >= l.page.yBottom + 4; y -= 8) {
+    RECTL punched{l.page.xLeft + 3, y - 1, l.page.xLeft + 6, y + 2};
+    Fill(hps, punched, hole);
+    Line(hps, ring, l.page.xLeft + 4, y, b.xLeft + 2, y + 2);
+    Line(hps, ring, b.xLeft + 2, y + 2, b.xLeft + 1, y + 4);
+    Line(hps, Rgb(SYSCLR_BUTTONLIGHT), b.xLeft + 3, y + 1, l.page.xLeft + 3, y - 1);
+  }
+}
+
+void DrawText(HPS hps, const std::string &text, RECTL rcl, LONG colour, ULONG align) {
+  if (text.empty() || rcl.xRight <= rcl.xLeft) return;
+  std::string copy = text;
+  WinDrawText(hps, -1, copy.data(), &rcl, colour, 0, align | DT_VCENTER);
+}
+
+void PaintTabs(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG edge, LONG text) {
+  size_t shown = 0;
+  size_t major = 0;
+  for (const NotebookPage &page : book.pages) {
+    if (!(page.style & BKA_MAJOR)) continue;
+    if (major++ < book.firstTab) continue;
+    if (shown >= l.tabsShown) break;
+    RECTL tab = TabRect(l, shown++);
+    bool top = page.id == book.topId;
+    Fill(hps, tab, top ? book.pageColor : book.majorColor);
+    // The top page's tab is joined to its page: no edge on the page side.
+    Line(hps, top ? book.pageColor : edge, tab.xLeft, tab.yBottom, tab.xLeft, tab.yTop - 1);
+    Line(hps, edge, tab.xLeft, tab.yTop - 1, tab.xRight - 1, tab.yTop - 1);
+    Line(hps, edge, tab.xRight - 1, tab.yTop - 1, tab.xRight - 1, tab.yBottom);
+    Line(hps, edge, tab.xRight - 1, tab.yBottom, tab.xLeft, tab.yBottom);
+    Line(hps, Rgb(SYSCLR_BUTTONLIGHT), tab.xLeft + 1, tab.yTop - 2, tab.xRight - 2, tab.yTop - 2);
+    RECTL inside{tab.xLeft + 2, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 1};
+    DrawText(hps, page.tabText, inside, text, DT_LEFT);
+  }
+}
+
+// A page button: a raised square with an arrow pointing the way it turns,
+// grey when there is no page that way.
+void PaintPageButton(HPS hps, const RECTL &rcl, bool forward, bool enabled) {
+  if (rcl.xRight - rcl.xLeft < 4 || rcl.yTop - rcl.yBottom < 4) return;
+  Fill(hps, rcl, Rgb(SYSCLR_BUTTONMIDDLE));
+  Bevel(hps, rcl, Rgb(SYSCLR_BUTTONLIGHT), Rgb(SYSCLR_BUTTONDARK));
+  LONG cx = rcl.xRight - rcl.xLeft, cy = rcl.yTop - rcl.yBottom;
+  LONG half = std::max<LONG>(1, std::min(cx, cy) / 4);
+  LONG midX = rcl.xLeft + cx / 2, midY = rcl.yBottom + cy / 2;
+  LONG tip = forward ? midX + half : midX - half;
+  LONG base = forward ? midX - half : midX + half;
+  GpiSetColor(hps, enabled ? Rgb(SYSCLR_WINDOWTEXT) : Rgb(SYSCLR_BUTTONDARK));
+  GpiBeginArea(hps, BA_BOUNDARY);
+  POINTL pts[3] = {{base, midY + half}, {tip, midY}, {base, midY - half}};
+  GpiMove(hps, &pts[2]);
+  GpiPolyLine(hps, 3, pts);
+  GpiEndArea(hps);
+}
+
+}  // namespace
+
+void PaintNotebook(const NotebookState &book, HPS hps, SIZEL window) {
+  FONTMETRICS fm{};
+  LONG textCy = GpiQueryFontMetrics(hps, sizeof fm, &fm) ? fm.lMaxBaselineExt : 16;
+  NotebookLayout l = LayoutNotebook(book, window, textCy);
+  GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+  LONG edge = Rgb(SYSCLR_WINDOWFRAME);
+  LONG text = Rgb(SYSCLR_WINDOWTEXT);
+
+  Fill(hps, RECTL{0, 0, window.cx, window.cy}, Rgb(SYSCLR_DIALOGBACKGROUND));
+  PaintBackPages(hps, l, book.pageColor, edge);
+  Fill(hps, l.page, book.pageColor);
+  Outline(hps, l.page, edge);
+  PaintBinding(hps, book, l, edge, Rgb(SYSCLR_DIALOGBACKGROUND));
+  PaintTabs(hps, book, l, edge, text);
+
+  const NotebookPage *top = FindPage(book, book.topId);
+  if (top && (top->style & BKA_STATUSTEXTON)) {
+    ULONG align = (book.style & BKS_STATUSTEXTCENTER) ? DT_CENTER
+                  : (book.style & BKS_STATUSTEXTRIGHT) ? DT_RIGHT
+                                                        : DT_LEFT;
+    RECTL status{l.statusLine.xLeft + 4, l.statusLine.yBottom, l.statusLine.xRight - 4, l.statusLine.yTop};
+    DrawText(hps, top->statusText, status, text, align);
+  }
+  bool hasPrev = top && top != &book.pages.front();
+  bool hasNext = top && top != &book.pages.back();
+  PaintPageButton(hps, l.backButton, false, hasPrev);
+  PaintPageButton(hps, l.forwardButton, true, hasNext);
+}
+
+}  // namespace pm

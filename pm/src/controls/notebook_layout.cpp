@@ -1,0 +1,81 @@
+// Where the parts of a notebook lie. The book keeps a fixed allowance beside
+// the page: the binding on the left, the back pages and the tab column on the
+// right. Everything else is page, so that a page window is as wide as the
+// window less the tab width and a margin of a few pels.
+#include "controls/notebook.h"
+
+#include <pm/gpi.h>
+#include <pm/notebook.h>
+#include <pm/win.h>
+
+#include <algorithm>
+
+namespace pm {
+
+namespace {
+
+constexpr LONG kMargin = 2;          // free around the whole book
+constexpr LONG kSpiralCx = 14;       // rings and their holes
+constexpr LONG kSolidCx = 6;
+constexpr LONG kBackPageStep = 2;    // each back page shows this much more
+constexpr LONG kBackPages = 3;
+constexpr LONG kTabTextPad = 2;      // on either side of a tab's text
+constexpr LONG kTabTopGap = 4;       // the first tab starts below the page's top edge
+
+// A rectangle with its right and top edges not left of or below its left and bottom.
+RECTL Ordered(LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
+  return RECTL{xLeft, yBottom, std::max(xLeft, xRight), std::max(yBottom, yTop)};
+}
+
+}  // namespace
+
+NotebookLayout LayoutNotebook(const NotebookState &book, SIZEL window, LONG textCy) {
+  NotebookLayout l{};
+  LONG bindCx = (book.style & BKS_SPIRALBIND) ? kSpiralCx : kSolidCx;
+  l.backPagesDepth = kBackPageStep * kBackPages;
+  LONG tabCx = book.majorTab.cx;
+  l.tabCy = book.majorTab.cy > 0 ? book.majorTab.cy : textCy + 10;
+  LONG statusCy = textCy + 6;
+  LONG buttonCx = book.pageButton.cx > 0 ? book.pageButton.cx : statusCy;
+  LONG buttonCy = book.pageButton.cy > 0 ? book.pageButton.cy : statusCy;
+  statusCy = std::max(statusCy, buttonCy);
+
+  LONG pageLeft = kMargin + bindCx;
+  LONG pageRight = window.cx - kMargin - (tabCx + 2 * kTabTextPad) - l.backPagesDepth;
+  l.page = Ordered(pageLeft, kMargin + l.backPagesDepth, pageRight, window.cy - kMargin);
+  l.binding = Ordered(kMargin, l.page.yBottom, pageLeft, l.page.yTop);
+
+  // Inside the page's one-pel outline: the status line and page buttons at
+  // the bottom, the page window above them.
+  RECTL inner = Ordered(l.page.xLeft + 1, l.page.yBottom + 1, l.page.xRight - 1, l.page.yTop - 1);
+  LONG statusTop = std::min(inner.yBottom + statusCy, inner.yTop);
+  l.forwardButton = Ordered(inner.xRight - buttonCx, inner.yBottom, inner.xRight, inner.yBottom + buttonCy);
+  l.forwardButton.xLeft = std::max(l.forwardButton.xLeft, inner.xLeft);
+  l.backButton = Ordered(l.forwardButton.xLeft - buttonCx, inner.yBottom, l.forwardButton.xLeft,
+                         inner.yBottom + buttonCy);
+  l.backButton.xLeft = std::max(l.backButton.xLeft, inner.xLeft);
+  l.statusLine = Ordered(inner.xLeft, inner.yBottom, l.backButton.xLeft, statusTop);
+  l.pageWindow = Ordered(inner.xLeft, statusTop, inner.xRight, inner.yTop);
+
+  l.tabLeft = l.page.xRight + l.backPagesDepth;
+  l.tabRight = l.tabLeft + tabCx + 2 * kTabTextPad;
+  l.tabTop = l.page.yTop - kTabTopGap;
+  LONG room = l.tabTop - l.page.yBottom;
+  l.tabsShown = (room > 0 && l.tabCy > 0) ? static_cast<size_t>(room / l.tabCy) : 0;
+  return l;
+}
+
+RECTL TabRect(const NotebookLayout &layout, size_t n) {
+  LONG top = layout.tabTop - static_cast<LONG>(n) * layout.tabCy;
+  return RECTL{layout.tabLeft, top - layout.tabCy, layout.tabRight, top};
+}
+
+LONG NotebookTextHeight(HWND hwnd) {
+  HPS hps = WinGetPS(hwnd);
+  FONTMETRICS fm{};
+  bool ok = hps != NULLHANDLE && GpiQueryFontMetrics(hps, sizeof fm, &fm);
+  if (hps != NULLHANDLE) WinReleasePS(hps);
+  return ok ? fm.lMaxBaselineExt : 16;
+}
+
+}  // namespace pm

@@ -1,0 +1,18 @@
+#include "controls/standard_classes.h"
+
+#include "controls/listbox.h"
+#include "controls/notebook.h"
+
+#include <mutex>
+
+namespace pm {
+
+void RegisterStandardClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterListBoxClass(NULLHANDLE);
+    RegisterNotebookClass();
+  });
+}
+
+}  // namespace pm

@@ -1,0 +1,9 @@
+// The window classes the platform itself provides.
+#pragma once
+
+namespace pm {
+
+// Registers every standard control class; the first call does it, later calls nothing. Any thread.
+void RegisterStandardClasses();
+
+}  // namespace pm
