@@ -1,6 +1,7 @@
 // A program's window on a real X server: it opens through the SDL display,
 // receives a click and a key sent by xdotool through its window procedure,
 // repaints, and the X server shows the new pels.
+#include "display/display.h"
 #include "xserver.h"
 
 #include <pm/gpi.h>
@@ -10,8 +11,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +106,38 @@ TEST(SdlWindowOnXvfb, ClickAndKeyReachTheWindowAndItsRepaintIsShown) {
   WinDestroyWindow(hwnd);
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
+  pm::DisplayClose();
+}
+
+TEST(SdlWindowOnXvfb, SnapshotRunEndsByItselfOnScreenToo) {
+  const char *flag = std::getenv("KLIV_XVFB");
+  if (!flag || std::string(flag) != "1") GTEST_SKIP() << "runs under scripts/xvfb-test.sh";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kliv-sdl-snapshot-" + std::to_string(getpid()) + ".png");
+  std::filesystem::remove(file);
+  setenv("PM_DISPLAY", "sdl", 1);
+  setenv("PM_SNAPSHOT", file.c_str(), 1);
+
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_TRUE(WinRegisterClass(hab, "xvfb.snapshot", ClientProc, 0, 0));
+  HWND hwnd = WinCreateWindow(HWND_DESKTOP, "xvfb.snapshot", "", WS_VISIBLE, 10, 10, 50, 50, NULLHANDLE, HWND_TOP,
+                              1, nullptr, nullptr);
+  ASSERT_NE(hwnd, NULLHANDLE);
+  QMSG qmsg;
+  int dispatched = 0;
+  while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0) && dispatched < 100000) {
+    WinDispatchMsg(hab, &qmsg);
+    ++dispatched;
+  }
+  EXPECT_LT(dispatched, 100000) << "the loop did not end";
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
+  unsetenv("PM_SNAPSHOT");
+  WinDestroyWindow(hwnd);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+  pm::DisplayClose();
 }
 
 }  // namespace
