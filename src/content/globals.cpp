@@ -145,7 +145,14 @@ void ModelReleaseTo(ModelMark mark) {
   itemCursor = ItemCursor{};
 }
 
+namespace {
+unsigned long modelGeneration;
+}
+
+unsigned long ModelGeneration() { return modelGeneration; }
+
 void ReleaseModel() {
+  ++modelGeneration;
   Arena().Clear();
   itemCursor = ItemCursor{};
   top_page_ptr = page_ptr = nullptr;

@@ -129,3 +129,7 @@ void ModelReleaseTo(ModelMark mark);
 // Frees the whole model and sets every global of this unit back to its state
 // before loading. For tests and fuzz targets; the program never calls it.
 void ReleaseModel();
+
+// Counts the releases of the model, so that indexes kept beside it can tell a
+// model that was released and built anew.
+unsigned long ModelGeneration();

@@ -6,6 +6,9 @@
 
 #include <pm/icon.h>
 
+#include <string>
+#include <unordered_map>
+
 // The part of a file name after its last path separator. A backslash, or on
 // this host a slash, that is the second byte of a double-byte character does
 // not count: mc_strrchr steps over whole characters.
@@ -18,11 +21,61 @@ static PCSZ BaseName(PCSZ name) {
   return base;
 }
 
-HPOINTER GetIcon(PCSZ sIcon) {
-  PCSZ fn_sIcon = BaseName(sIcon);
-  for (ICONS_PTR p = top_icon_ptr; p != nullptr; p = p->next) {
-    if (mc_stricmp(BaseName(p->name), fn_sIcon) == 0) return p->hPtr;
+// A base name folded as mc_stricmp compares it: "A" to "Z" in lower case,
+// double-byte characters as they stand. Two names match exactly when their
+// keys are equal.
+static std::string CacheKey(PCSZ base) {
+  std::string key;
+  for (auto *p = reinterpret_cast<const UCHAR *>(base); *p != 0; ++p) {
+    if (IsDbcsLeadByte(*p)) {
+      key += static_cast<char>(*p);
+      if (p[1] == 0) break;
+      ++p;
+      key += static_cast<char>(*p);
+    } else {
+      key += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p + ('a' - 'A') : *p);
+    }
   }
+  return key;
+}
+
+namespace {
+
+// The first record of each key in list order, so that the icon phase costs
+// one probe per entry instead of a walk of the whole cache. The index follows
+// the list: records appended after its tail are added as they turn up, and a
+// list whose head changed behind its back, or a released model, is indexed anew.
+struct CacheIndex {
+  std::unordered_map<std::string, ICONS_PTR> first;
+  ICONS_PTR head = nullptr;
+  ICONS_PTR tail = nullptr;
+  unsigned long generation = 0;
+
+  void Add(ICONS_PTR p) { first.emplace(CacheKey(BaseName(p->name)), p); }
+
+  void Sync() {
+    if (generation != ModelGeneration() || head != top_icon_ptr) {
+      first.clear();
+      generation = ModelGeneration();
+      head = top_icon_ptr;
+      tail = nullptr;
+    }
+    for (ICONS_PTR p = tail ? tail->next : top_icon_ptr; p != nullptr; p = p->next) {
+      Add(p);
+      tail = p;
+    }
+  }
+};
+
+CacheIndex cacheIndex;
+
+}  // namespace
+
+HPOINTER GetIcon(PCSZ sIcon) {
+  cacheIndex.Sync();
+  std::string key = CacheKey(BaseName(sIcon));
+  auto found = cacheIndex.first.find(key);
+  if (found != cacheIndex.first.end()) return found->second->hPtr;
 
   ICONS_PTR icon = ModelNew<ICONS_TYPE>();
   icon->next = top_icon_ptr;
@@ -30,5 +83,9 @@ HPOINTER GetIcon(PCSZ sIcon) {
   if (icon_ptr == nullptr) icon_ptr = icon;  // the tail of a list that was empty
   icon->hPtr = WinLoadFileIcon(sIcon, FALSE);
   icon->name = ModelStrdup(sIcon);
+
+  cacheIndex.first.emplace(std::move(key), icon);
+  cacheIndex.head = icon;
+  if (cacheIndex.tail == nullptr) cacheIndex.tail = icon;
   return icon->hPtr;
 }

@@ -128,4 +128,32 @@ TEST_F(IconCacheTest, ABackslashInsideADoubleByteCharacterIsNoSeparator) {
   EXPECT_EQ(Records(), 2);
 }
 
+// Records that reach the list behind the cache's back (the binary reader
+// appends at the tail; a new run starts an empty list) are seen by the next lookup.
+TEST_F(IconCacheTest, RecordsAddedOutsideTheCacheAreFound) {
+  auto Append = [](const char *name, HPOINTER hptr) {
+    ICONS_PTR rec = ModelNew<ICONS_TYPE>();
+    rec->name = ModelStrdup(name);
+    rec->hPtr = hptr;
+    if (top_icon_ptr == nullptr) top_icon_ptr = rec; else icon_ptr->next = rec;
+    icon_ptr = rec;
+  };
+  Append("DISK.ICO", 0x71000001);
+  Append("disk.ico", 0x71000002);  // the first record of a base name serves it
+  EXPECT_EQ(GetIcon("E:\\APPS\\Disk.ico"), 0x71000001u);
+  EXPECT_EQ(GetIcon("C:\\none\\NEW.ICO"), NULLHANDLE);
+  Append("TAPE.ICO", 0x71000003);
+  EXPECT_EQ(GetIcon("x\\tape.ico"), 0x71000003u);
+  EXPECT_EQ(Records(), 4);
+
+  top_icon_ptr = icon_ptr = nullptr;  // a new run
+  Append("TAPE.ICO", 0x71000004);
+  EXPECT_EQ(GetIcon("tape.ico"), 0x71000004u);
+  EXPECT_EQ(GetIcon("disk.ico"), NULLHANDLE);
+
+  ReleaseModel();
+  Append("DISK.ICO", 0x71000005);
+  EXPECT_EQ(GetIcon("disk.ico"), 0x71000005u);
+}
+
 }  // namespace
