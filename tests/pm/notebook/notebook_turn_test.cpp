@@ -109,6 +109,13 @@ TEST_F(NotebookTest, AutoSizedPageWindowsCoverThePageAreaAndFollowResizes) {
   WinQueryWindowPos(page, &after);
   expectCovers(560, 380);
   EXPECT_LT(after.cx, before.cx);
+  // A larger font makes the status line taller, and the page window gives way.
+  const char large[] = "18.Helv";
+  WinSetPresParam(book, PP_FONTNAMESIZE, sizeof large, const_cast<char *>(large));
+  SWP larger{};
+  WinQueryWindowPos(page, &larger);
+  expectCovers(560, 380);
+  EXPECT_LT(larger.cy, after.cy);
 }
 
 // The page area is as wide as the client width less the tab width and the

@@ -1,0 +1,91 @@
+// What a notebook looks like: page and tab colours, the top page's tab joined
+// to its page, the status text in its line, the binding's rings; and a
+// screenshot of a three-page book.
+#include "notebook_fixture.h"
+
+#include "controls/notebook.h"
+#include "display/display.h"
+#include "gpi/colors.h"
+
+#include <set>
+
+namespace nbtest {
+namespace {
+
+pm::Pel Rgb(LONG colour) { return *pm::ResolveColor(pm::PsAttributes{}, colour, pm::ColorRole::Foreground); }
+
+class NotebookPaint : public NotebookTest {
+ protected:
+  void SetUp() override {
+    NotebookTest::SetUp();
+    Owner().makePages = false;  // the page area shows the page itself
+    book = MakeBook(400, 300);
+    WinSendMsg(book, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(static_cast<ULONG>(SYSCLR_DIALOGBACKGROUND)),
+               MPFROMLONG(BKA_BACKGROUNDMAJORCOLORINDEX));
+    WinSendMsg(book, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(static_cast<ULONG>(CLR_CYAN)),
+               MPFROMLONG(BKA_BACKGROUNDPAGECOLORINDEX));
+    ids = Fill(book, 3);
+    WinSendMsg(book, BKM_SETDIMENSIONS, MPFROM2SHORT(50, 24), MPFROMSHORT(BKA_MAJORTAB));
+    Settle();
+    RECTL r{};
+    WinQueryWindowRect(book, &r);
+    layout = pm::LayoutNotebook(*pm::NotebookOf(book), SIZEL{r.xRight, r.yTop}, pm::NotebookTextHeight(book));
+  }
+  pm::Pel At(LONG x, LONG y) {
+    POINTL pt = OnDesktop(book, x, y);
+    return pm::DisplayDesktop().At(pt.x, pt.y);
+  }
+  // The colours inside a rectangle of the notebook, by pel.
+  std::set<pm::Pel> ColoursIn(const RECTL &r) {
+    std::set<pm::Pel> seen;
+    for (LONG y = r.yBottom; y < r.yTop; ++y)
+      for (LONG x = r.xLeft; x < r.xRight; ++x) seen.insert(At(x, y));
+    return seen;
+  }
+
+  HWND book = NULLHANDLE;
+  std::vector<ULONG> ids;
+  pm::NotebookLayout layout{};
+};
+
+TEST_F(NotebookPaint, PageTabsStatusLineAndBindingShowInTheirPlaces) {
+  const RECTL &pw = layout.pageWindow;
+  EXPECT_EQ(At((pw.xLeft + pw.xRight) / 2, (pw.yBottom + pw.yTop) / 2), Rgb(CLR_CYAN));
+  // The top page's tab has the page's colour, the others the tab colour.
+  RECTL top = pm::TabRect(layout, 0), other = pm::TabRect(layout, 1);
+  EXPECT_EQ(At(top.xRight - 3, top.yBottom + 3), Rgb(CLR_CYAN));
+  EXPECT_EQ(At(other.xRight - 3, other.yBottom + 3), Rgb(SYSCLR_DIALOGBACKGROUND));
+  // Tab text and status text are drawn: something other than the paper shows there.
+  EXPECT_TRUE(ColoursIn(RECTL{top.xLeft + 2, top.yBottom + 2, top.xRight - 2, top.yTop - 2})
+                  .count(Rgb(SYSCLR_WINDOWTEXT)));
+  EXPECT_TRUE(ColoursIn(layout.statusLine).count(Rgb(SYSCLR_WINDOWTEXT)));
+  // Centred: the text stays clear of both ends of the status line (the
+  // binding's holes are punched into its left edge).
+  const RECTL &s = layout.statusLine;
+  for (const RECTL &end :
+       {RECTL{s.xLeft + 8, s.yBottom, s.xLeft + 28, s.yTop}, RECTL{s.xRight - 20, s.yBottom, s.xRight, s.yTop}})
+    EXPECT_FALSE(ColoursIn(end).count(Rgb(SYSCLR_WINDOWTEXT)));
+  // Spiral rings cross the binding.
+  EXPECT_TRUE(ColoursIn(layout.binding).count(Rgb(SYSCLR_WINDOWFRAME)));
+
+  // Turning moves the page colour to the new page's tab, and the new status text shows.
+  WinSendMsg(book, BKM_TURNTOPAGE, MPFROMLONG(ids[1]), MPVOID);
+  Settle();
+  EXPECT_EQ(At(top.xRight - 3, top.yBottom + 3), Rgb(SYSCLR_DIALOGBACKGROUND));
+  EXPECT_EQ(At(other.xRight - 3, other.yBottom + 3), Rgb(CLR_CYAN));
+}
+
+TEST_F(NotebookPaint, ThreePageScreenshot) {
+  // A page window with something in it, over the page area.
+  WinRegisterClass(hab, "NbShotPage", PageProc, 0, 8);
+  HWND page = WinCreateWindow(owner, "NbShotPage", nullptr, WS_VISIBLE, 0, 0, 10, 10, owner, HWND_TOP, 200,
+                              nullptr, nullptr);
+  WinSendMsg(book, BKM_SETPAGEWINDOWHWND, MPFROMLONG(ids[0]), MPFROMHWND(page));
+  Settle();
+  std::string path = std::string(KLIV_BINARY_DIR) + "/notebook-three-pages.png";
+  ASSERT_TRUE(pm::DisplayWriteWindowPng(owner, path));
+  EXPECT_EQ(At(layout.pageWindow.xLeft + 5, layout.pageWindow.yBottom + 5), Rgb(CLR_YELLOW));
+}
+
+}  // namespace
+}  // namespace nbtest
