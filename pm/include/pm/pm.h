@@ -10,3 +10,9 @@
 #include <pm/icon.h>
 #include <pm/listbox.h>
 #include <pm/notebook.h>
+#include <pm/stdclasses.h>
+#include <pm/dialog.h>
+#include <pm/static.h>
+#include <pm/button.h>
+#include <pm/msgbox.h>
+#include <pm/accel.h>

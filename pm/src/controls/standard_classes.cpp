@@ -10,6 +10,8 @@ namespace pm {
 void RegisterStandardClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
+    RegisterStaticClass();
+    RegisterButtonClass();
     RegisterListBoxClass(NULLHANDLE);
     RegisterNotebookClass();
   });

@@ -1,0 +1,85 @@
+#include "controls/control_paint.h"
+
+#include <pm/font.h>
+#include <pm/gpi.h>
+#include <pm/win.h>
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace pm {
+
+LONG ControlColour(HWND hwnd, ULONG ppRgb, ULONG ppIndex, LONG sysColour) {
+  ULONG found = 0;
+  LONG rgb = 0;
+  if (WinQueryPresParam(hwnd, ppRgb, ppIndex, &found, sizeof rgb, &rgb, QPF_ID2COLORINDEX) == sizeof rgb)
+    return rgb & 0xFFFFFF;
+  return WinQuerySysColor(HWND_DESKTOP, sysColour, 0);
+}
+
+void UseRgbColours(HPS hps) { GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr); }
+
+namespace {
+
+struct TextLine {
+  LONG start;
+  LONG count;
+};
+
+constexpr ULONG kAlignFlags = DT_LEFT | DT_CENTER | DT_RIGHT | DT_MNEMONIC;
+
+}  // namespace
+
+void DrawControlText(HPS hps, const char *text, RECTL rect, LONG colour, ULONG flags) {
+  if (!text) return;
+  const LONG length = static_cast<LONG>(std::strlen(text));
+  if (!(flags & DT_WORDBREAK)) {
+    WinDrawText(hps, length, const_cast<PCH>(text), &rect, colour, 0, flags & ~DT_ERASERECT);
+    return;
+  }
+  FONTMETRICS metrics{};
+  GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
+  const LONG lineHeight = metrics.lMaxBaselineExt > 0 ? metrics.lMaxBaselineExt : 1;
+  const LONG height = rect.yTop - rect.yBottom;
+  std::vector<TextLine> lines;
+  for (LONG start = 0; start < length;) {
+    RECTL probe = rect;
+    LONG used = WinDrawText(hps, length - start, const_cast<PCH>(text + start), &probe, colour, 0,
+                            DT_QUERYEXTENT | DT_WORDBREAK | (flags & DT_MNEMONIC));
+    // A word wider than the control is shown cut rather than lost.
+    if (used <= 0) used = length - start;
+    lines.push_back(TextLine{start, used});
+    start += used;
+    if (static_cast<LONG>(lines.size()) * lineHeight >= height) break;
+  }
+  const LONG block = static_cast<LONG>(lines.size()) * lineHeight;
+  LONG top = rect.yTop;
+  if (flags & DT_BOTTOM)
+    top = rect.yBottom + block;
+  else if (flags & DT_VCENTER)
+    top = rect.yTop - ((height - block) >> 1);
+  for (const TextLine &line : lines) {
+    RECTL lineRect{rect.xLeft, top - lineHeight, rect.xRight, top};
+    WinDrawText(hps, line.count, const_cast<PCH>(text + line.start), &lineRect, colour, 0,
+                (flags & kAlignFlags) | DT_TOP);
+    top -= lineHeight;
+  }
+}
+
+void HalftoneRect(HPS hps, const RECTL &rect, LONG colour) {
+  for (LONG y = rect.yBottom; y < rect.yTop; ++y)
+    for (LONG x = rect.xLeft + ((rect.xLeft + y) & 1); x < rect.xRight; x += 2) {
+      RECTL pel{x, y, x + 1, y + 1};
+      WinFillRect(hps, &pel, colour);
+    }
+}
+
+bool IsMnemonicOf(const char *text, USHORT character) {
+  if (!text || character == 0 || character > 0xFF) return false;
+  const char *tilde = std::strchr(text, '~');
+  if (!tilde || tilde[1] == '\0') return false;
+  return std::tolower(static_cast<unsigned char>(tilde[1])) == std::tolower(static_cast<int>(character));
+}
+
+}  // namespace pm

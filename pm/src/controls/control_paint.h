@@ -1,0 +1,26 @@
+// What the standard controls share when they paint: colours from the
+// presentation parameters, and text in the window's font.
+#pragma once
+
+#include <pm/types.h>
+
+namespace pm {
+
+// The RGB colour of a presentation parameter of the window (its own or
+// inherited; the RGB id or the colour index id), else of the system colour.
+LONG ControlColour(HWND hwnd, ULONG ppRgb, ULONG ppIndex, LONG sysColour);
+
+// Puts the presentation space in RGB mode, so the colours above can be used.
+void UseRgbColours(HPS hps);
+
+// Draws text in rect with the DT_* alignment flags; with DT_WORDBREAK it is
+// broken into as many lines as fit, the block aligned as a whole.
+void DrawControlText(HPS hps, const char *text, RECTL rect, LONG colour, ULONG flags);
+
+// Gives every other pel of rect the colour: the halftone of disabled controls.
+void HalftoneRect(HPS hps, const RECTL &rect, LONG colour);
+
+// Whether character is the mnemonic ("~x") of text, regardless of case.
+bool IsMnemonicOf(const char *text, USHORT character);
+
+}  // namespace pm
