@@ -5,6 +5,8 @@
 #include <pm/dialog.h>
 #include <pm/win.h>
 
+#include <vector>
+
 namespace pm {
 
 namespace {
@@ -27,11 +29,7 @@ void EnableOwnerAgain(DialogRecord &record) {
 
 }  // namespace
 
-}  // namespace pm
-
-using namespace pm;
-
-ULONG WinProcessDlg(HWND hwndDlg) {
+ULONG RunDialogModally(HWND hwndDlg, HWND holdFor) {
   DialogRecord *record = FindDialog(hwndDlg);
   if (!record || record->running) return DID_ERROR;
   record->dismissed = false;
@@ -51,6 +49,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
 
   HAB hab = WinQueryAnchorBlock(hwndDlg);
   QMSG qmsg{};
+  std::vector<QMSG> held;
   // The record is looked up again after every message: a procedure may make
   // other dialogs, or destroy this one.
   while ((record = FindDialog(hwndDlg)) && !record->dismissed) {
@@ -59,8 +58,13 @@ ULONG WinProcessDlg(HWND hwndDlg) {
       if (qmsg.msg == WM_QUIT) WinPostMsg(NULLHANDLE, WM_QUIT, qmsg.mp1, qmsg.mp2);
       break;
     }
+    if (holdFor != NULLHANDLE && qmsg.hwnd == holdFor && qmsg.msg != WM_PAINT) {
+      held.push_back(qmsg);
+      continue;
+    }
     WinDispatchMsg(hab, &qmsg);
   }
+  for (const QMSG &m : held) WinPostMsg(m.hwnd, m.msg, m.mp1, m.mp2);
 
   ULONG result = DID_ERROR;
   if (record) {
@@ -73,6 +77,12 @@ ULONG WinProcessDlg(HWND hwndDlg) {
     WinSetFocus(HWND_DESKTOP, focusBefore);
   return result;
 }
+
+}  // namespace pm
+
+using namespace pm;
+
+ULONG WinProcessDlg(HWND hwndDlg) { return RunDialogModally(hwndDlg, NULLHANDLE); }
 
 ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams) {
   HWND hwnd = WinLoadDlg(hwndParent, hwndOwner, pfnDlgProc, hmod, idDlg, pCreateParams);
