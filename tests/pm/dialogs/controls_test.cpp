@@ -1,0 +1,125 @@
+// Static text and push buttons: their pels in the main states, and a button
+// pressed by the mouse telling its owner.
+#include "dialog_fixture.h"
+
+#include <vector>
+
+namespace dialogtest {
+namespace {
+
+class ControlTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    top = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "top", WS_VISIBLE, 100, 100, 200, 100, NULLHANDLE, HWND_TOP, 1,
+                          nullptr, nullptr);
+    ASSERT_NE(top, NULLHANDLE);
+  }
+  void TearDown() override {
+    WinDestroyWindow(top);
+    DialogTest::TearDown();
+  }
+  HWND Make(PCSZ cls, PCSZ text, ULONG style, LONG cx, LONG cy) {
+    HWND hwnd = WinCreateWindow(top, cls, text, WS_VISIBLE | style, 0, 0, cx, cy, top, HWND_TOP, 7, nullptr, nullptr);
+    msgseq::Pump(hab);
+    return hwnd;
+  }
+  // Pels of the rectangle that have the colour.
+  int Count(RECTL r, ULONG rgb) {
+    int n = 0;
+    for (LONG y = r.yBottom; y < r.yTop; ++y)
+      for (LONG x = r.xLeft; x < r.xRight; ++x) n += PelOf(top, x, y) == rgb;
+    return n;
+  }
+  HWND top = NULLHANDLE;
+};
+
+ULONG Sys(LONG clr) { return static_cast<ULONG>(WinQuerySysColor(HWND_DESKTOP, clr, 0)); }
+
+TEST_F(ControlTest, StaticTextInItsColoursAligned) {
+  HWND text = Make(WC_STATIC, "Hi", SS_TEXT | DT_RIGHT | DT_VCENTER, 100, 30);
+  ULONG green = 0x00FF00, blue = 0x0000FF;
+  WinSetPresParam(text, PP_BACKGROUNDCOLOR, 4, &green);
+  WinSetPresParam(text, PP_FOREGROUNDCOLOR, 4, &blue);
+  msgseq::Pump(hab);
+  EXPECT_EQ(PelOf(top, 0, 0), green);
+  EXPECT_EQ(Count({0, 0, 50, 30}, green), 50 * 30) << "right-aligned text stays on the right";
+  EXPECT_LT(Count({50, 0, 100, 30}, green), 50 * 30);
+  EXPECT_GT(Count({50, 0, 100, 30}, blue), 0);
+  EXPECT_EQ(Count({0, 0, 100, 4}, green), 100 * 4) << "vertically centred";
+  // Disabled text loses its colour; the text changes with WinSetWindowText.
+  WinEnableWindow(text, FALSE);
+  msgseq::Pump(hab);
+  EXPECT_EQ(Count({0, 0, 100, 30}, blue), 0);
+  WinEnableWindow(text, TRUE);
+  WinSetWindowText(text, "");
+  msgseq::Pump(hab);
+  EXPECT_EQ(Count({0, 0, 100, 30}, blue), 0);
+}
+
+TEST_F(ControlTest, WordBreakShowsEveryLine) {
+  HWND text = Make(WC_STATIC, "word word word word word word", SS_TEXT | DT_WORDBREAK, 60, 80);
+  ULONG blue = 0x0000FF;
+  WinSetPresParam(text, PP_FOREGROUNDCOLOR, 4, &blue);
+  msgseq::Pump(hab);
+  FONTMETRICS fm{};
+  HPS hps = WinGetPS(text);
+  GpiQueryFontMetrics(hps, sizeof fm, &fm);
+  WinReleasePS(hps);
+  const LONG line = fm.lMaxBaselineExt;
+  ASSERT_GT(line, 0);
+  // Lines run down from the top, each in its own band.
+  for (LONG band = 0; band < 3; ++band)
+    EXPECT_GT(Count({0, 80 - (band + 1) * line, 60, 80 - band * line}, blue), 0) << "line " << band;
+}
+
+TEST_F(ControlTest, PushButtonLooks) {
+  HWND button = Make(WC_BUTTON, "~Ok", BS_PUSHBUTTON, 60, 24);
+  const ULONG border = Sys(SYSCLR_BUTTONDEFAULT), light = Sys(SYSCLR_BUTTONLIGHT), dark = Sys(SYSCLR_BUTTONDARK);
+  const ULONG face = Sys(SYSCLR_BUTTONMIDDLE), textColour = Sys(SYSCLR_WINDOWTEXT);
+  EXPECT_EQ(PelOf(top, 0, 0), border);
+  EXPECT_EQ(PelOf(top, 1, 22), light);
+  EXPECT_EQ(PelOf(top, 58, 12), dark);
+  const RECTL inner{6, 6, 54, 18};
+  const int textPels = 48 * 12 - Count(inner, face);
+  EXPECT_GT(textPels, 10);
+  (void)textColour;
+  // The default button has a border two pels wide.
+  WinSendMsg(button, BM_SETDEFAULT, MPFROMLONG(TRUE), MPVOID);
+  msgseq::Pump(hab);
+  EXPECT_EQ(PelOf(top, 1, 22), border);
+  EXPECT_EQ(PelOf(top, 2, 21), light);
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(button, WM_QUERYDLGCODE, MPVOID, MPVOID)) & DLGC_DEFAULT);
+  // Pressed: the bevel turns round.
+  WinSendMsg(button, BM_SETHILITE, MPFROMLONG(TRUE), MPVOID);
+  msgseq::Pump(hab);
+  EXPECT_EQ(PelOf(top, 2, 21), dark);
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(button, BM_QUERYHILITE, MPVOID, MPVOID)));
+  WinSendMsg(button, BM_SETHILITE, MPFROMLONG(FALSE), MPVOID);
+  // Disabled: the text is halftoned with the face colour.
+  WinEnableWindow(button, FALSE);
+  msgseq::Pump(hab);
+  const int halftoned = 48 * 12 - Count(inner, face);
+  EXPECT_GT(halftoned, 0);
+  EXPECT_LT(halftoned, textPels * 3 / 4);
+}
+
+TEST_F(ControlTest, SpaceBarPressTellsTheOwner) {
+  HWND button = Make(WC_BUTTON, "b", BS_PUSHBUTTON, 60, 24);
+  msgseq::Sequence owner("owner");
+  owner.Ignore(WM_PAINT);
+  owner.Ignore(WM_CONTROLPOINTER);
+  msgseq::Recorder recorder(top, owner);
+  WinSetFocus(HWND_DESKTOP, button);
+  msgseq::Pump(hab);
+  owner.Clear();
+  Key(VK_SPACE, ' ');
+  msgseq::Pump(hab);
+  EXPECT_TRUE(msgseq::Matches(owner, {{WM_SETFOCUS, msgseq::Optional},
+                                      {WM_COMMAND, msgseq::Posted | msgseq::Mp1 | msgseq::Mp2, MPFROMSHORT(7),
+                                       MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE)}}));
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(button, BM_QUERYHILITE, MPVOID, MPVOID)));
+}
+
+}  // namespace
+}  // namespace dialogtest
