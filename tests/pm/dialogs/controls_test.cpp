@@ -121,5 +121,41 @@ TEST_F(ControlTest, SpaceBarPressTellsTheOwner) {
   EXPECT_FALSE(LONGFROMMR(WinSendMsg(button, BM_QUERYHILITE, MPVOID, MPVOID)));
 }
 
+// The commands the owner received, as (id, source, by pointer).
+std::vector<std::vector<USHORT>> CommandsOf(const msgseq::Sequence &seq) {
+  std::vector<std::vector<USHORT>> commands;
+  for (const msgseq::Received &r : seq.Messages())
+    if (r.msg == WM_COMMAND) commands.push_back({SHORT1FROMMP(r.mp1), SHORT1FROMMP(r.mp2), SHORT2FROMMP(r.mp2)});
+  return commands;
+}
+
+TEST_F(ControlTest, MouseReleasedOverTheButtonPressesIt) {
+  HWND button = Make(WC_BUTTON, "b", BS_PUSHBUTTON, 60, 24);
+  msgseq::Sequence owner("owner");
+  msgseq::Recorder recorder(top, owner);
+  auto mouse = [this](pm::InputKind kind, LONG x, LONG y) {
+    pm::InputEvent e;
+    e.kind = kind;
+    e.button = 1;
+    e.x = x;
+    e.y = y;
+    pm::HeadlessInject(e);
+    msgseq::Pump(hab);
+  };
+  mouse(pm::InputKind::ButtonDown, 110, 110);
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(button, BM_QUERYHILITE, MPVOID, MPVOID)));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), button);
+  mouse(pm::InputKind::ButtonUp, 112, 112);
+  EXPECT_EQ(CommandsOf(owner), (std::vector<std::vector<USHORT>>{{7, CMDSRC_PUSHBUTTON, TRUE}}));
+  // Released away from the button: it comes up without a command.
+  owner.Clear();
+  mouse(pm::InputKind::ButtonDown, 110, 110);
+  mouse(pm::InputKind::MouseMove, 250, 180);
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(button, BM_QUERYHILITE, MPVOID, MPVOID)));
+  mouse(pm::InputKind::ButtonUp, 250, 180);
+  EXPECT_TRUE(CommandsOf(owner).empty());
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+}
+
 }  // namespace
 }  // namespace dialogtest
