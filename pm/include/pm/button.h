@@ -1,8 +1,9 @@
 // The push button control (WC_BUTTON).
 #pragma once
 
-#include <pm/stdclasses.h>
 #include <pm/types.h>
+
+inline constexpr PCSZ WC_BUTTON = "#3";
 
 inline constexpr ULONG BS_PUSHBUTTON = 0x0000;
 inline constexpr ULONG BS_CHECKBOX = 0x0001;

@@ -2,8 +2,9 @@
 // flags (DT_*) in its style, "~" marking mnemonics.
 #pragma once
 
-#include <pm/stdclasses.h>
 #include <pm/types.h>
+
+inline constexpr PCSZ WC_STATIC = "#5";
 
 inline constexpr ULONG SS_TEXT = 0x0001;
 inline constexpr ULONG SS_GROUPBOX = 0x0002;

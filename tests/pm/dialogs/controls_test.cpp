@@ -109,6 +109,7 @@ TEST_F(ControlTest, SpaceBarPressTellsTheOwner) {
   msgseq::Sequence owner("owner");
   owner.Ignore(WM_PAINT);
   owner.Ignore(WM_CONTROLPOINTER);
+  owner.Ignore(WM_TRANSLATEACCEL);
   msgseq::Recorder recorder(top, owner);
   WinSetFocus(HWND_DESKTOP, button);
   msgseq::Pump(hab);

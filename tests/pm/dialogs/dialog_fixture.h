@@ -1,7 +1,6 @@
 // A thread with a queue on the headless display, with the standard classes
-// the dialogs here use. Until a frame or list box class of its own is
-// registered, a plain stand-in takes the class name, so that templates can be
-// built.
+// the dialogs here use. Until a frame class of its own is registered, a plain
+// stand-in takes the class name, so that templates can be built.
 #pragma once
 
 #include "core/window.h"
@@ -66,7 +65,7 @@ class DialogTest : public ::testing::Test {
     hab = WinInitialize(0);
     hmq = WinCreateMsgQueue(hab, 0);
     ASSERT_NE(hmq, NULLHANDLE);
-    for (PCSZ name : {WC_FRAME, WC_LISTBOX}) {
+    for (PCSZ name : {WC_FRAME}) {
       if (!pm::FindClass(name)) {
         ASSERT_TRUE(WinRegisterClass(hab, name, StandInProc, 0, 16));
       }

@@ -1,6 +1,9 @@
 // Dialogs built from the program's templates: exactly the controls, ids,
 // classes, styles, positions, sizes and fonts the templates give.
 #include "dialog_fixture.h"
+#include "display/display.h"
+
+#include <filesystem>
 
 #include <vector>
 
@@ -164,6 +167,17 @@ TEST_F(DialogTest, InitDialogGetsCreationParameterAfterControls) {
   // A visible template is shown, and the focus goes where WM_INITDLG offered it.
   EXPECT_TRUE(WinIsWindowVisible(dlg));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, 2));
+  WinDestroyWindow(dlg);
+}
+
+// A picture of the start-up dialog as its template makes it, for looking at.
+TEST_F(DialogTest, StartupDialogPicture) {
+  HWND dlg = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, 0, 1001, nullptr);
+  ASSERT_NE(dlg, NULLHANDLE);
+  msgseq::Pump(hab);
+  const std::string path = std::string(KLIV_BINARY_DIR) + "/dialog1001.png";
+  ASSERT_TRUE(pm::DisplayWriteWindowPng(dlg, path));
+  EXPECT_GT(std::filesystem::file_size(path), 0u);
   WinDestroyWindow(dlg);
 }
 
