@@ -142,6 +142,13 @@ class ListBoxTest : public ::testing::Test {
     }
     return codes;
   }
+  // One input event at a point of the list box, handled before the next
+  // comes, as a user's hand gives them.
+  void Inject(pm::InputKind kind, LONG x, LONG y) {
+    pm::InputEvent e{kind, listX + x, listY + y, kind == pm::InputKind::MouseMove ? 0 : 1};
+    pm::HeadlessInject(e);
+    msgseq::Pump(hab);
+  }
   void Click(LONG x, LONG y) {
     pm::HeadlessClick(listX + x, listY + y);
     msgseq::Pump(hab);

@@ -29,11 +29,6 @@ class BigListTest : public ListBoxTest {
     pm::HeadlessKey(vk);
     msgseq::Pump(hab);
   }
-  void Inject(pm::InputKind kind, LONG x, LONG y) {
-    pm::InputEvent e{kind, listX + x, listY + y, kind == pm::InputKind::MouseMove ? 0 : 1};
-    pm::HeadlessInject(e);
-    msgseq::Pump(hab);
-  }
 
   HWND list = NULLHANDLE;
 };
