@@ -86,16 +86,21 @@ void ShowTopWindow(NotebookState &book) {
 
 void Redraw(const NotebookState &book) { WinInvalidateRect(book.hwnd, nullptr, FALSE); }
 
-// Tells the owner synchronously that newId is the top page now.
-void NotifySelected(NotebookState &book, ULONG oldId, ULONG newId) {
+// Tells the owner synchronously that newId is the top page now. False when
+// the owner destroyed the notebook meanwhile: the state is gone then (freed
+// by the outermost notification) and the caller must not touch it.
+bool NotifySelected(NotebookState &book, ULONG oldId, ULONG newId) {
   PAGESELECTNOTIFY notify{book.hwnd, oldId, newId};
   HWND owner = WinQueryWindow(book.hwnd, QW_OWNER);
-  if (owner == NULLHANDLE) return;
+  if (owner == NULLHANDLE) return true;
   USHORT id = WinQueryWindowUShort(book.hwnd, QWS_ID);
   bool was = book.notifying;
   book.notifying = true;
   WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, BKN_PAGESELECTED), MPFROMP(&notify));
   book.notifying = was;
+  if (!book.destroyed) return true;
+  if (!was) std::unique_ptr<NotebookState> gone(&book);
+  return false;
 }
 
 // Makes id the top page: its predecessor's window is hidden, the owner told,
@@ -112,7 +117,7 @@ bool TurnToPage(NotebookState &book, ULONG id) {
   if (oldWindow != NULLHANDLE) WinShowWindow(oldWindow, FALSE);
   if (const NotebookPage *now = FindPage(book, id)) PlacePageWindow(book, *now);
   Redraw(book);
-  NotifySelected(book, oldId, id);
+  if (!NotifySelected(book, oldId, id)) return true;
   if (book.topId == id) ShowTopWindow(book);
   return true;
 }
@@ -141,7 +146,7 @@ ULONG InsertPage(NotebookState &book, ULONG refId, USHORT style, USHORT order) {
   // The first page of an empty book becomes its top page at once.
   if (book.topId == 0) {
     book.topId = id;
-    NotifySelected(book, 0, id);
+    if (!NotifySelected(book, 0, id)) return id;
     if (book.topId == id) ShowTopWindow(book);
   }
   return id;
@@ -332,8 +337,13 @@ MRESULT Create(HWND hwnd, const CREATESTRUCT *cs) {
 }
 
 void Destroy(HWND hwnd) {
-  std::unique_ptr<NotebookState> book(NotebookOf(hwnd));
+  NotebookState *book = NotebookOf(hwnd);
   WinSetWindowPtr(hwnd, QWL_USER, nullptr);
+  if (book->notifying) {
+    book->destroyed = true;  // the notification that is under way frees it
+    return;
+  }
+  std::unique_ptr<NotebookState> gone(book);
 }
 
 MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

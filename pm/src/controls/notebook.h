@@ -30,6 +30,7 @@ struct NotebookState {
   LONG pageColor;
   LONG majorColor;
   bool notifying = false;  // inside BKN_PAGESELECTED: the new page is shown afterwards
+  bool destroyed = false;  // destroyed by the owner during a notification; freed when it returns
 };
 
 // Where everything lies in the notebook window, from its size and font.

@@ -283,5 +283,27 @@ TEST_F(NotebookTest, AnOwnerThatTurnsAgainDuringTheNotificationWins) {
   WinSubclassWindow(owner, s_old);
 }
 
+TEST_F(NotebookTest, AnOwnerMayDestroyTheNotebookWhileBeingTold) {
+  // On the first page's insertion and on a later turn.
+  for (bool onInsert : {true, false}) {
+    HWND book = MakeBook();
+    std::vector<ULONG> ids;
+    if (!onInsert) ids = Fill(book, 2);
+    static PFNWP s_old;
+    s_old = WinSubclassWindow(owner, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == BKN_PAGESELECTED)
+        WinDestroyWindow(static_cast<PPAGESELECTNOTIFY>(PVOIDFROMMP(mp2))->hwndBook);
+      return s_old(hwnd, msg, mp1, mp2);
+    });
+    if (onInsert)
+      EXPECT_NE(Insert(book), 0u);
+    else
+      WinSendMsg(book, BKM_TURNTOPAGE, MPFROMLONG(ids[1]), MPVOID);
+    WinSubclassWindow(owner, s_old);
+    EXPECT_FALSE(WinIsWindow(hab, book));
+    EXPECT_EQ(WinSendMsg(book, BKM_QUERYPAGEID, MPVOID, MPFROM2SHORT(BKA_TOP, 0)), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace nbtest
