@@ -119,7 +119,8 @@ class Recorder {
 };
 
 // Dispatches one message that came from the queue, so that recorders mark it
-// as posted.
+// as posted. Messages that another loop dispatches (a modal dialog's) cannot
+// be told apart and are recorded as sent; expect them with neither flag.
 MRESULT Dispatch(HAB hab, QMSG &qmsg);
 
 // Dispatches what the queue holds, including the paints and timers it makes,
