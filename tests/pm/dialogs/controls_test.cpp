@@ -11,7 +11,9 @@ class ControlTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    top = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "top", WS_VISIBLE, 100, 100, 200, 100, NULLHANDLE, HWND_TOP, 1,
+    // A plain parent, so that nothing but the control draws where it stands.
+    ASSERT_TRUE(WinRegisterClass(hab, "ControlParent", StandInProc, 0, 8));
+    top = WinCreateWindow(HWND_DESKTOP, "ControlParent", "top", WS_VISIBLE, 100, 100, 200, 100, NULLHANDLE, HWND_TOP, 1,
                           nullptr, nullptr);
     ASSERT_NE(top, NULLHANDLE);
   }
