@@ -357,6 +357,9 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT:
       Paint(*book);
       return nullptr;
+    case WM_SETFOCUS:
+      Redraw(*book);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_SIZE:
     case WM_PRESPARAMCHANGED:
       KeepTopTabShown(*book, CurrentLayout(*book));

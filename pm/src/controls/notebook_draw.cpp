@@ -58,8 +58,9 @@ void PaintBackPages(HPS hps, const NotebookLayout &l, LONG paper, LONG edge) {
   }
 }
 
-// Spiral rings: a hole punched near the page's left edge and a coil that
-// runs from it round the back of the binding.
+// Spiral rings: a hole punched near the page's left edge and a wire ring,
+// dark at its edges and lit along its middle, that comes out of the hole and
+// bends round the back of the binding.
 void PaintBinding(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG ring, LONG hole) {
   const RECTL &b = l.binding;
   if (!(book.style & BKS_SPIRALBIND)) {
@@ -67,12 +68,14 @@ void PaintBinding(HPS hps, const NotebookState &book, const NotebookLayout &l, L
     Line(hps, ring, b.xRight - 1, b.yBottom, b.xRight - 1, b.yTop - 1);
     return;
   }
+  LONG hx = l.page.xLeft + 4;
   for (LONG y = l.page.yTop - 8; y >= l.page.yBottom + 4; y -= 8) {
-    RECTL punched{l.page.xLeft + 3, y - 1, l.page.xLeft + 6, y + 2};
-    Fill(hps, punched, hole);
-    Line(hps, ring, l.page.xLeft + 4, y, b.xLeft + 2, y + 2);
-    Line(hps, ring, b.xLeft + 2, y + 2, b.xLeft + 1, y + 4);
-    Line(hps, Rgb(SYSCLR_BUTTONLIGHT), b.xLeft + 3, y + 1, l.page.xLeft + 3, y - 1);
+    Fill(hps, RECTL{hx - 1, y - 1, hx + 2, y + 2}, hole);
+    Fill(hps, RECTL{b.xLeft + 2, y - 1, hx + 1, y + 2}, Rgb(SYSCLR_BUTTONMIDDLE));
+    Line(hps, ring, b.xLeft + 2, y + 2, hx, y + 2);
+    Line(hps, ring, b.xLeft + 2, y - 2, hx, y - 2);
+    Line(hps, ring, b.xLeft + 1, y + 1, b.xLeft + 1, y - 1);
+    Line(hps, Rgb(SYSCLR_BUTTONLIGHT), b.xLeft + 3, y, hx - 1, y);
   }
 }
 
@@ -82,7 +85,24 @@ void DrawText(HPS hps, const std::string &text, RECTL rcl, LONG colour, ULONG al
   WinDrawText(hps, -1, copy.data(), &rcl, colour, 0, align | DT_VCENTER);
 }
 
+// The focus mark: a dotted frame just inside rcl, every other pel set.
+void FocusFrame(HPS hps, const RECTL &rcl, LONG colour) {
+  auto dot = [&](LONG x, LONG y) {
+    RECTL pel{x, y, x + 1, y + 1};
+    WinFillRect(hps, &pel, colour);
+  };
+  for (LONG x = rcl.xLeft; x < rcl.xRight; x += 2) {
+    dot(x, rcl.yBottom);
+    dot(x, rcl.yTop - 1);
+  }
+  for (LONG y = rcl.yBottom; y < rcl.yTop; y += 2) {
+    dot(rcl.xLeft, y);
+    dot(rcl.xRight - 1, y);
+  }
+}
+
 void PaintTabs(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG edge, LONG text) {
+  bool focused = WinQueryFocus(HWND_DESKTOP) == book.hwnd;
   size_t shown = 0;
   size_t major = 0;
   for (const NotebookPage &page : book.pages) {
@@ -100,6 +120,8 @@ void PaintTabs(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG
     Line(hps, Rgb(SYSCLR_BUTTONLIGHT), tab.xLeft + 1, tab.yTop - 2, tab.xRight - 2, tab.yTop - 2);
     RECTL inside{tab.xLeft + 2, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 1};
     DrawText(hps, page.tabText, inside, text, DT_LEFT);
+    // With the focus on the notebook, the top page's tab carries the focus mark.
+    if (top && focused) FocusFrame(hps, RECTL{tab.xLeft + 1, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 3}, text);
   }
 }
 

@@ -68,6 +68,16 @@ TEST_F(NotebookPaint, PageTabsStatusLineAndBindingShowInTheirPlaces) {
   // Spiral rings cross the binding.
   EXPECT_TRUE(ColoursIn(layout.binding).count(Rgb(SYSCLR_WINDOWFRAME)));
 
+  // The focus mark on the top page's tab comes and goes with the focus.
+  RECTL mark{top.xLeft + 1, top.yBottom + 1, top.xLeft + 2, top.yBottom + 2};
+  EXPECT_EQ(At(mark.xLeft, mark.yBottom), Rgb(CLR_CYAN));
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, book));
+  Settle();
+  EXPECT_EQ(At(mark.xLeft, mark.yBottom), Rgb(SYSCLR_WINDOWTEXT));
+  WinSetFocus(HWND_DESKTOP, owner);
+  Settle();
+  EXPECT_EQ(At(mark.xLeft, mark.yBottom), Rgb(CLR_CYAN));
+
   // Turning moves the page colour to the new page's tab, and the new status text shows.
   WinSendMsg(book, BKM_TURNTOPAGE, MPFROMLONG(ids[1]), MPVOID);
   Settle();
