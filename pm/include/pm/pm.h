@@ -16,3 +16,5 @@
 #include <pm/button.h>
 #include <pm/msgbox.h>
 #include <pm/accel.h>
+#include <pm/frame.h>
+#include <pm/menu.h>
