@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
 
 namespace pm {
@@ -42,10 +43,13 @@ ULONG StylesFromFlags(ULONG flags) {
 // WM_CREATE: the record, the styles the flags imply and the frame controls.
 MRESULT FrameCreate(HWND hwnd, const FRAMECDATA *data, const CREATESTRUCT *create) {
   auto record = std::make_unique<FrameData>();
-  ULONG flags = data && data->cb >= sizeof(USHORT) + sizeof(ULONG) ? data->flCreateFlags : 0;
+  // Control data shorter than its own record gives only what it covers.
+  const bool hasFlags = data && data->cb >= offsetof(FRAMECDATA, hmodResources);
+  const bool hasResources = data && data->cb >= sizeof(FRAMECDATA);
+  ULONG flags = hasFlags ? data->flCreateFlags : 0;
   record->createFlags = flags;
   WinSetWindowULong(hwnd, QWL_STYLE, StyleOf(hwnd) | StylesFromFlags(flags));
-  if ((flags & FCF_ICON) && data) {
+  if ((flags & FCF_ICON) && hasResources) {
     record->icon = WinLoadPointer(HWND_DESKTOP, data->hmodResources, data->idResources);
     record->ownIcon = record->icon != NULLHANDLE;
   }

@@ -118,7 +118,9 @@ BOOL TrackFrame(HWND frame, ULONG flags) {
       }
       continue;
     } else if (qmsg.msg >= WM_BUTTON1DOWN && qmsg.msg <= WM_BUTTON3DBLCLK) {
-      if (byKeyboard && qmsg.msg == WM_BUTTON1DOWN) break;
+      // A new press ends tracking too, so that a release that never reached
+      // the frame cannot leave it following the pointer.
+      if (qmsg.msg == WM_BUTTON1DOWN || qmsg.msg == WM_BUTTON1DBLCLK) break;
       continue;
     } else if (qmsg.msg == WM_BUTTON1CLICK || qmsg.msg == WM_BUTTON2CLICK || qmsg.msg == WM_BUTTON3CLICK) {
       continue;

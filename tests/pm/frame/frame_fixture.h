@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace frametest {
 
@@ -98,13 +100,26 @@ class FrameTest : public ::testing::Test {
     pm::HeadlessInject(e);
   }
 
-  // Presses button 1 at from, moves to to in two steps and releases there.
-  static void Drag(POINTL from, POINTL to) {
+  // Presses button 1 at from, moves to to in two steps and releases there,
+  // and handles what follows. The moves come only once the press has taken
+  // the pointer, as they would from a hand: input is given to windows when it
+  // is read, so a release read together with the press would go to the
+  // window under it rather than to the one tracking.
+  void Drag(POINTL from, POINTL to) {
     Mouse(pm::InputKind::MouseMove, from);
     Mouse(pm::InputKind::ButtonDown, from);
-    Mouse(pm::InputKind::MouseMove, POINTL{(from.x + to.x) / 2, (from.y + to.y) / 2});
-    Mouse(pm::InputKind::MouseMove, to);
-    Mouse(pm::InputKind::ButtonUp, to);
+    std::thread hand([from, to] {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (WinQueryCapture(HWND_DESKTOP) == NULLHANDLE && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      Mouse(pm::InputKind::MouseMove, POINTL{(from.x + to.x) / 2, (from.y + to.y) / 2});
+      Mouse(pm::InputKind::MouseMove, to);
+      Mouse(pm::InputKind::ButtonUp, to);
+    });
+    msgseq::Pump(hab);
+    hand.join();
+    msgseq::Pump(hab);
   }
 
   static void Press(POINTL at) {

@@ -2,6 +2,7 @@
 // layout around the client, failing clients, the title and the active look.
 #include "frame_fixture.h"
 
+#include "controls/frame_internal.h"
 #include "display/display.h"
 
 #include <pm/icon.h>
@@ -175,6 +176,35 @@ TEST_F(FrameTest, AFrameWithoutClientFillsWithItsBackground) {
   WinInvalidateRect(frame, nullptr, TRUE);
   msgseq::Pump(hab);
   EXPECT_EQ(pel(100, 30), 0x336699);
+  WinDestroyWindow(frame);
+}
+
+TEST_F(FrameTest, AFrameFromWinCreateWindowTakesItsFlagsFromTheControlData) {
+  // The way the dialog manager makes a dialog's frame.
+  pm::RegisterFrameClasses();
+  FRAMECDATA data{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SYSMENU, 0, 0};
+  HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Appname Goes Here!", WS_VISIBLE | FS_DLGBORDER, 57, 34, 400,
+                               160, NULLHANDLE, HWND_TOP, 1001, &data, nullptr);
+  ASSERT_NE(frame, NULLHANDLE);
+  EXPECT_EQ(WinQueryWindowUShort(frame, QWS_ID), 1001);
+  HWND titlebar = WinWindowFromID(frame, FID_TITLEBAR);
+  ASSERT_NE(titlebar, NULLHANDLE);
+  ASSERT_NE(WinWindowFromID(frame, FID_SYSMENU), NULLHANDLE);
+  char text[32] = {};
+  WinQueryWindowText(titlebar, sizeof text, text);
+  EXPECT_STREQ(text, "Appname Goes Here!");
+  const LONG b = WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME);
+  SWP swp = PosOf(titlebar);
+  EXPECT_EQ(swp.x, b + Title());
+  EXPECT_EQ(swp.y, 160 - b - Title());
+  EXPECT_EQ(swp.cx, 400 - 2 * b - Title());
+  WinDestroyWindow(frame);
+
+  // Control data too short to hold the flags gives a bare frame.
+  data.cb = 2;
+  frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, nullptr, 0, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 1, &data, nullptr);
+  ASSERT_NE(frame, NULLHANDLE);
+  EXPECT_EQ(WinQueryWindow(frame, QW_TOP), NULLHANDLE);
   WinDestroyWindow(frame);
 }
 
