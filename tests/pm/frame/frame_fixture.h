@@ -5,7 +5,7 @@
 #include "support/msgseq.h"
 
 #include "display/backend.h"
-#include "display/display.h"
+#include "core/thread_state.h"
 #include "display/headless.h"
 
 #include <pm/frame.h>
@@ -89,7 +89,7 @@ class FrameTest : public ::testing::Test {
   // Each press comes a second after the one before, so that two presses at
   // one place never make a double-click.
   static void Mouse(pm::InputKind kind, POINTL at) {
-    static ULONG clock = pm::DisplayTime();
+    static ULONG clock = pm::CurrentMsgTime();
     pm::InputEvent e;
     e.kind = kind;
     e.x = at.x;
