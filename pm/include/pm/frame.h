@@ -2,10 +2,10 @@
 // button, sizing border, client; moving and sizing by tracking.
 #pragma once
 
+#include <pm/stdclasses.h>
 #include <pm/types.h>
 
-// Standard window classes of the frame family.
-inline constexpr PCSZ WC_FRAME = "#1";
+// The title bar's class; WC_FRAME and FRAMECDATA are in stdclasses.h.
 inline constexpr PCSZ WC_TITLEBAR = "#9";
 
 // Frame creation flags (WinCreateStdWindow, FRAMECDATA).
@@ -58,15 +58,6 @@ inline constexpr USHORT SC_MAXIMIZE = 0x8003;
 inline constexpr USHORT SC_CLOSE = 0x8004;
 inline constexpr USHORT SC_SYSMENU = 0x8007;
 inline constexpr USHORT SC_RESTORE = 0x8008;
-
-// The control data of a WC_FRAME window (WinCreateWindow's pCtlData).
-struct FRAMECDATA {
-  USHORT cb;
-  ULONG flCreateFlags;
-  USHORT hmodResources;
-  USHORT idResources;
-};
-using PFRAMECDATA = FRAMECDATA *;
 
 // Tracking: which edges follow the pointer (WM_TRACKFRAME mp1, TRACKINFO.fs).
 inline constexpr ULONG TF_LEFT = 0x0001;

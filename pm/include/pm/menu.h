@@ -2,6 +2,7 @@
 // that opens one.
 #pragma once
 
+#include <pm/button.h>  // CMDSRC_MENU, the source of a menu's commands
 #include <pm/types.h>
 
 inline constexpr PCSZ WC_MENU = "#4";
@@ -51,9 +52,6 @@ inline constexpr ULONG MM_ITEMIDFROMPOSITION = 0x0190;  // mp1 position: id or M
 inline constexpr ULONG MM_QUERYITEMATTR = 0x0191;       // mp1 (id, fIncludeSubmenus), mp2 mask
 inline constexpr ULONG MM_SETITEMATTR = 0x0192;         // mp1 (id, fIncludeSubmenus), mp2 (mask, data)
 inline constexpr ULONG MM_ISITEMVALID = 0x0193;
-
-// The source of a command in WM_COMMAND and WM_SYSCOMMAND (low half of mp2).
-inline constexpr USHORT CMDSRC_MENU = 2;
 
 struct MENUITEM {
   SHORT iPosition;

@@ -7,8 +7,7 @@
 namespace pm {
 
 // Registers the frame, title bar, menu and minimise button classes, once per
-// process. WinCreateStdWindow calls it; so does whoever creates WC_FRAME or
-// WC_MENU windows through WinCreateWindow first.
+// process; the standard classes include them.
 void RegisterFrameClasses();
 
 // Frame windows keep their state record behind this class word; bytes 16 to

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace pm {
 
@@ -83,6 +84,7 @@ void RunPulldown(HWND menu, HWND owner, USHORT idItem, POINTL anchor, bool byKey
 
   int chosen = -1;
   bool byMouse = false;
+  std::optional<QMSG> replay;
   QMSG qmsg;
   for (;;) {
     if (!WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) {
@@ -99,8 +101,13 @@ void RunPulldown(HWND menu, HWND owner, USHORT idItem, POINTL anchor, bool byKey
         if (Inside(menu, qmsg.ptl)) SelectMenuItem(menu, selectable ? at : -1);
       } else if (qmsg.msg == WM_BUTTON1DOWN || qmsg.msg == WM_BUTTON2DOWN || qmsg.msg == WM_BUTTON3DOWN ||
                  qmsg.msg == WM_BUTTON1DBLCLK || qmsg.msg == WM_BUTTON2DBLCLK || qmsg.msg == WM_BUTTON3DBLCLK) {
-        // A press outside dismisses the menu.
-        if (!Inside(menu, qmsg.ptl)) break;
+        // A press outside dismisses the menu. A double-click there still
+        // reaches its window afterwards: on the system menu button it closes
+        // the frame.
+        if (!Inside(menu, qmsg.ptl)) {
+          if (qmsg.msg == WM_BUTTON1DBLCLK) replay = qmsg;
+          break;
+        }
         SelectMenuItem(menu, selectable ? at : -1);
       } else if (qmsg.msg == WM_BUTTON1UP || qmsg.msg == WM_BUTTON2UP) {
         if (selectable) {
@@ -147,6 +154,7 @@ void RunPulldown(HWND menu, HWND owner, USHORT idItem, POINTL anchor, bool byKey
   data->selected = -1;
   WinShowWindow(menu, FALSE);
   WinSendMsg(owner, WM_MENUEND, MPFROMSHORT(idItem), MPFROMHWND(menu));
+  if (replay) WinPostMsg(replay->hwnd, replay->msg, replay->mp1, replay->mp2);
   if (chosen < 0) return;
   ULONG msg = WM_COMMAND;
   if (picked.afStyle & MIS_SYSCOMMAND) msg = WM_SYSCOMMAND;

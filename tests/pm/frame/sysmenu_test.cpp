@@ -212,6 +212,43 @@ TEST_F(SystemMenuTest, CloseIsChosenByMouseArrowsOrMnemonicAndPostsClose) {
   }
 }
 
+TEST_F(SystemMenuTest, AltF4AndADoubleClickOnTheButtonClose) {
+  enum How { AltF4, DoubleClick };
+  for (How how : {AltF4, DoubleClick}) {
+    SCOPED_TRACE(how);
+    HWND frame = DialogFrame();
+    ASSERT_NE(frame, NULLHANDLE);
+    if (how == AltF4) {
+      pm::InputEvent e;
+      e.kind = pm::InputKind::Key;
+      e.virtualKey = VK_F4;
+      e.alt = true;
+      pm::HeadlessInject(e);
+    } else {
+      // The first press opens the menu, the second (a double-click) closes it
+      // and the frame.
+      const POINTL at = OnDesktop(WinWindowFromID(frame, FID_SYSMENU), 5, 5);
+      const ULONG now = pm::CurrentMsgTime();
+      for (ULONG t : {now, now + 100}) {
+        for (pm::InputKind kind : {pm::InputKind::ButtonDown, pm::InputKind::ButtonUp}) {
+          pm::InputEvent e;
+          e.kind = kind;
+          e.x = at.x;
+          e.y = at.y;
+          e.button = 1;
+          e.time = t;
+          pm::HeadlessInject(e);
+        }
+      }
+    }
+    bool quit = false;
+    msgseq::Pump(hab, 10000, &quit);
+    EXPECT_TRUE(owner.Contains(WM_CLOSE));
+    EXPECT_TRUE(quit);
+    WinDestroyWindow(frame);
+  }
+}
+
 TEST_F(SystemMenuTest, DisabledItemsCannotBeChosen) {
   HWND frame = DialogFrame();
   ASSERT_NE(frame, NULLHANDLE);
