@@ -130,6 +130,9 @@ class NotebookScreens : public NotebookTest, public ::testing::WithParamInterfac
 };
 
 TEST_P(NotebookScreens, ThePageAreaHoldsAPageLaidOutBesideTheTabs) {
+  // The screen is fixed when the display first opens: run alone (as CTest does) to get the asked-for size.
+  if (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) != std::atoi(GetParam()))
+    GTEST_SKIP() << "the display was opened with another screen size in this process";
   HWND book = MakeBook(640, 420);
   std::vector<ULONG> ids = Fill(book, 3);
   // The tab width an application gives: the width of its widest tab text.
