@@ -7,6 +7,8 @@
 #include "display/display.h"
 #include "gpi/colors.h"
 
+#include <pm/listbox.h>
+
 #include <set>
 
 namespace nbtest {
@@ -85,16 +87,43 @@ TEST_F(NotebookPaint, PageTabsStatusLineAndBindingShowInTheirPlaces) {
   EXPECT_EQ(At(other.xRight - 3, other.yBottom + 3), Rgb(CLR_CYAN));
 }
 
-TEST_F(NotebookPaint, ThreePageScreenshot) {
-  // A page window with something in it, over the page area.
-  WinRegisterClass(hab, "NbShotPage", PageProc, 0, 8);
-  HWND page = WinCreateWindow(owner, "NbShotPage", nullptr, WS_VISIBLE, 0, 0, 10, 10, owner, HWND_TOP, 200,
-                              nullptr, nullptr);
-  WinSendMsg(book, BKM_SETPAGEWINDOWHWND, MPFROMLONG(ids[0]), MPFROMHWND(page));
+MRESULT FieldPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_PAINT) {
+    RECTL rcl;
+    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rcl);
+    WinFillRect(hps, &rcl, SYSCLR_FIELDBACKGROUND);
+    WinEndPaint(hps);
+    return nullptr;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// The book as the application builds it: its colours, three pages, and a
+// page window holding a list.
+TEST_F(NotebookTest, ThreePageScreenshot) {
+  Owner().makePages = false;
+  HWND book = MakeBook(560, 360);
+  WinSendMsg(book, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(static_cast<ULONG>(SYSCLR_DIALOGBACKGROUND)),
+             MPFROMLONG(BKA_BACKGROUNDMAJORCOLORINDEX));
+  WinSendMsg(book, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(static_cast<ULONG>(SYSCLR_FIELDBACKGROUND)),
+             MPFROMLONG(BKA_BACKGROUNDPAGECOLORINDEX));
+  std::vector<ULONG> ids = Fill(book, 3);
+  WinSendMsg(book, BKM_SETDIMENSIONS, MPFROM2SHORT(60, 26), MPFROMSHORT(BKA_MAJORTAB));
+  WinRegisterClass(hab, "NbShotPage", FieldPageProc, CS_CLIPCHILDREN, 8);
+  HWND page = WinCreateWindow(owner, "NbShotPage", nullptr, WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 10, 10, owner,
+                              HWND_TOP, 200, nullptr, nullptr);
+  ASSERT_TRUE(LONGFROMMR(WinSendMsg(book, BKM_SETPAGEWINDOWHWND, MPFROMLONG(ids[0]), MPFROMHWND(page))));
+  SWP swp{};
+  WinQueryWindowPos(page, &swp);
+  HWND list = WinCreateWindow(page, WC_LISTBOX, nullptr, WS_VISIBLE, 4, 4, swp.cx - 8, swp.cy - 8, page, HWND_TOP,
+                              1002, nullptr, nullptr);
+  ASSERT_NE(list, NULLHANDLE);
+  for (const char *item : {"Editor", "Command prompt", "Spreadsheet", "Calendar", "Help viewer"})
+    WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(static_cast<ULONG>(LIT_END)), MPFROMP(item));
+  WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(0), MPFROMLONG(TRUE));
   Settle();
   std::string path = std::string(KLIV_BINARY_DIR) + "/notebook-three-pages.png";
   ASSERT_TRUE(pm::DisplayWriteWindowPng(owner, path));
-  EXPECT_EQ(At(layout.pageWindow.xLeft + 5, layout.pageWindow.yBottom + 5), Rgb(CLR_YELLOW));
 }
 
 }  // namespace
