@@ -24,6 +24,7 @@ START_TYPE start_data;
 HAB hab;
 LONG sTimerLength;
 SWP swpStatus;
+PFNWP OldMainFrameWndProc;
 
 namespace {
 

@@ -98,6 +98,8 @@ extern START_TYPE start_data;
 extern HAB hab;
 extern LONG sTimerLength;
 extern SWP swpStatus;
+// The main frame's procedure before the application subclassed it.
+extern PFNWP OldMainFrameWndProc;
 
 // The model's records and strings live in one arena that is never freed while
 // the program runs. ModelAlloc gives zeroed storage aligned for any record.

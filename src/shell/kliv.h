@@ -1,0 +1,22 @@
+// The program: its entry procedure, the main window's client and the frame
+// subclass that keeps the main window within its size limits.
+#pragma once
+
+#include <pm/types.h>
+
+inline constexpr PCSZ CLIENT_CLASS = "Information Notebook";
+inline constexpr ULONG IDD_STARTUP = 1001;
+inline constexpr ULONG ID_MAIN_RESOURCES = 1;
+inline constexpr ULONG IDP_DEFAULTICON = 1006;
+inline constexpr ULONG IDP_STATUSICON = 1007;
+
+// Everything main does; returns the exit code, 0. --help and --version as
+// the only argument are answered on standard output instead.
+int KlivMain(int argc, char **argv);
+
+void QuerySomeInitialStuff();
+MRESULT wpClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT NewMainFrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The layout rule for the client size, applied to every page dialog made so far.
+void LayOutPages(LONG cx, LONG cy);
