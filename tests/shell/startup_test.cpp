@@ -1,0 +1,237 @@
+// The start-up dialog run for real: the loader thread on fixture data files,
+// the logo time from a private profile, error boxes answered as a user would.
+#include "app_fixture.h"
+
+#include "content/loader.h"
+#include "shell/startup.h"
+
+#include <pm/menu.h>
+#include <pm/prf.h>
+
+#include <chrono>
+
+namespace app_test {
+namespace {
+
+constexpr char kNotebook[] =
+    "TITLE \"Test Notebook\"\n"
+    "PAGE \"One\" \"First page\" \"help one\" \"Tab1\"\n"
+    "ITEM \"true\" \"\" \"\" \"First entry\" \"\"\n";
+
+class StartupTest : public AppTest {
+ protected:
+  // Runs the dialog as the client does and answers its boxes.
+  ULONG RunDialog() {
+    return WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, wpStartup, 0, IDD_STARTUP, &start_data);
+  }
+  static bool ButtonEnabled() {
+    return WinIsWindowEnabled(WinWindowFromID(start_data.hwndStartup, 2)) != FALSE;
+  }
+  static std::string Title(HWND hwnd) {
+    char buf[256] = "";
+    WinQueryWindowText(hwnd, sizeof buf, buf);
+    return buf;
+  }
+};
+
+// Logo time 0 ends the dialog as soon as loading has finished; 3000 three
+// seconds later; without the setting the dialog waits for its button.
+TEST_F(StartupTest, EndsAsTheLogoTimeSays) {
+  struct Case {
+    std::string logo;
+    long minMs, maxMs;
+    bool pressButton;
+  } cases[] = {{"0", 0, 2500, false}, {"3000", 3000, 6000, false}, {"", 0, 6000, true}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE("LogoDisplayTime " + k.logo);
+    ReleaseModel();
+    PerK = 0;
+    program.Write("KLIV.DAT", kNotebook);
+    LogoTime(k.logo);
+    Arguments({});
+    std::string titleAfterLoading;
+    auto finished = std::chrono::steady_clock::time_point{};
+    onTick = [&] {
+      HWND dlg = start_data.hwndStartup;
+      if (dlg == NULLHANDLE || PerK.load() != 1024 || finished != std::chrono::steady_clock::time_point{}) return;
+      finished = std::chrono::steady_clock::now();
+      titleAfterLoading = Title(dlg);
+      if (k.pressButton) {
+        EXPECT_TRUE(ButtonEnabled());
+        // Waits: nothing ends it before the button is pressed.
+        WinStartTimer(hab, dlg, 7, 300);
+      }
+    };
+    auto start = std::chrono::steady_clock::now();
+    ULONG result = RunDialog();
+    auto end = std::chrono::steady_clock::now();
+    onTick = nullptr;
+    ASSERT_NE(top_page_ptr, nullptr);
+    EXPECT_STREQ(top_page_ptr->button, "Tab1");
+    EXPECT_EQ(PerK.load(), 1024);
+    if (k.logo == "0") {
+      EXPECT_EQ(result, 1u);
+    } else {
+      EXPECT_EQ(titleAfterLoading, "Information Notebook");
+    }
+    long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count());
+    if (!k.logo.empty() && k.logo != "0") {
+      EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(end - finished).count(), 2900);
+    }
+    EXPECT_LE(ms, k.maxMs);
+    EXPECT_TRUE(boxes.empty());
+  }
+}
+
+// Each report kind shows its own text, in the order the loader posted them,
+// one box after another while loading goes on.
+TEST_F(StartupTest, ErrorReportsAreShownOneAfterAnother) {
+  program.Write("A.DAT",
+                "PAGE \"One\" \"d\" \"h\" \"b\"\n"
+                "ITEM \"x\" \"\" \"\" \"unterminated\n"
+                "DEFINE\n");
+  LogoTime("0");
+  Arguments({"A.DAT", "MISSING"});
+  RunDialog();
+  ASSERT_EQ(boxes.size(), 3u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0], "Error|The is a missing quote on line 2.");
+  EXPECT_EQ(boxes[1], "Error|There is a parsing error on line 3.");
+  EXPECT_EQ(boxes[2], "Error|I could not open the file '" + (program / "MISSING") + "'.");
+}
+
+// Ctrl+F reports the font of the name line; the dialog stays open.
+TEST_F(StartupTest, FontReport) {
+  program.Write("KLIV.DAT", kNotebook);
+  LogoTime("");
+  Arguments({});
+  bool asked = false;
+  onTick = [&] {
+    HWND dlg = start_data.hwndStartup;
+    if (dlg == NULLHANDLE || PerK.load() != 1024) return;
+    if (!asked) {
+      asked = true;
+      WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(IDM_SHOWFONT), MPVOID);
+    } else if (boxes.size() == 1) {
+      WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(2), MPVOID);
+    }
+  };
+  RunDialog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "The font is:|18.Helv.Bold");
+}
+
+// A close asked for while the loader still reads is carried out once the
+// lists are complete, never before.
+TEST_F(StartupTest, EarlyCloseWaitsForTheLists) {
+  std::string big = "PAGE \"One\" \"d\" \"h\" \"b\"\n";
+  for (int i = 0; i < 3000; ++i) big += "ITEM \"x\" \"\" \"\" \"entry\" \"\"\n";
+  program.Write("KLIV.DAT", big);
+  LogoTime("");
+  Arguments({});
+  bool closed = false;
+  onTick = [&] {
+    if (!closed && start_data.hwndStartup != NULLHANDLE) {
+      closed = true;
+      WinPostMsg(start_data.hwndStartup, WM_CLOSE, MPVOID, MPVOID);
+    }
+  };
+  RunDialog();
+  onTick = nullptr;
+  ASSERT_NE(top_page_ptr, nullptr);
+  int n = 0;
+  for (ITEM_PTR item = top_page_ptr->items; item != nullptr; item = item->next) ++n;
+  EXPECT_EQ(n, 3000);
+  EXPECT_GT(PerK.load(), 0);
+}
+
+// The progress bar and the button, driven by progress messages on a dialog
+// whose loader has not been started.
+TEST_F(StartupTest, ProgressEdgeAndButton) {
+  HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, wpStartup, 0, IDD_STARTUP, &start_data);
+  ASSERT_NE(dlg, NULLHANDLE);
+  HWND button = WinWindowFromID(dlg, 2);
+  EXPECT_FALSE(WinIsWindowEnabled(button));
+  EXPECT_EQ(WinWindowFromID(dlg, 1003), NULLHANDLE);
+  EXPECT_EQ(Title(dlg), "Information Notebook Starting...");
+
+  const LONG xLeft = swpStatus.x + 2, y = swpStatus.y + 2 + swpStatus.cy / 2 - 2;
+  const LONG width = swpStatus.cx - 4;
+  auto edge = [&](LONG perK) { return xLeft + static_cast<LONG>((static_cast<ULONG>(perK) * width) >> 10); };
+  // The bar image: the status icon tiled on the dialog colour; the pel right
+  // of the edge is still what was there before.
+  const pm::Pel before = WindowPel(dlg, edge(1024) - 1, y);
+
+  PerK = 999;
+  WinSendMsg(dlg, UM_PROGRESS, MPVOID, MPVOID);
+  EXPECT_FALSE(WinIsWindowEnabled(button));
+  PerK = 1000;
+  WinSendMsg(dlg, UM_PROGRESS, MPVOID, MPVOID);
+  EXPECT_TRUE(WinIsWindowEnabled(button));
+  PerK = 1100;
+  WinSendMsg(dlg, UM_PROGRESS, MPVOID, MPVOID);
+  EXPECT_EQ(PerK.load(), 1024);
+  EXPECT_NE(WindowPel(dlg, edge(1024) - 1, y), before) << "drawn to the full width";
+  WinDestroyWindow(dlg);
+
+  // The spec's own example: half way along a 250-pel bar is 125 pels in.
+  PerK = 0;
+  dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, wpStartup, 0, IDD_STARTUP, &start_data);
+  const pm::Pel untouched = WindowPel(dlg, edge(512), y);
+  PerK = 512;
+  WinSendMsg(dlg, UM_PROGRESS, MPVOID, MPVOID);
+  EXPECT_EQ(edge(512) - xLeft, (512 * width) / 1024);
+  EXPECT_EQ(WindowPel(dlg, edge(512), y), untouched);
+  int drawn = 0;
+  for (LONG x = xLeft; x < edge(512); ++x) drawn += WindowPel(dlg, x, y) != untouched;
+  EXPECT_GT(drawn, 0);
+  WinDestroyWindow(dlg);
+}
+
+TEST_F(StartupTest, CenterWindow) {
+  WinRegisterClass(hab, "CenterTest", WinDefWindowProc, 0, 0);
+  HWND hwnd = WinCreateWindow(HWND_DESKTOP, "CenterTest", "", 0, 0, 0, 401, 300, NULLHANDLE, HWND_TOP, 1, nullptr,
+                              nullptr);
+  CenterWindow(hwnd, FALSE);
+  SWP swp{};
+  WinQueryWindowPos(hwnd, &swp);
+  EXPECT_EQ(swp.x, 312);
+  EXPECT_EQ(swp.y, 234);
+  EXPECT_EQ(swp.cx, 401);
+  EXPECT_EQ(swp.cy, 300);
+  WinDestroyWindow(hwnd);
+}
+
+// Each opening moves the menu one step: a separator, then the two credit
+// entries, then nothing more.
+TEST_F(StartupTest, SystemMenuAcrossThreeOpenings) {
+  HWND menu = WinCreateWindow(HWND_OBJECT, WC_MENU, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 5, nullptr, nullptr);
+  ASSERT_NE(menu, NULLHANDLE);
+  MENUITEM mi{};
+  mi.iPosition = MIT_END;
+  mi.afStyle = MIS_TEXT;
+  mi.id = 0x8004;
+  WinSendMsg(menu, MM_INSERTITEM, MPFROMP(&mi), MPFROMP("~Close"));
+  auto count = [&] { return SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, MPVOID, MPVOID)); };
+  auto idAt = [&](USHORT pos) { return SHORT1FROMMR(WinSendMsg(menu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(pos), MPVOID)); };
+
+  SetSystemMenu(menu);
+  ASSERT_EQ(count(), 2);
+  EXPECT_EQ(idAt(1), IDM_CREDITSEPARATOR);
+  SetSystemMenu(menu);
+  ASSERT_EQ(count(), 4);
+  EXPECT_EQ(idAt(2), IDM_CREDITS);
+  EXPECT_EQ(idAt(3), IDM_CREDITS);
+  MENUITEM got{};
+  WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(IDM_CREDITS, FALSE), MPFROMP(&got));
+  EXPECT_EQ(got.afStyle & MIS_TEXT, MIS_TEXT);
+  EXPECT_EQ(got.afAttribute & MIA_DISABLED, MIA_DISABLED);
+  char text[64] = "";
+  WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(IDM_CREDITS, sizeof text), MPFROMP(text));
+  EXPECT_STREQ(text, CREDIT_TEXT_1);
+  SetSystemMenu(menu);
+  EXPECT_EQ(count(), 4);
+  WinDestroyWindow(menu);
+}
+
+}  // namespace
+}  // namespace app_test
