@@ -43,7 +43,6 @@ constexpr PCSZ VERSION = "kliv 0.1.0\n";
 }  // namespace
 
 int KlivMain(int argc, char **argv) {
-  ULONG flFrame = FRAME_FLAGS;
   QMSG qmsg;
   HWND hwndClient = NULLHANDLE;
   HWND hwndFrame;
@@ -66,16 +65,10 @@ int KlivMain(int argc, char **argv) {
 
   QuerySomeInitialStuff();
   initdbcs();
-  WinRegisterClass(hab, CLIENT_CLASS, wpClient, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0);
+  RegisterClientClass();
 
-  hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_ANIMATE, &flFrame, CLIENT_CLASS, nullptr, 0, 0, ID_MAIN_RESOURCES,
-                                 &hwndClient);
+  hwndFrame = CreateMainWindow(&hwndClient);
   if (hwndFrame != NULLHANDLE) {
-    OldMainFrameWndProc = WinSubclassWindow(hwndFrame, NewMainFrameWndProc);
-    WinSetWindowText(hwndFrame, WindowData.WindowTitle);
-    TurnToFirstPage(hwndClient);
-    SetFramePos(hwndFrame);
-
     while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
 
     WinDestroyWindow(hwndFrame);
@@ -84,6 +77,20 @@ int KlivMain(int argc, char **argv) {
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
   return 0;
+}
+
+void RegisterClientClass() { WinRegisterClass(hab, CLIENT_CLASS, wpClient, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0); }
+
+HWND CreateMainWindow(HWND *phwndClient) {
+  ULONG flFrame = FRAME_FLAGS;
+  HWND hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_ANIMATE, &flFrame, CLIENT_CLASS, nullptr, 0, 0,
+                                      ID_MAIN_RESOURCES, phwndClient);
+  if (hwndFrame == NULLHANDLE) return NULLHANDLE;
+  OldMainFrameWndProc = WinSubclassWindow(hwndFrame, NewMainFrameWndProc);
+  WinSetWindowText(hwndFrame, WindowData.WindowTitle);
+  TurnToFirstPage(*phwndClient);
+  SetFramePos(hwndFrame);
+  return hwndFrame;
 }
 
 void QuerySomeInitialStuff() {

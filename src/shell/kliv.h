@@ -15,6 +15,12 @@ inline constexpr ULONG IDP_STATUSICON = 1007;
 int KlivMain(int argc, char **argv);
 
 void QuerySomeInitialStuff();
+void RegisterClientClass();
+
+// The main frame with its client, which runs the start-up dialog and builds
+// the notebook while it is created; then subclassed, titled, turned to the
+// first page, placed and shown. NULLHANDLE when the client could not be made.
+HWND CreateMainWindow(HWND *phwndClient);
 MRESULT wpClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT NewMainFrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -1,6 +1,6 @@
 // The start-up dialog run for real: the loader thread on fixture data files,
 // the logo time from a private profile, error boxes answered as a user would.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
 #include "content/loader.h"
 #include "shell/startup.h"

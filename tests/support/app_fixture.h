@@ -84,6 +84,19 @@ class AppTest : public ::testing::Test {
     return w->top->surface->At(x, y);
   }
 
+  // The main window as the program makes it.
+  bool StartProgram(HWND *phwndFrame, HWND *phwndClient) {
+    RegisterClientClass();
+    *phwndFrame = CreateMainWindow(phwndClient);
+    return *phwndFrame != NULLHANDLE;
+  }
+
+  // Dispatches what is waiting, painting included.
+  void Settle() {
+    QMSG qmsg;
+    for (int i = 0; i < 10000 && WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE); ++i) WinDispatchMsg(hab, &qmsg);
+  }
+
   // Runs every few milliseconds inside whatever loop runs, before boxes are answered.
   std::function<void()> onTick;
   // Each message box answered, as "title|text".

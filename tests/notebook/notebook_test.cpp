@@ -1,0 +1,248 @@
+// The main window run for real on fixture notebooks: the notebook's pages and
+// tabs, the page dialogs made on first selection, the layout rule on resize,
+// the tracking limits, and entries started from their lists.
+#include "support/app_fixture.h"
+
+#include "content/loader.h"
+#include "notebook/drawitem.h"
+#include "notebook/notebook.h"
+#include "notebook/page.h"
+
+#include <pm/frame.h>
+#include <pm/listbox.h>
+#include <pm/notebook.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace app_test {
+namespace {
+
+class NotebookTest : public AppTest {
+ protected:
+  void TearDown() override {
+    if (hwndFrame != NULLHANDLE) WinDestroyWindow(hwndFrame);
+    AppTest::TearDown();
+  }
+
+  // What main does up to its message loop, on the data file text given.
+  void Start(const std::string &data) {
+    program.Write("KLIV.DAT", data);
+    LogoTime("0");
+    Arguments({});
+    ASSERT_TRUE(StartProgram(&hwndFrame, &hwndClient));
+    hwndNB = WinWindowFromID(hwndClient, ID_NOTEBOOK);
+    ASSERT_NE(hwndNB, NULLHANDLE);
+    Settle();
+  }
+
+  PAGE_PTR Page(int n) {
+    PAGE_PTR p = top_page_ptr;
+    while (p != nullptr && n-- > 0) p = p->next;
+    return p;
+  }
+  ULONG PageId(int n) {
+    ULONG id = LONGFROMMR(WinSendMsg(hwndNB, BKM_QUERYPAGEID, MPFROMLONG(0), MPFROM2SHORT(BKA_FIRST, 0)));
+    while (n-- > 0) id = LONGFROMMR(WinSendMsg(hwndNB, BKM_QUERYPAGEID, MPFROMLONG(id), MPFROM2SHORT(BKA_NEXT, 0)));
+    return id;
+  }
+  SWP Pos(HWND hwnd) {
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    return swp;
+  }
+  // Waits, dispatching, until the file exists with content or 5 s have passed.
+  std::string WaitForFile(const std::string &path) {
+    for (int i = 0; i < 500; ++i) {
+      std::ifstream in(path);
+      std::stringstream s;
+      s << in.rdbuf();
+      if (!s.str().empty() && s.str().back() == '\n') return s.str();
+      Settle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "";
+  }
+
+  HWND hwndFrame = NULLHANDLE, hwndClient = NULLHANDLE, hwndNB = NULLHANDLE;
+};
+
+const std::string kTwoPages =
+    "PAGE \"Caption One\" \"Instructions one\" \"Status one\" \"Short\"\n"
+    "ITEM \"a\" \"\" \"\" \"Entry one\" \"\"\n"
+    "ITEM \"b\" \"\" \"\" \"Entry two\" \"\"\n"
+    "PAGE \"Caption Two\" \"Instructions two\" \"Status two\" \"A much wider tab\"\n"
+    "ITEM \"c\" \"\" \"\" \"Entry three\" \"\"\n";
+
+// Without pages the notebook is still made; turning to the first page
+// reports the internal error once.
+TEST_F(NotebookTest, EmptyNotebookReportsTheFirstPageOnce) {
+  Start("TITLE = \"Empty\"\n");
+  EXPECT_EQ(WindowData.LongestString, 0);
+  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0], "Error|Internal error occured, continuing.");
+  char title[64] = "";
+  WinQueryWindowText(hwndFrame, sizeof title, title);
+  EXPECT_STREQ(title, "Empty");
+}
+
+// One tab width for all, the widest button text in the notebook's font; the
+// first page's dialog exists, the second's only once it is selected, and a
+// second selection reuses it.
+TEST_F(NotebookTest, TabsAndPageDialogsOnFirstSelection) {
+  Start(kTwoPages);
+  HPS hps = WinGetPS(hwndNB);
+  LONG wide = GetStringSize(hps, "A much wider tab");
+  EXPECT_GT(wide, GetStringSize(hps, "Short"));
+  WinReleasePS(hps);
+  EXPECT_EQ(WindowData.LongestString, wide);
+  EXPECT_TRUE(boxes.empty());
+
+  HWND first = Page(0)->hwnd;
+  ASSERT_NE(first, NULLHANDLE);
+  EXPECT_EQ(Page(1)->hwnd, NULLHANDLE);
+  char text[64] = "";
+  WinQueryDlgItemText(first, ID_PAGE_CAPTION, sizeof text, text);
+  EXPECT_STREQ(text, "Caption One");
+  WinQueryDlgItemText(first, ID_PAGE_INSTRUCTIONS, sizeof text, text);
+  EXPECT_STREQ(text, "Instructions one");
+
+  WinSendMsg(hwndNB, BKM_TURNTOPAGE, MPFROMLONG(PageId(1)), MPVOID);
+  Settle();
+  HWND second = Page(1)->hwnd;
+  ASSERT_NE(second, NULLHANDLE);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndNB, BKM_QUERYPAGEWINDOWHWND, MPFROMLONG(PageId(1)), MPVOID)), second);
+  WinSendMsg(hwndNB, BKM_TURNTOPAGE, MPFROMLONG(PageId(0)), MPVOID);
+  Settle();
+  EXPECT_EQ(Page(0)->hwnd, first);
+}
+
+// Both templates: owner-drawn entries with empty texts, text-only entries
+// with their descriptions; the item handles are the entries.
+TEST_F(NotebookTest, BothTemplatesFillTheList) {
+  for (bool textOnly : {false, true}) {
+    SCOPED_TRACE(textOnly);
+    if (hwndFrame != NULLHANDLE) WinDestroyWindow(hwndFrame);
+    ReleaseModel();
+    Start((textOnly ? "LISTBOX TEXTONLY\n" : "") + kTwoPages);
+    HWND list = WinWindowFromID(Page(0)->hwnd, ID_PAGE_LISTBOX);
+    EXPECT_EQ((WinQueryWindowULong(list, QWL_STYLE) & LS_OWNERDRAW) != 0, !textOnly);
+    ASSERT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 2u);
+    char text[64] = "x";
+    WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(1, sizeof text), MPFROMP(text));
+    EXPECT_STREQ(text, textOnly ? "Entry two" : "");
+    EXPECT_EQ(PVOIDFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMSHORT(1), MPVOID)), Page(0)->items->next);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(0xFFFF), MPVOID)), 0);
+  }
+}
+
+// The layout rule from the client size, before and after a resize, also for
+// a client narrower than the tabs; a page made later gets the current values.
+TEST_F(NotebookTest, LayoutRuleFollowsTheClient) {
+  Start(kTwoPages);
+  auto check = [&](HWND dlg) {
+    SWP client = Pos(hwndClient);
+    EXPECT_EQ(WindowData.FrameCx, client.cx);
+    EXPECT_EQ(WindowData.FrameCy, client.cy);
+    LONG width = client.cx - WindowData.LongestString - WindowData.TabBuffer;
+    LONG captionY = client.cy - 2 * (WindowData.InstructionsHeight + WindowData.CaptionHeight);
+    EXPECT_EQ(WindowData.PanelEntryWidth, width);
+    EXPECT_EQ(WindowData.CaptionY, captionY);
+    EXPECT_EQ(WindowData.InstructionsY, captionY - WindowData.InstructionsHeight);
+    EXPECT_EQ(WindowData.ListboxHeight, captionY - WindowData.InstructionsHeight - 2);
+    SWP cap = Pos(WinWindowFromID(dlg, ID_PAGE_CAPTION));
+    SWP ins = Pos(WinWindowFromID(dlg, ID_PAGE_INSTRUCTIONS));
+    SWP list = Pos(WinWindowFromID(dlg, ID_PAGE_LISTBOX));
+    EXPECT_EQ(cap.x, 2);
+    EXPECT_EQ(cap.y, captionY);
+    EXPECT_EQ(ins.y, WindowData.InstructionsY);
+    EXPECT_EQ(list.x, 4);
+    EXPECT_EQ(list.y, 0);
+    EXPECT_EQ(list.cy, WindowData.ListboxHeight);
+    if (width > 0) {
+      EXPECT_EQ(cap.cx, width);
+    }
+    SWP nb = Pos(hwndNB);
+    EXPECT_EQ(nb.cx, client.cx);
+    EXPECT_EQ(nb.cy, client.cy);
+  };
+  EXPECT_GT(WindowData.CaptionHeight, 0);
+  check(Page(0)->hwnd);
+
+  SWP frame = Pos(hwndFrame);
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, frame.cx + 50, frame.cy + 30, SWP_SIZE);
+  Settle();
+  check(Page(0)->hwnd);
+
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, WindowData.LongestString, frame.cy, SWP_SIZE);
+  Settle();
+  EXPECT_LT(WindowData.PanelEntryWidth, 0);
+  check(Page(0)->hwnd);
+
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, frame.cx, frame.cy, SWP_SIZE);
+  Settle();
+  WinSendMsg(hwndNB, BKM_TURNTOPAGE, MPFROMLONG(PageId(1)), MPVOID);
+  Settle();
+  check(Page(1)->hwnd);
+}
+
+TEST_F(NotebookTest, TrackingLimitsComeFromTheLayoutSettings) {
+  Start(kTwoPages);
+  TRACKINFO ti{};
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(hwndFrame, WM_QUERYTRACKINFO, MPFROMLONG(TF_MOVE), MPFROMP(&ti))));
+  EXPECT_EQ(ti.ptlMinTrackSize.x, WindowData.MinCx);
+  EXPECT_EQ(ti.ptlMinTrackSize.y, WindowData.MinCy);
+  EXPECT_EQ(ti.ptlMaxTrackSize.x, WindowData.MaxCx);
+  EXPECT_EQ(ti.ptlMaxTrackSize.y, WindowData.MaxCy);
+  EXPECT_GT(WindowData.MaxCx, WindowData.MinCx);
+}
+
+// Enter on the selected entry starts its program with its parameters in its
+// working directory; a program that cannot be found is named in the box; Esc
+// leaves the page as it is.
+TEST_F(NotebookTest, EntriesStartAndFailuresNameTheProgram) {
+  std::string script = program.Write("record.sh", "#!/bin/sh\necho \"$PWD $*\" > \"$1\"\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  std::filesystem::create_directories(program.path() / "wd");
+  std::string marker = program / "marker";
+  Start("PAGE \"P\" \"i\" \"s\" \"T\"\n"
+        "ITEM \"" + script + "\" \"" + marker + " two\" \"\" \"Recorder\" \"" + (program / "wd") + "\"\n"
+        "ITEM \"no-such-program-kliv\" \"\" \"\" \"Missing\" \"\"\n");
+  HWND dlg = Page(0)->hwnd;
+  HWND list = WinWindowFromID(dlg, ID_PAGE_LISTBOX);
+  WinSendMsg(dlg, WM_CONTROL, MPFROM2SHORT(ID_PAGE_LISTBOX, LN_ENTER), MPFROMHWND(list));
+  EXPECT_EQ(WaitForFile(marker), (program / "wd") + " " + marker + " two\n");
+  EXPECT_TRUE(boxes.empty());
+
+  WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
+  WinSendMsg(dlg, WM_CONTROL, MPFROM2SHORT(ID_PAGE_LISTBOX, LN_ENTER), MPFROMHWND(list));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0],
+            "Error|Unable to find the file you selected (no-such-program-kliv). It may not be installed, or it may "
+            "be installed incorrectly.");
+
+  WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(1, FALSE));
+  Settle();
+  EXPECT_TRUE(WinIsWindowVisible(dlg));
+  EXPECT_EQ(Page(0)->hwnd, dlg);
+}
+
+// A name too long for the sentence is cut, marked, and the sentence kept whole.
+TEST(LaunchFailureText, OverlongProgramIsCut) {
+  const char format[] = "Unable to find (%s). It may not be installed.";
+  char text[64];
+  FormatLaunchFailure(format, "short", text, sizeof text);
+  EXPECT_STREQ(text, "Unable to find (short). It may not be installed.");
+  std::string longName(200, 'x');
+  FormatLaunchFailure(format, longName.c_str(), text, sizeof text);
+  std::string got = text;
+  EXPECT_EQ(got.size(), 63u);
+  EXPECT_EQ(got.substr(0, 16), "Unable to find (");
+  EXPECT_EQ(got.substr(got.size() - 30), "...). It may not be installed.");
+}
+
+}  // namespace
+}  // namespace app_test
