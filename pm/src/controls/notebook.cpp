@@ -194,7 +194,8 @@ MRESULT QueryPageCount(const NotebookState &book, ULONG fromId, USHORT range) {
 bool SetPageWindow(NotebookState &book, ULONG id, HWND window) {
   NotebookPage *page = FindPageMut(book, id);
   if (!page) return false;
-  if (window != NULLHANDLE && (window == book.hwnd || !WinIsWindow(0, window))) return false;
+  // The notebook itself or a window it lies in cannot become one of its pages.
+  if (window != NULLHANDLE && (!WinIsWindow(0, window) || WinIsChild(book.hwnd, window))) return false;
   if (page->window != NULLHANDLE && page->window != window && WinIsWindow(0, page->window))
     WinShowWindow(page->window, FALSE);
   page->window = window;

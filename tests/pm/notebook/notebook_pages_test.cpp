@@ -62,9 +62,14 @@ TEST_F(NotebookTest, PageDataIsPointerSizedAndUnknownPagesAnswerMinusOne) {
   }
   for (ULONG msg : {BKM_SETPAGEDATA, BKM_SETTABTEXT, BKM_SETSTATUSLINETEXT, BKM_SETPAGEWINDOWHWND, BKM_TURNTOPAGE})
     EXPECT_EQ(LONGFROMMR(WinSendMsg(book, msg, MPFROMLONG(id + 1), MPVOID)), FALSE) << msg;
-  // A window handle that is no window is refused, and so is the notebook itself.
-  EXPECT_FALSE(LONGFROMMR(WinSendMsg(book, BKM_SETPAGEWINDOWHWND, MPFROMLONG(id), MPFROMHWND(0x7777))));
-  EXPECT_FALSE(LONGFROMMR(WinSendMsg(book, BKM_SETPAGEWINDOWHWND, MPFROMLONG(id), MPFROMHWND(book))));
+  // A handle that is no window is refused, and so are the notebook and the
+  // window it lies in, which stay as they were.
+  HWND before = PageWindow(book, id);
+  for (HWND bad : {HWND{0x7777}, book, owner})
+    EXPECT_FALSE(LONGFROMMR(WinSendMsg(book, BKM_SETPAGEWINDOWHWND, MPFROMLONG(id), MPFROMHWND(bad)))) << bad;
+  EXPECT_EQ(PageWindow(book, id), before);
+  EXPECT_TRUE(WinIsWindowVisible(owner));
+  EXPECT_TRUE(WinIsWindowVisible(book));
 }
 
 TEST_F(NotebookTest, TextsAreCopiedAndReadBackWithinTheBuffer) {
