@@ -18,3 +18,4 @@
 #include <pm/accel.h>
 #include <pm/frame.h>
 #include <pm/menu.h>
+#include <pm/help.h>

@@ -1,0 +1,99 @@
+// A thread on the headless display with a fixture help library found along
+// HELP, and windows to press F1 in.
+#pragma once
+
+#include "display/headless.h"
+#include "support/msgseq.h"
+#include "support/scratch.h"
+
+#include <pm/gpi.h>
+#include <pm/help.h>
+#include <pm/win.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace helptest {
+
+inline constexpr const char *kFixtureLibrary =
+    ":title Fixture Library Title\n"
+    ":panel 1000 General Help\n"
+    "How to use the notebook.\n"
+    ":panel 2000 List Help\n"
+    "The list of entries.\n";
+
+inline MRESULT PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_PAINT) {
+    RECTL rcl;
+    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rcl);
+    WinFillRect(hps, &rcl, CLR_PALEGRAY);
+    WinEndPaint(hps);
+    return nullptr;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("PM_DISPLAY", "headless", 1);
+    setenv("PM_SCREEN", "1024x768", 1);
+    unsetenv("PM_SNAPSHOT");
+    hab = WinInitialize(0);
+    hmq = WinCreateMsgQueue(hab, 0);
+    ASSERT_NE(hmq, NULLHANDLE);
+    ASSERT_TRUE(WinRegisterClass(hab, "HelpTestWindow", PlainProc, 0, 8));
+    scratch.Write("lib/TEST.HLP", kFixtureLibrary);
+    // The first directory does not exist: HELP is a list searched in order.
+    help.emplace("HELP", (scratch / "missing") + ":" + (scratch / "lib"));
+  }
+  void TearDown() override {
+    help.reset();
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+  }
+
+ public:
+  HELPINIT Init(PHELPTABLE table, const char *library = "TEST.HLP") {
+    HELPINIT init{};
+    init.cb = 44;
+    init.phtHelpTable = table;
+    init.pszHelpWindowTitle = const_cast<PSZ>("KLIV Help");
+    init.pszHelpLibraryName = const_cast<PSZ>(library);
+    return init;
+  }
+
+  HWND Top(ULONG id, HWND owner = NULLHANDLE, LONG x = 10, LONG y = 10) {
+    return WinCreateWindow(HWND_DESKTOP, "HelpTestWindow", "top", WS_VISIBLE, x, y, 300, 200, owner, HWND_TOP,
+                           id, nullptr, nullptr);
+  }
+  HWND Child(HWND parent, ULONG id) {
+    return WinCreateWindow(parent, "HelpTestWindow", nullptr, WS_VISIBLE, 10, 10, 50, 30, parent, HWND_TOP,
+                           id, nullptr, nullptr);
+  }
+
+  // Presses F1 in hwnd as the user would: hwnd has the focus.
+  void PressF1In(HWND hwnd) {
+    WinSetFocus(HWND_DESKTOP, hwnd);
+    msgseq::Pump(hab);
+    pm::HeadlessKey(VK_F1);
+    msgseq::Pump(hab);
+  }
+
+  // The title of the window that has the focus, the help window after a request.
+  std::string FocusTitle() {
+    CHAR text[256] = "";
+    WinQueryWindowText(WinQueryFocus(HWND_DESKTOP), sizeof text, text);
+    return text;
+  }
+
+  HAB hab = NULLHANDLE;
+  HMQ hmq = NULLHANDLE;
+  kliv::test::ScratchDir scratch;
+  std::optional<kliv::test::ScopedEnv> help;
+};
+
+}  // namespace helptest
