@@ -1,0 +1,170 @@
+// What the help window draws: the panel's text inside the text area, wrapped
+// to its width, preformatted lines in a fixed-pitch font, and scrolling.
+#include "help_fixture.h"
+
+#include "display/display.h"
+#include "gpi/colors.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using helptest::HelpTest;
+
+HELPTABLE table[] = {{1, nullptr, 1000}, {0, nullptr, 0}};
+
+struct Band {
+  LONG bottom, top, left, right;  // desktop pels holding ink
+};
+
+class HelpWindowPaint : public HelpTest {
+ protected:
+  // Shows panel 1000 of a library made of text and gives the help window.
+  HWND Show(const std::string &text) {
+    scratch.Write("lib/PAINT.HLP", ":panel 1000 Painted\n" + text);
+    init = Init(table, "PAINT.HLP");
+    instance = WinCreateHelpInstance(hab, &init);
+    EXPECT_NE(instance, NULLHANDLE);
+    WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(1000), MPVOID);
+    msgseq::Pump(hab);
+    return WinQueryFocus(HWND_DESKTOP);
+  }
+  void TearDown() override {
+    if (instance != NULLHANDLE) WinDestroyHelpInstance(instance);
+    HelpTest::TearDown();
+  }
+
+  // The text area of the help window in desktop pels: inside the border, below
+  // the title bar, left of the scroll bar.
+  RECTL TextArea(HWND hwnd) {
+    SWP swp;
+    WinQueryWindowPos(hwnd, &swp);
+    LONG titleCy = std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), 16);
+    LONG scrollCx = std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), 12);
+    return {swp.x + 1, swp.y + 1, swp.x + swp.cx - 1 - scrollCx, swp.y + swp.cy - 1 - titleCy};
+  }
+
+  static pm::Pel Rgb(LONG colour) {
+    return *pm::ResolveColor(pm::PsAttributes{}, colour, pm::ColorRole::Foreground);
+  }
+
+  // Rows of ink in area, top first, grouped into bands of touching rows.
+  static std::vector<Band> InkBands(const RECTL &area) {
+    const pm::Surface &desktop = pm::DisplayDesktop();
+    pm::Pel paper = Rgb(SYSCLR_WINDOW);
+    std::vector<Band> bands;
+    bool inBand = false;
+    for (LONG y = area.yTop - 1; y >= area.yBottom; --y) {
+      LONG left = area.xRight, right = area.xLeft - 1;
+      for (LONG x = area.xLeft; x < area.xRight; ++x) {
+        if (desktop.At(x, y) == paper) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      if (right < left) {
+        inBand = false;
+        continue;
+      }
+      if (!inBand) bands.push_back({y, y, left, right});
+      Band &b = bands.back();
+      b.bottom = y;
+      b.left = std::min(b.left, left);
+      b.right = std::max(b.right, right);
+      inBand = true;
+    }
+    return bands;
+  }
+
+  static std::vector<pm::Pel> Pels(const RECTL &area) {
+    std::vector<pm::Pel> pels;
+    for (LONG y = area.yBottom; y < area.yTop; ++y)
+      for (LONG x = area.xLeft; x < area.xRight; ++x) pels.push_back(pm::DisplayDesktop().At(x, y));
+    return pels;
+  }
+
+  HELPINIT init{};
+  HWND instance = NULLHANDLE;
+};
+
+TEST_F(HelpWindowPaint, BlocksAreDrawnBelowTheTitle) {
+  HWND hwnd = Show(
+      ":h Heading\n"
+      "A paragraph.\n"
+      ":li An item\n");
+  RECTL area = TextArea(hwnd);
+  std::vector<Band> bands = InkBands(area);
+  ASSERT_EQ(bands.size(), 3u);
+  // Top down, each below the last; the item is indented past its bullet.
+  EXPECT_GT(bands[0].bottom, bands[1].top);
+  EXPECT_GT(bands[1].bottom, bands[2].top);
+  EXPECT_LT(bands[0].left, bands[2].left);
+  EXPECT_GT(bands[0].top - bands[0].bottom, bands[1].top - bands[1].bottom - 2);  // the heading is no smaller
+  // The short panel leaves the lower half of the window clean.
+  EXPECT_GT(bands[2].bottom, (area.yBottom + area.yTop) / 2);
+
+  SWP swp;
+  WinQueryWindowPos(hwnd, &swp);
+  EXPECT_EQ(pm::DisplayDesktop().At(swp.x + 3, swp.y + swp.cy - 3), Rgb(SYSCLR_ACTIVETITLE));
+}
+
+TEST_F(HelpWindowPaint, PreformattedLinesUseAFixedPitchFont) {
+  HWND hwnd = Show(
+      "iiiiiiiiiiiiiiii\n"
+      "\n"
+      "WWWWWWWWWWWWWWWW\n"
+      ":pre\n"
+      "iiiiiiiiiiiiiiii\n"
+      "WWWWWWWWWWWWWWWW\n"
+      ":endpre\n");
+  std::vector<Band> bands = InkBands(TextArea(hwnd));
+  ASSERT_EQ(bands.size(), 4u);
+  auto width = [](const Band &b) { return b.right - b.left + 1; };
+  EXPECT_GT(width(bands[1]), 2 * width(bands[0]));   // proportional
+  EXPECT_NEAR(width(bands[2]), width(bands[3]), 3);  // fixed pitch
+}
+
+TEST_F(HelpWindowPaint, ParagraphsWrapInsideTheTextArea) {
+  std::string words;
+  for (int i = 0; i < 150; ++i) words += "wrapping words ";
+  HWND hwnd = Show(words + "\n");
+  RECTL area = TextArea(hwnd);
+  std::vector<Band> bands = InkBands(area);
+  ASSERT_GT(bands.size(), 5u);
+  for (const Band &b : bands) EXPECT_LT(b.right, area.xRight - 4);
+}
+
+TEST_F(HelpWindowPaint, KeysAndTheScrollBarScrollTheText) {
+  std::string lines = ":pre\n";
+  for (int i = 0; i < 200; ++i) lines += "line " + std::to_string(i) + "\n";
+  HWND hwnd = Show(lines + ":endpre\n");
+  RECTL area = TextArea(hwnd);
+  std::vector<pm::Pel> top = Pels(area);
+
+  pm::HeadlessKey(VK_PAGEDOWN);
+  msgseq::Pump(hab);
+  std::vector<pm::Pel> paged = Pels(area);
+  EXPECT_NE(paged, top);
+  pm::HeadlessKey(VK_HOME);
+  msgseq::Pump(hab);
+  EXPECT_EQ(Pels(area), top);
+
+  // A click in the trough below the thumb pages as Page Down does.
+  SWP swp;
+  WinQueryWindowPos(hwnd, &swp);
+  LONG scrollCx = std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), 12);
+  pm::HeadlessClick(area.xRight + scrollCx / 2, area.yBottom + 40);
+  msgseq::Pump(hab);
+  EXPECT_EQ(Pels(area), paged);
+
+  // At the end the text stops: a further line down changes nothing.
+  pm::HeadlessKey(VK_END);
+  msgseq::Pump(hab);
+  std::vector<pm::Pel> end = Pels(area);
+  EXPECT_NE(end, top);
+  pm::HeadlessKey(VK_DOWN);
+  msgseq::Pump(hab);
+  EXPECT_EQ(Pels(area), end);
+}
+
+}  // namespace
