@@ -27,6 +27,21 @@ constexpr ULONG kRepeatMs = 60;
 
 ListBoxState *StateOf(HWND hwnd) { return static_cast<ListBoxState *>(WinQueryWindowPtr(hwnd, kStateWord)); }
 
+// Keeps the record alive while the procedure uses it; the last use of a
+// record whose window is gone releases it.
+class StateUse {
+ public:
+  explicit StateUse(ListBoxState *state) : state_(state) { ++state_->depth; }
+  ~StateUse() {
+    if (--state_->depth == 0 && state_->dead) std::unique_ptr<ListBoxState> release(state_);
+  }
+  StateUse(const StateUse &) = delete;
+  StateUse &operator=(const StateUse &) = delete;
+
+ private:
+  ListBoxState *state_;
+};
+
 // An index from a message parameter: the 16-bit LIT_* forms count as the
 // negative values, anything else is a signed 32-bit index, so that lists
 // longer than 32767 items stay addressable.
@@ -292,6 +307,7 @@ MRESULT ListboxButtonDown(ListBoxState &state, POINTL ptl, bool doubleClick) {
   if (index == LIT_NONE) return MRFROMLONG(TRUE);
   ShowItem(state, index);
   Select(state, index, true);
+  if (state.dead) return MRFROMLONG(TRUE);
   if (doubleClick) {
     Notify(state, LN_ENTER);
     return MRFROMLONG(TRUE);
@@ -399,34 +415,32 @@ MRESULT ListboxChar(ListBoxState &state, HWND hwnd, ULONG msg, MPARAM mp1, MPARA
 // ---------------------------------------------------------------- life
 
 MRESULT ListboxCreate(HWND hwnd, const CREATESTRUCT *create) {
-  auto state = std::make_unique<ListBoxState>();
-  state->hwnd = hwnd;
-  state->id = static_cast<USHORT>(create ? create->id : WinQueryWindowUShort(hwnd, QWS_ID));
-  state->style = create ? create->flStyle : WinQueryWindowULong(hwnd, QWL_STYLE);
-  state->itemHeight = FontItemHeight(hwnd);
-  if (!WinSetWindowPtr(hwnd, kStateWord, state.get())) return MRFROMLONG(TRUE);
-  ListBoxState *s = state.release();
-  if (s->OwnerDraw()) {
-    // The owner is asked once; its answer holds for every item.
-    HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-    if (owner != NULLHANDLE) {
-      ULONG answer = LONGFROMMR(WinSendMsg(owner, WM_MEASUREITEM, MPFROMSHORT(s->id), MPFROMSHORT(0)));
-      if (StateOf(hwnd) != s) return MRFROMLONG(TRUE);
-      if (LOUSHORT(answer) != 0) {
-        s->itemHeight = LOUSHORT(answer);
-        s->heightFixed = true;
-      }
-      s->ownerWidth = HIUSHORT(answer);
-    }
+  auto owned = std::make_unique<ListBoxState>();
+  owned->hwnd = hwnd;
+  owned->id = static_cast<USHORT>(create ? create->id : WinQueryWindowUShort(hwnd, QWS_ID));
+  owned->style = create ? create->flStyle : WinQueryWindowULong(hwnd, QWL_STYLE);
+  owned->itemHeight = FontItemHeight(hwnd);
+  if (!WinSetWindowPtr(hwnd, kStateWord, owned.get())) return MRFROMLONG(TRUE);
+  ListBoxState *state = owned.release();
+  if (!state->OwnerDraw()) return nullptr;
+  // The owner is asked once; its answer holds for every item.
+  HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+  if (owner == NULLHANDLE) return nullptr;
+  StateUse use(state);
+  ULONG answer = LONGFROMMR(WinSendMsg(owner, WM_MEASUREITEM, MPFROMSHORT(state->id), MPFROMSHORT(0)));
+  if (state->dead) return MRFROMLONG(TRUE);
+  if (LOUSHORT(answer) != 0) {
+    state->itemHeight = LOUSHORT(answer);
+    state->heightFixed = true;
   }
+  state->ownerWidth = HIUSHORT(answer);
   return nullptr;
 }
 
-void ListboxDestroy(HWND hwnd) {
-  std::unique_ptr<ListBoxState> state(StateOf(hwnd));
-  if (!state) return;
-  StopTracking(*state);
-  WinSetWindowPtr(hwnd, kStateWord, nullptr);
+void ListboxDestroy(ListBoxState &state) {
+  StopTracking(state);
+  WinSetWindowPtr(state.hwnd, kStateWord, nullptr);
+  state.dead = true;
 }
 
 void ListboxPresParamChanged(ListBoxState &state, ULONG id) {
@@ -443,9 +457,10 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CREATE) return ListboxCreate(hwnd, static_cast<const CREATESTRUCT *>(PVOIDFROMMP(mp2)));
   ListBoxState *state = StateOf(hwnd);
   if (!state) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  StateUse use(state);
   switch (msg) {
     case WM_DESTROY:
-      ListboxDestroy(hwnd);
+      ListboxDestroy(*state);
       return nullptr;
     case WM_PAINT: {
       RECTL rcl{0, 0, 0, 0};

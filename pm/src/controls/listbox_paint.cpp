@@ -146,9 +146,11 @@ void DrawOneItem(ListBoxState &state, HPS hps, LONG index, const RECTL &rcl, con
       answered = LONGFROMMR(WinSendMsg(owner, WM_DRAWITEM, MPFROMSHORT(state.id), MPFROMP(&item))) != 0;
       GpiRestorePS(hps, -1);
     }
+    if (state.dead) return;
     if (answered && item.fsState) InvertRect(hps, Intersect(item.rclItem, rcl));
   }
-  if (!answered) DrawItemText(state, hps, index, rcl, colors);
+  // The owner may have taken the item away meanwhile.
+  if (!answered && index < state.Count()) DrawItemText(state, hps, index, rcl, colors);
   if (selected) {
     state.shownSelected = index;
   } else if (state.shownSelected == index) {
@@ -287,6 +289,7 @@ void PaintListBox(ListBoxState &state, HPS hps, const RECTL &rclPaint) {
       break;
     }
     DrawOneItem(state, hps, static_cast<LONG>(index), ItemRect(state, static_cast<LONG>(index)), colors);
+    if (state.dead) return;
   }
 }
 

@@ -44,6 +44,11 @@ struct ListBoxState {
   ScrollPart pressed = ScrollPart::None;
   LONG grab = 0;  // thumb dragging: where along the thumb it was taken
   POINTL lastMouse{0, 0};
+  // The owner may destroy the list box while it handles a notification or
+  // draws an item: the record then outlives WM_DESTROY until the outermost
+  // call of the procedure returns, and every path checks dead after sending.
+  int depth = 0;
+  bool dead = false;
 
   bool OwnerDraw() const { return (style & LS_OWNERDRAW) != 0; }
   bool HorzScroll() const { return (style & LS_HORZSCROLL) != 0; }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct OwnerConfig {
   OwnerAnswer answer = OwnerAnswer::DrawAndMoveRect;
   std::vector<OWNERITEM> drawn;  // every record as received
   std::vector<std::string> drawnFonts;
+  // Runs first for every message, for owners that act on what they receive.
+  std::function<void(ULONG msg, MPARAM mp1, MPARAM mp2)> hook;
 };
 
 inline OwnerConfig &Owner() {
@@ -46,6 +49,7 @@ inline OwnerConfig &Owner() {
 inline MRESULT OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   OwnerConfig &owner = Owner();
   if (owner.sequence) msgseq::Record(*owner.sequence, hwnd, msg, mp1, mp2);
+  if (owner.hook) owner.hook(msg, mp1, mp2);
   switch (msg) {
     case WM_MEASUREITEM:
       return MRFROMLONG(static_cast<ULONG>(owner.measure));

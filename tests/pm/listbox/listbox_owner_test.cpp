@@ -151,5 +151,46 @@ TEST_F(ListBoxTest, AListBoxThatDrawsItselfShowsTheTextInItsFont) {
   EXPECT_FALSE(owner.Contains(WM_DRAWITEM));
 }
 
+TEST_F(ListBoxTest, AnOwnerMayDestroyOrEmptyTheListWhileItIsTold) {
+  struct Case {
+    const char *name;
+    ULONG when;
+    bool destroy;  // else delete every item
+  };
+  const Case cases[] = {
+      {"destroyed on LN_SELECT", WM_CONTROL, true},
+      {"destroyed while drawing", WM_DRAWITEM, true},
+      {"emptied while drawing", WM_DRAWITEM, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND list = MakeList(LS_OWNERDRAW);
+    Fill(list, 30);
+    msgseq::Pump(hab);
+    Owner().answer = OwnerAnswer::LeaveToListBox;
+    Owner().hook = [&](ULONG msg, MPARAM, MPARAM) {
+      if (msg != c.when) return;
+      Owner().hook = nullptr;
+      if (c.destroy) {
+        WinDestroyWindow(list);
+      } else {
+        WinSendMsg(list, LM_DELETEALL, MPVOID, MPVOID);
+      }
+    };
+    // A click selects (LN_SELECT) and the selected row is drawn.
+    WinInvalidateRect(list, nullptr, FALSE);
+    Click(50, kAreaTop - 10);
+    msgseq::Pump(hab);
+    EXPECT_EQ(WinIsWindow(hab, list), c.destroy ? FALSE : TRUE);
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+    if (!c.destroy) {
+      EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 0u);
+    }
+    Owner().hook = nullptr;
+    WinDestroyWindow(list);
+    msgseq::Pump(hab);
+  }
+}
+
 }  // namespace
 }  // namespace lbtest
