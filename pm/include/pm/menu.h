@@ -7,16 +7,12 @@
 
 inline constexpr PCSZ WC_MENU = "#4";
 
-// Menu styles.
-inline constexpr ULONG MS_ACTIONBAR = 0x0001;
+// Menu styles: without a style a menu is a pull-down.
 inline constexpr ULONG MS_TITLEBUTTON = 0x0002;
-inline constexpr ULONG MS_VERTICALFLIP = 0x0004;
 
 // Item styles.
 inline constexpr USHORT MIS_TEXT = 0x0001;
-inline constexpr USHORT MIS_BITMAP = 0x0002;
 inline constexpr USHORT MIS_SEPARATOR = 0x0004;
-inline constexpr USHORT MIS_OWNERDRAW = 0x0008;
 inline constexpr USHORT MIS_SUBMENU = 0x0010;
 inline constexpr USHORT MIS_SYSCOMMAND = 0x0040;
 inline constexpr USHORT MIS_HELP = 0x0080;
@@ -39,10 +35,10 @@ inline constexpr SHORT MIT_ERROR = -1;
 inline constexpr ULONG MM_INSERTITEM = 0x0180;          // mp1 PMENUITEM, mp2 text: position or MIT_ERROR
 inline constexpr ULONG MM_DELETEITEM = 0x0181;          // mp1 (id, fIncludeSubmenus): items left
 inline constexpr ULONG MM_QUERYITEM = 0x0182;           // mp1 (id, fIncludeSubmenus), mp2 PMENUITEM: TRUE if found
-inline constexpr ULONG MM_SETITEM = 0x0183;
+inline constexpr ULONG MM_SETITEM = 0x0183;            // mp1 (0, fIncludeSubmenus), mp2 PMENUITEM: TRUE if found
 inline constexpr ULONG MM_QUERYITEMCOUNT = 0x0184;      // the number of items
 inline constexpr ULONG MM_STARTMENUMODE = 0x0185;       // mp1 (fShowSubmenu, fResumeMenu): opens by keyboard
-inline constexpr ULONG MM_ENDMENUMODE = 0x0186;
+inline constexpr ULONG MM_ENDMENUMODE = 0x0186;         // closes an open pull-down without a choice
 inline constexpr ULONG MM_REMOVEITEM = 0x0188;          // like MM_DELETEITEM, the submenu is kept
 inline constexpr ULONG MM_QUERYITEMTEXT = 0x018B;       // mp1 (id, cchMax), mp2 buffer: bytes copied
 inline constexpr ULONG MM_QUERYITEMTEXTLENGTH = 0x018C;

@@ -259,6 +259,20 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MM_DELETEITEM: return MenuDeleteItem(hwnd, id, withSubmenus, true);
     case MM_REMOVEITEM: return MenuDeleteItem(hwnd, id, withSubmenus, false);
     case MM_QUERYITEM: return MenuQueryItem(hwnd, id, withSubmenus, static_cast<MENUITEM *>(PVOIDFROMMP(mp2)));
+    case MM_SETITEM: {
+      // The item named by the record's id takes its style, attributes,
+      // submenu and handle; its text and position stay.
+      const auto *item = static_cast<const MENUITEM *>(PVOIDFROMMP(mp2));
+      if (!item) return MRFROMLONG(FALSE);
+      Found found = FindItem(hwnd, item->id, withSubmenus);
+      MenuEntry *entry = EntryOf(found);
+      if (!entry) return MRFROMLONG(FALSE);
+      const SHORT position = entry->item.iPosition;
+      entry->item = *item;
+      entry->item.iPosition = position;
+      Relayout(found.menu);
+      return MRFROMLONG(TRUE);
+    }
     case MM_QUERYITEMCOUNT: return MRFROMLONG(data->items.size());
     case MM_ITEMIDFROMPOSITION: {
       const SHORT position = static_cast<SHORT>(SHORT1FROMMP(mp1));
@@ -295,6 +309,9 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       Relayout(hwnd);
       return MRFROMLONG(TRUE);
     }
+    case MM_ENDMENUMODE:
+      data->endRequested = true;
+      return MRFROMLONG(TRUE);
     case MM_STARTMENUMODE:
       if (StyleOf(hwnd) & MS_TITLEBUTTON) OpenTitleButton(hwnd, true);
       return MRFROMLONG(TRUE);

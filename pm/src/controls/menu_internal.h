@@ -17,6 +17,7 @@ struct MenuEntry {
 struct MenuData {
   std::vector<MenuEntry> items;
   int selected = -1;  // highlighted item, -1 for none
+  bool endRequested = false;  // MM_ENDMENUMODE while the menu is open
 };
 
 MenuData *MenuDataOf(HWND menu);

@@ -79,6 +79,7 @@ void RunPulldown(HWND menu, HWND owner, USHORT idItem, POINTL anchor, bool byKey
   LONG y = anchor.y - size.cy;
   if (y < 0) y = 0;
   data->selected = byKeyboard ? NextSelectable(*data, -1, 1) : -1;
+  data->endRequested = false;
   WinSetWindowPos(menu, HWND_TOP, x, y, size.cx, size.cy, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
   WinSetCapture(HWND_DESKTOP, menu);
 
@@ -144,6 +145,9 @@ void RunPulldown(HWND menu, HWND owner, USHORT idItem, POINTL anchor, bool byKey
       continue;
     }
     WinDispatchMsg(hab, &qmsg);
+    data = MenuDataOf(menu);
+    if (!data) return;
+    if (data->endRequested) break;
   }
 
   if (WinQueryCapture(HWND_DESKTOP) == menu) WinSetCapture(HWND_DESKTOP, NULLHANDLE);

@@ -284,6 +284,32 @@ TEST_F(SystemMenuTest, DisabledItemsCannotBeChosen) {
   WinDestroyWindow(frame);
 }
 
+MRESULT EndingOwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (ownerMessages && (msg == WM_MENUEND || msg == WM_SYSCOMMAND || msg == WM_COMMAND)) {
+    msgseq::Record(*ownerMessages, hwnd, msg, mp1, mp2);
+  }
+  // Asks the open menu, from a message handled while it runs, to close.
+  if (msg == WM_INITMENU) WinPostMsg(hwnd, WM_USER, mp2, MPVOID);
+  if (msg == WM_USER) {
+    WinSendMsg(HWNDFROMMP(mp1), MM_ENDMENUMODE, MPFROMLONG(TRUE), MPVOID);
+    return nullptr;
+  }
+  return oldFrameProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(SystemMenuTest, EndMenuModeClosesAnOpenMenuWithoutAChoice) {
+  HWND frame = DialogFrame();
+  ASSERT_NE(frame, NULLHANDLE);
+  WinSubclassWindow(frame, EndingOwnerProc);
+  HWND menu = Pulldown(frame);
+  WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU), MPVOID);
+  msgseq::Pump(hab);
+  EXPECT_FALSE(WinIsWindowVisible(menu));
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+  EXPECT_TRUE(msgseq::Matches(owner, {{WM_SYSCOMMAND, Mp1, MPFROMSHORT(SC_SYSMENU)}, {WM_MENUEND, Sent}}));
+  WinDestroyWindow(frame);
+}
+
 TEST_F(SystemMenuTest, RestoreIsOfferedOnlyWhenMinimised) {
   HWND frame = MainFrame();
   ASSERT_NE(frame, NULLHANDLE);
