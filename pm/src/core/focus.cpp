@@ -110,8 +110,10 @@ BOOL WinSetFocus(HWND, HWND hwndSetFocus) {
     MoveFocus(NULLHANDLE);
     return TRUE;
   }
+  // A hidden window may take the focus, as a notebook page does while it is
+  // selected and before it is shown; a disabled one may not.
   Window *w = FindRealWindow(hwndSetFocus);
-  if (!w || w->queue->Owner() != std::this_thread::get_id() || !CanTakeFocus(*w)) return FALSE;
+  if (!w || w->queue->Owner() != std::this_thread::get_id() || !WindowTakesInput(*w)) return FALSE;
   MoveFocus(hwndSetFocus);
   return TRUE;
 }

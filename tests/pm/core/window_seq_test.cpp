@@ -248,6 +248,19 @@ TEST_F(WindowTest, DisabledHiddenOrDestroyedWindowsGiveUpTheFocus) {
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), NULLHANDLE);
 }
 
+// A notebook gives the focus to a page's list box while the page is still
+// hidden, just before it shows the page.
+TEST_F(WindowTest, AHiddenWindowMayTakeTheFocus) {
+  HWND top = Top(0, 0, 100, 100);
+  HWND page = Child(top, 1, 0, 0, 50, 50);
+  HWND list = Child(page, 1002, 0, 0, 40, 40);
+  Settle();
+  WinShowWindow(page, FALSE);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, list));
+  WinShowWindow(page, TRUE);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), list);
+}
+
 MRESULT TextKeepingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   // A control that keeps its text itself, in upper case.
   static std::string kept;
