@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the display tests that need a real X server: an Xvfb server of its own,
+# Runs the display tests and the end-to-end test of kliv that need a real X server: an Xvfb server of its own,
 # SDL on it, xdotool sending the input and xwd reading back what is shown.
 # BUILD_DIR as for build.sh; the build is brought up to date first.
 set -euo pipefail
@@ -10,5 +10,7 @@ unset WAYLAND_DISPLAY
 # The test keeps off any session bus of the developer's (SDL would talk to it about input methods).
 export SDL_VIDEODRIVER=x11 KLIV_XVFB=1 DBUS_SESSION_BUS_ADDRESS=disabled:
 # A hang must fail the run, not hold CI until its own limit.
-exec timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
-  "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1
+xvfb() { timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
+xvfb "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1
+# The whole program, clicked through as a user would.
+xvfb bash tests/e2e/kliv_e2e.sh "$build_dir"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# End to end: the built kliv on the sdl display of an X server (run it under
+# xvfb-run), driven with xdotool as a user would: a double-click on an entry
+# starts its program, a click on a tab shows the other page, Alt+F4 ends the
+# program with exit code 0. Usage: kliv_e2e.sh BUILD_DIR
+set -euo pipefail
+build_dir=$(cd "${1:-build}" && pwd)
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "kliv e2e: $*" >&2; exit 1; }
+
+# Each entry's program writes its arguments into a marker file.
+cat >"$work/record.sh" <<'SH'
+#!/bin/sh
+echo "$*" > "$1"
+SH
+chmod +x "$work/record.sh"
+# The window and fonts of the bundled notebook, so that entries and tabs stand
+# where the coordinates below expect them.
+cat >"$work/E2E.DAT" <<DAT
+TITLE = "End to end"
+FONT = "8.Helv.ISO.Bold"
+FONTSMALL = "8.Helv.ISO"
+FONTLARGE = "18.Helv.ISO.Bold"
+WIDTH = 60
+HEIGHT = 65
+PAGE "First" "Double-click" "status one" "Everyday"
+ITEM "$work/record.sh" "$work/marker1 first page" "" "Recorder one" "$work"
+PAGE "Second" "Double-click" "status two" "Office"
+ITEM "$work/record.sh" "$work/marker2 second page" "" "Recorder two" "$work"
+DAT
+printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
+
+export PM_DISPLAY=sdl PM_SCREEN=1024x768 PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini"
+"$build_dir/bin/kliv" "$work/E2E.DAT" &
+pid=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) || fail "no window appeared"
+sleep 1
+
+wait_for() {
+  for _ in $(seq 100); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Desktop coordinates from the top left: the first entry of the page, and the second tab.
+entry_x=480 entry_y=280 tab_x=780 tab_y=207 status_x=465 status_y=609
+xdotool mousemove --window "$win" $entry_x $entry_y click --repeat 2 --delay 60 1
+wait_for "$work/marker1" || fail "the double-click started nothing"
+[ "$(cat "$work/marker1")" = "$work/marker1 first page" ] || fail "unexpected arguments: $(cat "$work/marker1")"
+
+xdotool mousemove --window "$win" $tab_x $tab_y click 1
+sleep 0.5
+xdotool mousemove --window "$win" $entry_x $entry_y click --repeat 2 --delay 60 1
+wait_for "$work/marker2" || fail "the second tab's entry did not start"
+
+# Alt+F4 in the notebook (a click on its status line gives it the focus) closes the window.
+xdotool mousemove --window "$win" $status_x $status_y click 1
+sleep 0.3
+kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "ended with $? on a click on the status line"; }
+xdotool windowfocus --sync "$win" key alt+F4
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end when its window was closed"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit code $status"
+echo "kliv e2e: passed"
