@@ -1,11 +1,13 @@
-// The help window. The panel is laid out once per width into lines measured in
-// the fonts of their blocks; painting draws the lines that fall in the view.
+// The help window: a standard frame whose client shows the panel. The panel is
+// laid out once per width into lines measured in the fonts of their blocks;
+// painting draws the lines that fall in the view.
 #include "controls/helpwindow.h"
 
 #include "controls/scrollbar.h"
 #include "gpi/ps.h"
 
 #include <pm/font.h>
+#include <pm/frame.h>
 #include <pm/gpi.h>
 #include <pm/win.h>
 
@@ -17,7 +19,7 @@ namespace pm {
 
 namespace {
 
-constexpr PCSZ kHelpWindowClass = "#HelpWindow";
+constexpr PCSZ kHelpClientClass = "#HelpWindowClient";
 constexpr LONG kMargin = 8;
 constexpr LONG kListIndent = 18;
 constexpr LONG kBulletSize = 4;
@@ -93,22 +95,18 @@ LONG TextWidth(HPS hps, const std::string &text) {
   return box[TXTBOX_CONCAT].x;
 }
 
-// Window geometry: a one-pel border, the title bar at the top, the scroll bar
-// on the right and the text in what is left.
+// The client: the scroll bar on the right, the text in what is left.
 struct Layout {
-  RECTL window, title, scroll, text;
+  RECTL scroll, text;
 };
 
 Layout LayoutOf(HWND hwnd) {
-  Layout l;
-  WinQueryWindowRect(hwnd, &l.window);
-  LONG titleCy = std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), 16);
+  RECTL client;
+  WinQueryWindowRect(hwnd, &client);
   LONG scrollCx = std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), 12);
-  RECTL inner{l.window.xLeft + 1, l.window.yBottom + 1, l.window.xRight - 1, l.window.yTop - 1};
-  l.title = {inner.xLeft, std::max(inner.yBottom, inner.yTop - titleCy), inner.xRight, inner.yTop};
-  l.scroll = {std::max(inner.xLeft, inner.xRight - scrollCx), inner.yBottom, inner.xRight, l.title.yBottom};
-  l.text = {inner.xLeft, inner.yBottom, l.scroll.xLeft, l.title.yBottom};
-  return l;
+  LONG scrollLeft = std::max(client.xLeft, client.xRight - scrollCx);
+  return {{scrollLeft, client.yBottom, client.xRight, client.yTop},
+          {client.xLeft, client.yBottom, scrollLeft, client.yTop}};
 }
 
 class LineBuilder {
@@ -235,17 +233,8 @@ void Paint(HWND hwnd, HelpWindowState &state) {
     POINTL at{left + line.x, top - line.height + line.descender};
     GpiCharStringAt(hps, &at, static_cast<LONG>(line.text.size()), const_cast<PCH>(line.text.data()));
   }
-  // Lines that run over the title bar, the scroll bar or the border are covered here.
-  UseFont(hps, HelpFont::Body);
-  RECTL title = l.title;
-  WinDrawText(hps, -1, const_cast<PCH>(state.title.c_str()), &title, SYSCLR_ACTIVETITLETEXT,
-              SYSCLR_ACTIVETITLE, DT_CENTER | DT_VCENTER | DT_ERASERECT);
+  // Preformatted lines wider than the text area are covered here.
   state.scroll.Paint(hps, ScrollPart::None);
-  GpiSetColor(hps, SYSCLR_WINDOWFRAME);
-  POINTL corner{l.window.xLeft, l.window.yBottom};
-  GpiMove(hps, &corner);
-  POINTL opposite{l.window.xRight - 1, l.window.yTop - 1};
-  GpiBox(hps, DRO_OUTLINE, &opposite, 0, 0);
   WinEndPaint(hps);
 }
 
@@ -257,7 +246,7 @@ bool Key(HWND hwnd, HelpWindowState &state, MPARAM mp1, MPARAM mp2) {
   LONG pos = state.scroll.Pos();
   switch (SHORT2FROMMP(mp2)) {
     case VK_ESC:
-      WinDestroyWindow(hwnd);
+      WinDestroyWindow(WinQueryWindow(hwnd, QW_PARENT));
       return true;
     case VK_UP:
       ScrollTo(hwnd, state, pos - state.lineStep);
@@ -347,7 +336,7 @@ MRESULT HelpWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(TRUE);
     case WM_CLOSE:
       // Closing help ends only the help window, never the program's message loop.
-      WinDestroyWindow(hwnd);
+      WinDestroyWindow(WinQueryWindow(hwnd, QW_PARENT));
       return nullptr;
     case WM_DESTROY: {
       std::lock_guard lock(States().mutex);
@@ -368,31 +357,35 @@ std::string HelpWindowTitle(const std::string &windowTitle, const HelpPanel &pan
 }
 
 HWND CreateHelpWindow(HAB hab) {
-  if (!WinRegisterClass(hab, kHelpWindowClass, HelpWindowProc, CS_SIZEREDRAW, 0)) return NULLHANDLE;
+  if (!WinRegisterClass(hab, kHelpClientClass, HelpWindowProc, CS_SIZEREDRAW, 0)) return NULLHANDLE;
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
+  HWND client = NULLHANDLE;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kHelpClientClass, "", 0, 0, 0, &client);
+  if (frame == NULLHANDLE) return NULLHANDLE;
+  {
+    std::lock_guard lock(States().mutex);
+    States().states.try_emplace(client);
+  }
   LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
   LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
   LONG cx = std::clamp<LONG>(screenCx - 40, 120, 560);
   LONG cy = std::clamp<LONG>(screenCy - 40, 100, 440);
-  HWND hwnd = WinCreateWindow(HWND_DESKTOP, kHelpWindowClass, "", WS_CLIPSIBLINGS, (screenCx - cx) / 2,
-                              (screenCy - cy) / 2, cx, cy, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
-  if (hwnd == NULLHANDLE) return NULLHANDLE;
-  std::lock_guard lock(States().mutex);
-  States().states.try_emplace(hwnd);
-  return hwnd;
+  WinSetWindowPos(frame, HWND_TOP, (screenCx - cx) / 2, (screenCy - cy) / 2, cx, cy, SWP_MOVE | SWP_SIZE);
+  return frame;
 }
 
-void ShowHelpWindowPanel(HWND hwnd, const std::string &windowTitle, const HelpPanel &panel) {
-  HelpWindowState *state = StateOf(hwnd);
+void ShowHelpWindowPanel(HWND frame, const std::string &windowTitle, const HelpPanel &panel) {
+  HWND client = WinWindowFromID(frame, FID_CLIENT);
+  HelpWindowState *state = StateOf(client);
   if (!state) return;
   state->title = HelpWindowTitle(windowTitle, panel);
   state->panel = panel;
   state->scroll.SetRange(0, 0, 0);
-  WinSetWindowText(hwnd, state->title.c_str());
-  LayOut(hwnd, *state);
-  WinShowWindow(hwnd, TRUE);
-  WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
-  WinSetFocus(HWND_DESKTOP, hwnd);
-  WinInvalidateRect(hwnd, nullptr, FALSE);
+  WinSetWindowText(frame, state->title.c_str());
+  LayOut(client, *state);
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  WinSetFocus(HWND_DESKTOP, client);
+  WinInvalidateRect(client, nullptr, FALSE);
 }
 
 }  // namespace pm

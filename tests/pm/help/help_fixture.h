@@ -83,10 +83,16 @@ class HelpTest : public ::testing::Test {
     msgseq::Pump(hab);
   }
 
-  // The title of the window that has the focus, the help window after a request.
+  // The top-level window holding the focus: the help window's frame after a request.
+  static HWND FocusFrame() {
+    HWND hwnd = WinQueryFocus(HWND_DESKTOP);
+    while (hwnd != NULLHANDLE && WinQueryWindow(hwnd, QW_PARENT) != HWND_DESKTOP)
+      hwnd = WinQueryWindow(hwnd, QW_PARENT);
+    return hwnd;
+  }
   std::string FocusTitle() {
     CHAR text[256] = "";
-    WinQueryWindowText(WinQueryFocus(HWND_DESKTOP), sizeof text, text);
+    WinQueryWindowText(FocusFrame(), sizeof text, text);
     return text;
   }
 

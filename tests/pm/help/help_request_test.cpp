@@ -114,6 +114,15 @@ TEST_F(HelpRequest, WmHelpAndReuseOfTheHelpWindow) {
   msgseq::Pump(hab, 10000, &quit);
   EXPECT_FALSE(quit);
   EXPECT_FALSE(WinIsWindow(hab, helpWindow));
+
+  // So does closing its frame, from the system menu or Alt+F4.
+  PressF1In(frame);
+  HWND helpFrame = FocusFrame();
+  ASSERT_NE(helpFrame, frame);
+  WinPostMsg(helpFrame, WM_CLOSE, MPVOID, MPVOID);
+  msgseq::Pump(hab, 10000, &quit);
+  EXPECT_FALSE(quit);
+  EXPECT_FALSE(WinIsWindow(hab, helpFrame));
   WinDestroyHelpInstance(instance);
   WinDestroyWindow(frame);
 }

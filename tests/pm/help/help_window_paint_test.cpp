@@ -5,6 +5,8 @@
 #include "display/display.h"
 #include "gpi/colors.h"
 
+#include <pm/frame.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -35,14 +37,13 @@ class HelpWindowPaint : public HelpTest {
     HelpTest::TearDown();
   }
 
-  // The text area of the help window in desktop pels: inside the border, below
-  // the title bar, left of the scroll bar.
-  RECTL TextArea(HWND hwnd) {
-    SWP swp;
-    WinQueryWindowPos(hwnd, &swp);
-    LONG titleCy = std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), 16);
-    LONG scrollCx = std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), 12);
-    return {swp.x + 1, swp.y + 1, swp.x + swp.cx - 1 - scrollCx, swp.y + swp.cy - 1 - titleCy};
+  // The text area of the help window in desktop pels: its client left of the scroll bar.
+  static RECTL TextArea(HWND client) {
+    RECTL rcl;
+    WinQueryWindowRect(client, &rcl);
+    WinMapWindowPoints(client, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&rcl), 2);
+    rcl.xRight -= std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), 12);
+    return rcl;
   }
 
   static pm::Pel Rgb(LONG colour) {
@@ -103,9 +104,15 @@ TEST_F(HelpWindowPaint, BlocksAreDrawnBelowTheTitle) {
   // The short panel leaves the lower half of the window clean.
   EXPECT_GT(bands[2].bottom, (area.yBottom + area.yTop) / 2);
 
-  SWP swp;
-  WinQueryWindowPos(hwnd, &swp);
-  EXPECT_EQ(pm::DisplayDesktop().At(swp.x + 3, swp.y + swp.cy - 3), Rgb(SYSCLR_ACTIVETITLE));
+  // The frame's title bar names the help window and the panel.
+  HWND titlebar = WinWindowFromID(FocusFrame(), FID_TITLEBAR);
+  CHAR title[64] = "";
+  WinQueryWindowText(titlebar, sizeof title, title);
+  EXPECT_STREQ(title, "KLIV Help - Painted");
+  RECTL bar;
+  WinQueryWindowRect(titlebar, &bar);
+  WinMapWindowPoints(titlebar, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&bar), 2);
+  EXPECT_EQ(pm::DisplayDesktop().At(bar.xLeft + 2, (bar.yBottom + bar.yTop) / 2), Rgb(SYSCLR_ACTIVETITLE));
 }
 
 TEST_F(HelpWindowPaint, PreformattedLinesUseAFixedPitchFont) {
@@ -150,8 +157,6 @@ TEST_F(HelpWindowPaint, KeysAndTheScrollBarScrollTheText) {
   EXPECT_EQ(Pels(area), top);
 
   // A click in the trough below the thumb pages as Page Down does.
-  SWP swp;
-  WinQueryWindowPos(hwnd, &swp);
   LONG scrollCx = std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), 12);
   pm::HeadlessClick(area.xRight + scrollCx / 2, area.yBottom + 40);
   msgseq::Pump(hab);
