@@ -136,6 +136,26 @@ TEST_F(BigListTest, TheScrollBarScrollsByLinePageAndThumb) {
   EXPECT_EQ(Owner().drawn.front().idItem, kCount - 10);
 }
 
+TEST_F(BigListTest, AHeldArrowRepeatsAndTheThumbShowsWhereTheListIs) {
+  const pm::Pel face = static_cast<pm::Pel>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONMIDDLE, 0));
+  const pm::Pel trough = static_cast<pm::Pel>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_SCROLLBAR, 0));
+  // The thumb starts under the upper arrow; the trough lies below it.
+  EXPECT_EQ(ListPel(kBarX, 176), face);
+  EXPECT_EQ(ListPel(kBarX, 100), trough);
+  Inject(pm::InputKind::ButtonDown, kBarX, 10);
+  EXPECT_EQ(Top(list), 1);
+  // Held down, the arrow goes on scrolling after a pause.
+  EXPECT_TRUE(msgseq::PumpUntil(hab, [&] { return Top(list) >= 4; }));
+  Inject(pm::InputKind::ButtonUp, kBarX, 10);
+  LONG released = Top(list);
+  EXPECT_FALSE(msgseq::PumpUntil(hab, [&] { return Top(list) != released; }, 500));
+  // At the end of the list the thumb sits at the bottom of the track.
+  WinSendMsg(list, LM_SETTOPINDEX, MPFROMLONG(kCount - 1), MPVOID);
+  msgseq::Pump(hab);
+  EXPECT_EQ(ListPel(kBarX, 176), trough);
+  EXPECT_EQ(ListPel(kBarX, 25), face);
+}
+
 TEST_F(BigListTest, FocusChangesAreReported) {
   WinSetFocus(HWND_DESKTOP, top);
   msgseq::Pump(hab);
