@@ -25,6 +25,8 @@ HAB hab;
 LONG sTimerLength;
 SWP swpStatus;
 PFNWP OldMainFrameWndProc;
+HELPINIT hmiHelpData;
+HWND hwndHelpInstance;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // first field `next` and appended at the tail.
 #pragma once
 
+#include <pm/help.h>
 #include <pm/types.h>
 
 #include <atomic>
@@ -100,6 +101,9 @@ extern LONG sTimerLength;
 extern SWP swpStatus;
 // The main frame's procedure before the application subclassed it.
 extern PFNWP OldMainFrameWndProc;
+// The help instance (NULLHANDLE: the program runs without help) and the record it was made from.
+extern HELPINIT hmiHelpData;
+extern HWND hwndHelpInstance;
 
 // The model's records and strings live in one arena that is never freed while
 // the program runs. ModelAlloc gives zeroed storage aligned for any record.

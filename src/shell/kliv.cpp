@@ -42,6 +42,25 @@ constexpr PCSZ VERSION = "kliv 0.1.0\n";
 
 }  // namespace
 
+void CreateHelpInstance() {
+  hmiHelpData.cb = sizeof hmiHelpData;
+  hmiHelpData.ulReturnCode = 0;
+  hmiHelpData.pszTutorialName = nullptr;
+  hmiHelpData.phtHelpTable = HelpTableResource(IDH_MAIN_TABLE);
+  hmiHelpData.hmodHelpTableModule = 0;
+  hmiHelpData.hmodAccelActionBarModule = 0;
+  hmiHelpData.idAccelTable = 0;
+  hmiHelpData.idActionBar = 0;
+  hmiHelpData.pszHelpWindowTitle = const_cast<PSZ>("KLIV Help");
+  hmiHelpData.fShowPanelId = 0;
+  hmiHelpData.pszHelpLibraryName = const_cast<PSZ>("KLIV.HLP");
+  hwndHelpInstance = WinCreateHelpInstance(hab, &hmiHelpData);
+  if (hwndHelpInstance != NULLHANDLE && hmiHelpData.ulReturnCode != 0) {
+    WinDestroyHelpInstance(hwndHelpInstance);
+    hwndHelpInstance = NULLHANDLE;
+  }
+}
+
 int KlivMain(int argc, char **argv) {
   QMSG qmsg;
   HWND hwndClient = NULLHANDLE;
@@ -66,13 +85,20 @@ int KlivMain(int argc, char **argv) {
   QuerySomeInitialStuff();
   initdbcs();
   RegisterClientClass();
+  CreateHelpInstance();
 
   hwndFrame = CreateMainWindow(&hwndClient);
   if (hwndFrame != NULLHANDLE) {
+    if (hwndHelpInstance != NULLHANDLE) WinAssociateHelpInstance(hwndHelpInstance, hwndFrame);
+
     while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
 
+    if (hwndHelpInstance != NULLHANDLE) WinDestroyHelpInstance(hwndHelpInstance);
     WinDestroyWindow(hwndFrame);
+  } else if (hwndHelpInstance != NULLHANDLE) {
+    WinDestroyHelpInstance(hwndHelpInstance);
   }
+  hwndHelpInstance = NULLHANDLE;
 
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);

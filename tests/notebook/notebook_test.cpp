@@ -4,6 +4,7 @@
 #include "support/app_fixture.h"
 
 #include "content/loader.h"
+#include "display/headless.h"
 #include "notebook/drawitem.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
@@ -228,6 +229,34 @@ TEST_F(NotebookTest, EntriesStartAndFailuresNameTheProgram) {
   Settle();
   EXPECT_TRUE(WinIsWindowVisible(dlg));
   EXPECT_EQ(Page(0)->hwnd, dlg);
+}
+
+// F1 in the main window opens the help window; without the library the
+// program has no help instance and runs on.
+TEST_F(NotebookTest, HelpFromTheLibraryBesideTheProgram) {
+  ::unsetenv("HELP");
+  CreateHelpInstance();
+  EXPECT_EQ(hwndHelpInstance, NULLHANDLE);
+
+  std::filesystem::copy_file(std::string(KLIV_SOURCE_DIR) + "/data/KLIV.HLP", program / "KLIV.HLP");
+  kliv::test::ScopedEnv helpPath("HELP", program.path().string());
+  CreateHelpInstance();
+  ASSERT_NE(hwndHelpInstance, NULLHANDLE);
+  EXPECT_EQ(hmiHelpData.ulReturnCode, 0u);
+  Start(kTwoPages);
+  ASSERT_TRUE(WinAssociateHelpInstance(hwndHelpInstance, hwndFrame));
+  ASSERT_TRUE(pm::HeadlessKey(VK_F1));
+  for (int i = 0; i < 50 && WinQueryActiveWindow(HWND_DESKTOP) == hwndFrame; ++i) {
+    Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  HWND help = WinQueryActiveWindow(HWND_DESKTOP);
+  ASSERT_NE(help, hwndFrame);
+  char title[256] = "";
+  WinQueryWindowText(help, sizeof title, title);
+  EXPECT_EQ(std::string(title).rfind("KLIV Help", 0), 0u) << title;
+  WinDestroyHelpInstance(hwndHelpInstance);
+  hwndHelpInstance = NULLHANDLE;
 }
 
 // A name too long for the sentence is cut, marked, and the sentence kept whole.
