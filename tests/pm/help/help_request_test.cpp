@@ -2,7 +2,11 @@
 // help tables lead to the panel the help window shows.
 #include "help_fixture.h"
 
+#include <pm/dialog.h>
+#include <pm/frame.h>
+
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -83,6 +87,41 @@ TEST_F(HelpRequest, ProgramTablesOpenPanel1000FromFrameAndStartupDialog) {
   EXPECT_EQ(FocusTitle(), kGeneral);
   WinDestroyHelpInstance(instance);
   WinDestroyWindow(dialog);
+  WinDestroyWindow(frame);
+}
+
+TEST_F(HelpRequest, TheProgramsDialogsInAStandardFrame) {
+  HELPINIT init = Init(HelpTableResource(300));
+  HWND instance = WinCreateHelpInstance(hab, &init);
+  ASSERT_NE(instance, NULLHANDLE);
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
+  HWND client = NULLHANDLE;
+  HWND frame =
+      WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "HelpTestWindow", "Notebook", 0, 0, 1, &client);
+  ASSERT_NE(frame, NULLHANDLE);
+  WinSetWindowPos(frame, HWND_TOP, 20, 20, 600, 400, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+  ASSERT_TRUE(WinAssociateHelpInstance(instance, frame));
+
+  HWND page = WinLoadDlg(client, client, WinDefDlgProc, 0, 1010, nullptr);
+  HWND startup = WinLoadDlg(HWND_DESKTOP, frame, WinDefDlgProc, 0, 1001, nullptr);
+  ASSERT_NE(page, NULLHANDLE);
+  ASSERT_NE(startup, NULLHANDLE);
+  const std::pair<const char *, HWND> places[] = {
+      {"the client", client},
+      {"the list box of a page dialog", WinWindowFromID(page, 1002)},
+      {"the page dialog", page},
+      {"the button of the start-up dialog", WinWindowFromID(startup, DID_CANCEL)},
+  };
+  for (const auto &[name, hwnd] : places) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(hwnd, NULLHANDLE);
+    PressF1In(hwnd);
+    EXPECT_EQ(FocusTitle(), kGeneral);
+    pm::HeadlessKey(VK_ESC);
+    msgseq::Pump(hab);
+  }
+  WinDestroyHelpInstance(instance);
+  WinDestroyWindow(startup);
   WinDestroyWindow(frame);
 }
 
