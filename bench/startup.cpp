@@ -1,0 +1,129 @@
+// Whole-process timing of kliv from start to the first complete paint of the
+// notebook (PM_SNAPSHOT ends it there), on a notebook of 10,000 entries whose
+// icons come from 1,000 distinct icon files, against the same program on an
+// empty data file in the same run; headless, and with the sdl display when an
+// X display is reachable (run it under xvfb-run). Usage: bench_startup [KLIV];
+// KLIV defaults to the kliv beside this build's benchmarks (../bin/kliv).
+#include "image/icon_image.h"
+#include "image/pm_icon_encode.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int ENTRIES = 10000;
+constexpr int ICON_FILES = 1000;
+constexpr int ENTRIES_PER_PAGE = 100;
+constexpr int ROUNDS = 5;
+
+pm::IconImage Member(LONG side, int variant) {
+  pm::IconImage image = pm::BlankImage(side, side, 4);
+  for (LONG y = 0; y < side; ++y)
+    for (LONG x = 0; x < side; ++x) {
+      std::size_t i = image.Index(x, y);
+      image.andMask[i] = (x + y + variant) % 7 == 0 ? 1 : 0;
+      if (!image.andMask[i]) image.pels[i] = pm::MakePel(x % 4 * 60, y % 4 * 60, static_cast<BYTE>(variant % 4 * 60));
+    }
+  return image;
+}
+
+void MakeNotebook(const fs::path &dir) {
+  fs::create_directories(dir / "ICONS");
+  for (int i = 0; i < ICON_FILES; ++i) {
+    const pm::IconImage members[] = {Member(32, i), Member(40, i)};
+    const auto file = pm::EncodePmIconFile(members);
+    std::ofstream(dir / "ICONS" / ("I" + std::to_string(i) + ".ICO"), std::ios::binary)
+        .write(reinterpret_cast<const char *>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+  }
+  std::ofstream data(dir / "FULL.DAT", std::ios::binary);
+  data << "TITLE = \"Benchmark\"\n";
+  for (int i = 0; i < ENTRIES; ++i) {
+    if (i % ENTRIES_PER_PAGE == 0) data << "PAGE \"Page " << i / ENTRIES_PER_PAGE << "\" d h P" << i / 100 << "\n";
+    data << "ITEM prog" << i << " - ICONS\\I" << i % ICON_FILES << ".ICO \"Entry " << i << "\" \"\"\n";
+  }
+  std::ofstream(dir / "EMPTY.DAT") << "TITLE = \"Empty\"\n";
+  std::ofstream(dir / "system.ini") << "[PM_ControlPanel]\nLogoDisplayTime=0\n";
+}
+
+// Runs argv with its output to /dev/null; seconds, or -1 on failure.
+double TimeProcess(const std::vector<std::string> &args) {
+  std::vector<char *> argv;
+  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::string kliv =
+      argc > 1 ? argv[1] : (fs::read_symlink("/proc/self/exe").parent_path() / ".." / "bin" / "kliv").string();
+  std::string tmpl = (fs::temp_directory_path() / "bench-startup-XXXXXX").string();
+  if (::mkdtemp(tmpl.data()) == nullptr) return 1;
+  const fs::path dir = tmpl;
+  MakeNotebook(dir);
+  ::setenv("PM_SYSTEM_INI", (dir / "system.ini").c_str(), 1);
+  ::setenv("PM_USER_INI", (dir / "user.ini").c_str(), 1);
+  ::setenv("PM_SCREEN", "1024x768", 1);
+  ::setenv("PM_SNAPSHOT", (dir / "shot.png").c_str(), 1);
+
+  std::vector<std::string> displays{"headless"};
+  if (std::getenv("DISPLAY") != nullptr) displays.push_back("sdl");
+  int status = 0;
+  for (const std::string &display : displays) {
+    ::setenv("PM_DISPLAY", display.c_str(), 1);
+    std::vector<double> full, empty;
+    bool failed = false;
+    for (int round = 0; round < ROUNDS && !failed; ++round) {
+      double e = TimeProcess({kliv, (dir / "EMPTY.DAT").string()});
+      double f = TimeProcess({kliv, (dir / "FULL.DAT").string()});
+      failed = e < 0 || f < 0;
+      empty.push_back(e);
+      full.push_back(f);
+    }
+    if (failed) {
+      std::fprintf(stderr, "bench_startup: running %s with the %s display failed\n", kliv.c_str(), display.c_str());
+      status = 1;
+      continue;
+    }
+    const double f = Median(full), e = Median(empty);
+    std::printf("%s: %d entries, %d icon files, first complete paint: %.3f s (medians of %d)\n", display.c_str(),
+                ENTRIES, ICON_FILES, f, ROUNDS);
+    std::printf("%s: empty data file:                              %.3f s\n", display.c_str(), e);
+    std::printf("%s: ratio %.1f\n", display.c_str(), f / e);
+  }
+  fs::remove_all(dir);
+  return status;
+}
