@@ -60,14 +60,7 @@ TEST_F(AppTest, ButtonEndsTheDialogWhileIconsAreStillStored) {
   EXPECT_LE(withIcon, kEntries);
 
   // The loader ends by itself; its last messages find the dialog gone.
-  // Without the dialog nothing lowers PerK any more, so it stands still once
-  // the loader is done.
-  LONG last = -1;
-  for (int i = 0; i < 100 && PerK.load() != last; ++i) {
-    last = PerK.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
-  EXPECT_EQ(PerK.load(), last);
+  WaitForLoaderEnd();
 }
 
 }  // namespace
