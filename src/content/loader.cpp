@@ -2,7 +2,10 @@
 
 #include <pm/dos.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "content/datafile.h"
@@ -150,4 +153,40 @@ void StartupWork(void *arg) {
   }
 
   WinPostMsg(hwndStartup, UM_LOADER_DONE, MPVOID, MPVOID);
+}
+
+namespace {
+
+std::mutex loaderMutex;
+std::condition_variable loaderEnded;
+int loadersRunning;
+
+void RunLoaderThread(void *arg) {
+  StartupWork(arg);
+  std::lock_guard lock(loaderMutex);
+  --loadersRunning;
+  loaderEnded.notify_all();
+}
+
+}  // namespace
+
+APIRET StartLoaderThread(START_PTR start_ptr) {
+  {
+    std::lock_guard lock(loaderMutex);
+    ++loadersRunning;
+  }
+  APIRET rc = DosStartThread(nullptr, RunLoaderThread, start_ptr, LOADER_STACK_SIZE);
+  if (rc != 0) {
+    std::lock_guard lock(loaderMutex);
+    --loadersRunning;
+    loaderEnded.notify_all();
+  }
+  return rc;
+}
+
+BOOL WaitForLoaderThreads(ULONG timeoutMs) {
+  std::unique_lock lock(loaderMutex);
+  return loaderEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return loadersRunning == 0; })
+             ? TRUE
+             : FALSE;
 }

@@ -2,6 +2,7 @@
 #include "shell/kliv.h"
 
 #include "content/globals.h"
+#include "content/loader.h"
 #include "dbcs/dbcs.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
@@ -102,6 +103,8 @@ int KlivMain(int argc, char **argv) {
 
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
+  // The notebook may close while the loader still stores icon handles.
+  WaitForLoaderThreads(LOADER_EXIT_WAIT_MS);
   return 0;
 }
 

@@ -250,7 +250,7 @@ MRESULT wpStartup(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       START_PTR start_ptr = static_cast<START_PTR>(PVOIDFROMMP(mp2));
       start_ptr->hwndStartup = hwnd;
       // Without a loader nothing extends the lists; a close must still work.
-      if (DosStartThread(nullptr, StartupWork, start_ptr, LOADER_STACK_SIZE) != 0) fListsComplete = true;
+      if (StartLoaderThread(start_ptr) != 0) fListsComplete = true;
       return MRFROMLONG(0);
     }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "content/globals.h"
+#include "content/loader.h"
 #include "content/pgmptr.h"
 #include "core/window.h"
 #include "core/window_table.h"
@@ -53,6 +54,9 @@ class AppTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A dialog that ended early leaves its loader storing icon handles into the
+    // model that is about to be released.
+    EXPECT_TRUE(WaitForLoaderThreads(30000));
     WinStopTimer(hab, watcher_, 1);
     WinDestroyWindow(watcher_);
     current_ = nullptr;
