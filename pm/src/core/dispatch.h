@@ -1,4 +1,4 @@
-// Calling window procedures, and the parts of message retrieval shared by
+// Calling window procedures, and the pieces of message retrieval shared by
 // WinGetMsg, WinPeekMsg and the waits of WinSendMsg.
 #pragma once
 

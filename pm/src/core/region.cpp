@@ -37,7 +37,7 @@ RECTL RectOffset(const RECTL &r, LONG dx, LONG dy) {
 
 namespace {
 
-// Appends the parts of r outside cut (up to four rectangles: below, above, left, right).
+// Appends the pieces of r outside cut (up to four rectangles: below, above, left, right).
 void AppendDifference(const RECTL &r, const RECTL &cut, std::vector<RECTL> &out) {
   RECTL overlap = RectIntersection(r, cut);
   if (RectIsEmpty(overlap)) {
@@ -74,7 +74,7 @@ std::size_t Region::Area() const {
 
 void Region::Add(const RECTL &r) {
   if (RectIsEmpty(r)) return;
-  // Keep what is there and add only the parts of r it does not cover yet.
+  // Keep what is there and add only the pieces of r it does not cover yet.
   std::vector<RECTL> pieces{r};
   for (const RECTL &existing : rects_) {
     std::vector<RECTL> next;
