@@ -8,7 +8,8 @@ namespace pm {
 
 namespace {
 
-constexpr LONG kMaxScreenSide = 16384;
+// A side of 8192 keeps the desktop surface (32-bit pels) at 256 MiB at most.
+constexpr LONG kMaxScreenSide = 8192;
 
 std::optional<LONG> ParseSide(std::string_view text) {
   LONG value = 0;

@@ -12,7 +12,7 @@ namespace pm {
 SIZEL ConfiguredScreenSize();
 
 // "1280x1024" -> {1280, 1024}; nothing for anything else, sizes outside
-// 1..16384 included.
+// 1..8192 included.
 std::optional<SIZEL> ParseScreenSize(std::string_view text);
 
 // Screens of 1024 x 768 and more get the larger icons, scroll bars and fonts.

@@ -18,7 +18,8 @@ TEST(ScreenSize, ParsesOnlyWellFormedSizes) {
     LONG cx, cy;
   } cases[] = {
       {"1280x1024", true, 1280, 1024}, {"800X600", true, 800, 600}, {"1x1", true, 1, 1},
-      {"16384x16384", true, 16384, 16384}, {"16385x100", false, 0, 0}, {"0x600", false, 0, 0},
+      {"8192x8192", true, 8192, 8192}, {"8193x100", false, 0, 0}, {"100x16384", false, 0, 0},
+      {"0x600", false, 0, 0},
       {"-800x600", false, 0, 0}, {"800x", false, 0, 0}, {"800", false, 0, 0}, {"800x600x", false, 0, 0},
       {" 800x600", false, 0, 0}, {"99999999999x1", false, 0, 0}, {"", false, 0, 0},
   };
