@@ -70,8 +70,10 @@ std::mutex &FontconfigLock() {
 }  // namespace
 
 // fontconfig loses a few bytes of its own while it parses its configuration
-// at start-up; leak checking of sanitized builds is told to look past them.
+// at start-up; leak checking of sanitized builds is told to look past them,
+// and not to list them on standard error, which tools and tests compare.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char *__lsan_default_options() { return "print_suppressions=0"; }
 
 std::vector<std::string> HostFamiliesOf(const std::string &face) {
   if (IsOneOf(face, {"Helv", "Helvetica", "Arial"})) {

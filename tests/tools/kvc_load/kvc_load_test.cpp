@@ -54,8 +54,6 @@ class KvcLoad : public ::testing::Test {
 
   kliv::test::ScratchDir notebook;
   kliv::test::ScratchDir output;
-  // Sanitized builds would list the leak suppressions they used on standard error.
-  kliv::test::ScopedEnv quietLeakCheck{"LSAN_OPTIONS", "print_suppressions=0"};
 };
 
 TEST_F(KvcLoad, PrintsTheMessagesInOrderThenTheSumAndTheModel) {
