@@ -2,6 +2,7 @@
 
 #include "content/globals.h"
 #include "content/iconrecord.h"
+#include "dbcs/dbcs.h"
 
 #include <algorithm>
 #include <array>
@@ -121,9 +122,16 @@ PSZ ModelString(std::string_view stored) {
   return ModelStrdup(stored.data(), stored.size());
 }
 
+// The text of a stored string cut to at most limit bytes, as the text
+// parser cuts: never inside a double-byte character.
+std::string_view FittedText(std::string_view stored, std::size_t limit) {
+  std::string_view text = Text(stored);
+  return text.substr(0, mc_fitlen(text.data(), text.size(), limit));
+}
+
 // A font string goes into its fixed field, cut to fit with its zero.
 void SetFont(CHAR (&field)[FONTNAME_SIZE], std::string_view stored) {
-  std::string_view text = Text(stored).substr(0, FONTNAME_SIZE - 1);
+  std::string_view text = FittedText(stored, FONTNAME_SIZE - 1);
   std::memcpy(field, text.data(), text.size());
   field[text.size()] = 0;
 }
@@ -137,7 +145,7 @@ bool ReadStringSetting(RecordReader &in, const std::array<char, 4> &tag) {
   std::array<std::string_view, 1> s;
   if (!in.Strings(&s)) return false;
   if (Is(tag, "TTLE")) {
-    std::string_view title = Text(s[0]).substr(0, TITLE_SIZE - 1);
+    std::string_view title = FittedText(s[0], TITLE_SIZE - 1);
     WindowData.WindowTitle = ModelStrdup(title.data(), title.size());
   } else if (Is(tag, "FONT")) {
     SetFont(WindowData.FontNameSize, s[0]);

@@ -96,12 +96,7 @@ void SetNumber(LONG &field) {
 // Copies a font string into its 255-byte field, cut to 254 bytes without
 // splitting a double-byte character.
 void SetFontName(CHAR (&field)[FONTNAME_SIZE], PCSZ s) {
-  std::size_t len = 0;
-  while (s[len] != 0) {
-    std::size_t step = (IsDbcsLeadByte(static_cast<UCHAR>(s[len])) && s[len + 1] != 0) ? 2 : 1;
-    if (len + step > FONTNAME_SIZE - 1) break;
-    len += step;
-  }
+  std::size_t len = mc_fitlen(s, std::strlen(s), FONTNAME_SIZE - 1);
   std::memcpy(field, s, len);
   field[len] = 0;
 }

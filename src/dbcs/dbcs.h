@@ -5,6 +5,8 @@
 
 #include <pm/types.h>
 
+#include <cstddef>
+
 inline constexpr int DBCS_TYPE_ENTRIES = 257;
 inline constexpr int EXTENDED_DBCS_TYPE_ENTRIES = 128;
 // The size of the buffer DosQueryDBCSEnv fills: at most 86 (first, last) pairs.
@@ -36,3 +38,7 @@ PSZ mc_strchr(PCSZ s, int c);
 PSZ mc_strrchr(PCSZ s, int c);
 // Case-insensitive order of s1 relative to s2: -1, 0 or 1.
 int mc_stricmp(PCSZ s1, PCSZ s2);
+// The length of the longest start of the cb bytes at s that takes at most
+// limit bytes and does not end inside a double-byte character; a lead byte
+// that is the last of the cb bytes stands alone.
+std::size_t mc_fitlen(PCSZ s, std::size_t cb, std::size_t limit);

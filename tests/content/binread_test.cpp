@@ -1,5 +1,6 @@
 #include "content/binread.h"
 #include "content/globals.h"
+#include "dbcs/dbcs_test_pages.h"
 #include "support/kvfile.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,23 @@ TEST_F(BinaryReader, StringsFitTheirDestinations) {
     EXPECT_EQ(WindowData.FontNameSmall, c.expected) << c.what;
     EXPECT_EQ(WindowData.FontNameLarge, c.expected) << c.what;
   }
+}
+
+TEST_F(BinaryReader, LongTitlesAndFontsAreCutBetweenDoubleByteCharacters) {
+  // A double-byte character that would take the last byte before the zero is
+  // left out whole, as the text parser leaves it out.
+  const std::string font = std::string(253, 'f') + "\x88\x9f" + "g";
+  const std::string title = std::string(298, 't') + "\x88\x9f" + "u";
+  for (TestPage page : {TestPage::SingleByte, TestPage::Cp932}) {
+    SCOPED_TRACE(TestPageName(page));
+    SetUp();
+    UseTestPage(page);
+    Read(KvFile().SettingBytes("FONT", KvFile::Z(font)).SettingBytes("TTLE", KvFile::Z(title)).Bytes());
+    const std::size_t pairLeftOut = page == TestPage::Cp932 ? 1 : 0;
+    EXPECT_EQ(std::string(WindowData.FontNameSize), font.substr(0, 254 - pairLeftOut));
+    EXPECT_EQ(std::string(WindowData.WindowTitle), title.substr(0, 299 - pairLeftOut));
+  }
+  UseTestPage(TestPage::SingleByte);
 }
 
 TEST_F(BinaryReader, TitlesAndModelStringsEndWithinTheirBytes) {

@@ -210,4 +210,30 @@ TEST(McStricmp, OrdersWithoutRegardToCaseOfSingleBytes) {
   }
 }
 
+TEST(McFitlen, CutsBetweenCharactersOnly) {
+  const struct {
+    TestPage page;
+    const char *what;
+    std::string input;
+    std::size_t limit, expected;
+  } cases[] = {
+      {TestPage::SingleByte, "short enough", "abc", 5, 3},
+      {TestPage::SingleByte, "cut at the limit", "abcdef", 4, 4},
+      {TestPage::SingleByte, "limit 0", "abc", 0, 0},
+      {TestPage::SingleByte, "high bytes are single", "a\x81\x40", 2, 2},
+      {TestPage::Cp932, "pair straddling the limit is left out", "a\x81\x40", 2, 1},
+      {TestPage::Cp932, "pair ending at the limit is kept", "a\x81\x40z", 3, 3},
+      {TestPage::Cp932, "trail byte equal to a lead byte", "\x81\x81\x81\x81", 3, 2},
+      {TestPage::Cp932, "lone lead byte at the end stands alone", "ab\x81", 3, 3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(TestPageName(c.page)) + ": " + c.what);
+    UseTestPage(c.page);
+    EXPECT_EQ(mc_fitlen(c.input.data(), c.input.size(), c.limit), c.expected);
+  }
+  // Only the given bytes count: a lead byte last of them does not reach past them.
+  UseTestPage(TestPage::Cp932);
+  EXPECT_EQ(mc_fitlen("ab\x81\x40", 3, 3), 3u);
+}
+
 }  // namespace
