@@ -8,13 +8,14 @@
 #include <pm/gpi.h>
 #include <pm/icon.h>
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -87,22 +88,6 @@ BENCHMARK(BM_ReadIconFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadIconFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadPngFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadPngFile)->Unit(benchmark::kMicrosecond);
-
-// Passes every run to the console and keeps the mean real times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string &name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? 0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
