@@ -1,8 +1,7 @@
 #include "core/msg_queue.h"
+#include "core/wake_signal.h"
 
 #include <pm/win.h>
-
-#include <chrono>
 
 namespace pm {
 
@@ -10,28 +9,11 @@ namespace {
 
 class ConditionWaiter final : public QueueWaiter {
  public:
-  void Wait(LONG timeoutMs) override {
-    std::unique_lock lock(mutex_);
-    if (timeoutMs < 0) {
-      cv_.wait(lock, [this] { return woken_; });
-    } else {
-      cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return woken_; });
-    }
-    woken_ = false;
-  }
-
-  void Wake() override {
-    {
-      std::lock_guard lock(mutex_);
-      woken_ = true;
-    }
-    cv_.notify_one();
-  }
+  void Wait(LONG timeoutMs) override { signal_.Wait(timeoutMs); }
+  void Wake() override { signal_.Wake(); }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  bool woken_ = false;
+  WakeSignal signal_;
 };
 
 }  // namespace

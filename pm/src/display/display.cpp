@@ -5,7 +5,7 @@
 #include "display/backend_select.h"
 #include "display/compositor.h"
 #include "display/sdl_backend.h"
-#include "display/wake_signal.h"
+#include "core/wake_signal.h"
 #include "image/png_write.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 
 #include "core/thread_state.h"
 #include "display/utf8.h"
-#include "display/wake_signal.h"
+#include "core/wake_signal.h"
 
 #include <deque>
 #include <mutex>

@@ -1,5 +1,6 @@
 // A wake-up that is never lost: Wake() before Wait() makes the next Wait()
-// return at once. Shared by the headless display and the no-display fallback.
+// return at once. The default waiter of message queues, the headless display
+// and the no-display fallback wait on it.
 #pragma once
 
 #include <pm/types.h>
