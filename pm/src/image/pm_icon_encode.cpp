@@ -1,5 +1,6 @@
 #include "image/pm_icon_encode.h"
 
+#include "core/byte_stream.h"
 #include "image/dib_rows.h"
 
 #include <algorithm>
@@ -13,26 +14,11 @@ constexpr std::size_t kArrayHeaderBytes = 14;
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kInfoHeaderBytes = 64;
 
-class Writer {
- public:
-  explicit Writer(std::vector<std::byte> &out) : out_(out) {}
-  void U8(BYTE v) { out_.push_back(static_cast<std::byte>(v)); }
-  void U16(USHORT v) {
-    U8(static_cast<BYTE>(v));
-    U8(static_cast<BYTE>(v >> 8));
-  }
-  void U32(ULONG v) {
-    U16(static_cast<USHORT>(v));
-    U16(static_cast<USHORT>(v >> 16));
-  }
-  void Type(const char *t) {
-    U8(static_cast<BYTE>(t[0]));
-    U8(static_cast<BYTE>(t[1]));
-  }
-
- private:
-  std::vector<std::byte> &out_;
-};
+// The two-letter type of a header, such as "BA" or "CI".
+void WriteType(ByteWriter &w, const char *type) {
+  w.U8(static_cast<BYTE>(type[0]));
+  w.U8(static_cast<BYTE>(type[1]));
+}
 
 // What one member needs written, worked out before anything is laid out.
 struct Plan {
@@ -103,9 +89,9 @@ std::string PlanMember(const IconImage &image, Plan &plan) {
   return {};
 }
 
-void WriteBitmapHeader(Writer &w, const char *type, const IconImage &image, ULONG offBits, ULONG cy,
+void WriteBitmapHeader(ByteWriter &w, const char *type, const IconImage &image, ULONG offBits, ULONG cy,
                        USHORT bitCount, std::span<const Pel> palette) {
-  w.Type(type);
+  WriteType(w, type);
   w.U32(static_cast<ULONG>(kFileHeaderBytes + kInfoHeaderBytes + palette.size() * 4));
   w.U16(static_cast<USHORT>(image.xHotspot));
   w.U16(static_cast<USHORT>(image.yHotspot));
@@ -166,15 +152,13 @@ EncodedIconFile EncodePmIconFile(std::span<const IconImage> members) {
     offset += p.colorBits;
   }
 
-  std::vector<std::byte> &out = result.bytes;
-  out.reserve(offset);
-  Writer w(out);
+  ByteWriter w;
   std::size_t at = 0;
   for (std::size_t m = 0; m < plans.size(); ++m) {
     const Plan &p = plans[m];
     const IconImage &image = *p.image;
     const ULONG next = m + 1 < plans.size() ? static_cast<ULONG>(at + p.headerBytes) : 0;
-    w.Type("BA");
+    WriteType(w, "BA");
     w.U32(static_cast<ULONG>(kArrayHeaderBytes + kFileHeaderBytes + kInfoHeaderBytes));
     w.U32(next);
     w.U16(image.cxDisplay);
@@ -186,6 +170,8 @@ EncodedIconFile EncodePmIconFile(std::span<const IconImage> members) {
     at += p.headerBytes;
   }
 
+  std::vector<std::byte> &out = result.bytes;
+  out = w.Take();
   out.resize(offset, std::byte{0});
   for (const Plan &p : plans) {
     const IconImage &image = *p.image;
