@@ -1,55 +1,20 @@
 // kvc load runs the notebook's loader and prints what it posts, then the model.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/scratch.h"
-
-extern char **environ;
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using Result = kliv::test::ProgramResult;
 
 class KvcLoad : public ::testing::Test {
  protected:
   Result Run(const std::vector<std::string> &args) {
-    std::string program = KLIV_BINARY_DIR "/bin/kvc";
-    std::vector<std::string> copies = args;
-    std::vector<char *> argv{program.data()};
-    for (std::string &a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string out = output / "stdout";
-    const std::string err = output / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << program;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    return kliv::test::RunProgram(KLIV_BINARY_DIR "/bin/kvc", args, output.path());
   }
 
   kliv::test::ScratchDir notebook;

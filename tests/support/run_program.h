@@ -1,0 +1,22 @@
+// Runs a built program of the project as a child process, for tests of the
+// command-line tools.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kliv::test {
+
+struct ProgramResult {
+  int status;  // the exit status; -1 when the program did not exit by itself
+  std::string out;
+  std::string err;
+};
+
+// Runs program with args and waits for it; its standard output and error go
+// to the files "stdout" and "stderr" in dir and are read back from there.
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args,
+                         const std::filesystem::path &dir);
+
+}  // namespace kliv::test
