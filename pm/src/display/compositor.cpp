@@ -1,5 +1,7 @@
 #include "display/compositor.h"
 
+#include "core/region.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,11 +11,7 @@ namespace pm {
 namespace {
 
 std::int64_t Area(const RECTL &r) {
-  return RectEmpty(r) ? 0 : std::int64_t(r.xRight - r.xLeft) * (r.yTop - r.yBottom);
-}
-
-RECTL Offset(const RECTL &r, LONG dx, LONG dy) {
-  return RECTL{r.xLeft + dx, r.yBottom + dy, r.xRight + dx, r.yTop + dy};
+  return RectIsEmpty(r) ? 0 : std::int64_t(r.xRight - r.xLeft) * (r.yTop - r.yBottom);
 }
 
 bool SameRect(const RECTL &a, const RECTL &b) {
@@ -30,21 +28,6 @@ LONG ClampedSum(LONG a, LONG b) {
 
 }  // namespace
 
-bool RectEmpty(const RECTL &r) { return r.xLeft >= r.xRight || r.yBottom >= r.yTop; }
-
-RECTL RectIntersect(const RECTL &a, const RECTL &b) {
-  RECTL r{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
-          std::min(a.yTop, b.yTop)};
-  return RectEmpty(r) ? RECTL{0, 0, 0, 0} : r;
-}
-
-RECTL RectUnion(const RECTL &a, const RECTL &b) {
-  if (RectEmpty(a)) return b;
-  if (RectEmpty(b)) return a;
-  return RECTL{std::min(a.xLeft, b.xLeft), std::min(a.yBottom, b.yBottom), std::max(a.xRight, b.xRight),
-               std::max(a.yTop, b.yTop)};
-}
-
 RECTL LayerRect(const DisplayLayer &layer) {
   if (!Shown(layer)) return RECTL{0, 0, 0, 0};
   return RECTL{layer.x, layer.y, ClampedSum(layer.x, layer.surface->Width()),
@@ -52,7 +35,7 @@ RECTL LayerRect(const DisplayLayer &layer) {
 }
 
 std::vector<RECTL> MergeRects(std::vector<RECTL> rects, std::size_t maxCount) {
-  std::erase_if(rects, RectEmpty);
+  std::erase_if(rects, RectIsEmpty);
   // Two rectangles become one when their bounding box costs no more pels than
   // both together: aligned neighbours and rectangles that mostly overlap.
   bool merged = true;
@@ -60,7 +43,7 @@ std::vector<RECTL> MergeRects(std::vector<RECTL> rects, std::size_t maxCount) {
     merged = false;
     for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        RECTL u = RectUnion(rects[i], rects[j]);
+        RECTL u = RectBounds(rects[i], rects[j]);
         if (Area(u) <= Area(rects[i]) + Area(rects[j])) {
           rects[i] = u;
           rects.erase(rects.begin() + std::ptrdiff_t(j));
@@ -72,7 +55,7 @@ std::vector<RECTL> MergeRects(std::vector<RECTL> rects, std::size_t maxCount) {
   }
   if (rects.size() > maxCount) {
     RECTL box{0, 0, 0, 0};
-    for (const RECTL &r : rects) box = RectUnion(box, r);
+    for (const RECTL &r : rects) box = RectBounds(box, r);
     rects.assign(1, box);
   }
   return rects;
@@ -122,7 +105,7 @@ std::vector<RECTL> Compositor::Update(std::vector<DisplayLayer> layers) {
     } else if (unchanged(before, k)) {
       newOrder.push_back(layers[k].hwnd);
       for (const RECTL &d : layers[k].damage)
-        dirty.push_back(RectIntersect(Offset(d, layers[k].x, layers[k].y), rects[k]));
+        dirty.push_back(RectIntersection(RectOffset(d, layers[k].x, layers[k].y), rects[k]));
     }
   }
   // Where two windows changed places in the stack, what changes is where they overlap.
@@ -131,7 +114,7 @@ std::vector<RECTL> Compositor::Update(std::vector<DisplayLayer> layers) {
       auto oldA = std::find(oldOrder.begin(), oldOrder.end(), newOrder[a]);
       auto oldB = std::find(oldOrder.begin(), oldOrder.end(), newOrder[b]);
       if (oldA > oldB)
-        dirty.push_back(RectIntersect(rects[indexIn(layers, newOrder[a])], rects[indexIn(layers, newOrder[b])]));
+        dirty.push_back(RectIntersection(rects[indexIn(layers, newOrder[a])], rects[indexIn(layers, newOrder[b])]));
     }
   }
 
@@ -140,7 +123,7 @@ std::vector<RECTL> Compositor::Update(std::vector<DisplayLayer> layers) {
   for (DisplayLayer &layer : layers_) layer.damage.clear();
 
   const RECTL screen{0, 0, desktop_.Width(), desktop_.Height()};
-  for (RECTL &r : dirty) r = RectIntersect(r, screen);
+  for (RECTL &r : dirty) r = RectIntersection(r, screen);
   dirty = MergeRects(std::move(dirty));
   for (const RECTL &r : dirty) Compose(r);
   return dirty;
@@ -151,8 +134,8 @@ void Compositor::RecomposeAll() { Compose(RECTL{0, 0, desktop_.Width(), desktop_
 void Compositor::Compose(const RECTL &rect) {
   for (LONG y = rect.yBottom; y < rect.yTop; ++y) std::fill(desktop_.Row(y) + rect.xLeft, desktop_.Row(y) + rect.xRight, background_);
   for (const DisplayLayer &layer : layers_) {
-    RECTL part = RectIntersect(rect, LayerRect(layer));
-    if (RectEmpty(part)) continue;
+    RECTL part = RectIntersection(rect, LayerRect(layer));
+    if (RectIsEmpty(part)) continue;
     const Surface &src = *layer.surface;
     const std::size_t count = std::size_t(part.xRight - part.xLeft);
     for (LONG y = part.yBottom; y < part.yTop; ++y)

@@ -43,11 +43,6 @@ class Compositor {
 // The desktop rectangle a layer covers (empty when invisible or without a surface).
 RECTL LayerRect(const DisplayLayer &layer);
 
-// Rectangle helpers on RECTL (left and bottom inclusive, right and top exclusive).
-bool RectEmpty(const RECTL &r);
-RECTL RectIntersect(const RECTL &a, const RECTL &b);
-RECTL RectUnion(const RECTL &a, const RECTL &b);
-
 // Merges overlapping and touching rectangles so that no pel is composed twice
 // without need; more than maxCount rectangles collapse into their bounding box.
 std::vector<RECTL> MergeRects(std::vector<RECTL> rects, std::size_t maxCount = 32);
