@@ -25,9 +25,6 @@ struct ThreadState {
 
 ThreadState &CurrentThread();
 
-// The calling thread's queue, or null.
-inline MessageQueue *CurrentQueue() { return CurrentThread().queue.get(); }
-
 // Milliseconds on a monotonic clock: message times.
 ULONG CurrentMsgTime();
 

@@ -29,8 +29,6 @@ class Raster {
   Raster(const Raster &) = delete;
   Raster &operator=(const Raster &) = delete;
 
-  void SetColour(Pel colour) { colour_ = colour; }
-
   void Plot(LONG x, LONG y);
   // Pels x0 to x1 of row y, both included (in either order).
   void Span(LONG y, LONG x0, LONG x1);
