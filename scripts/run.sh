@@ -15,7 +15,12 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${PM_DISPLAY:-}" ]; then
   export PM_DISPLAY=headless
   export PM_SNAPSHOT=${PM_SNAPSHOT:-$PWD/$build_dir/kliv-notebook.png}
   echo "No display reachable: drawing the notebook headless into $PM_SNAPSHOT" >&2
-  "$build_dir/bin/kliv" "$@"
+  # Nobody can answer a message box here (a data file that cannot be read, say):
+  # the picture is then never taken, so the run is not left waiting for ever.
+  if ! timeout 60 "$build_dir/bin/kliv" "$@"; then
+    echo "kliv did not finish drawing within 60 s (a message box waiting for an answer?)" >&2
+    exit 1
+  fi
   echo "Wrote $PM_SNAPSHOT" >&2
   exit 0
 fi
