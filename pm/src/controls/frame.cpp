@@ -264,12 +264,14 @@ MRESULT FrameSysCommand(HWND hwnd, USHORT command) {
   return nullptr;
 }
 
-// Keys that reach the frame: Alt+F4 closes, Alt+Space and Shift+Esc open the
-// system menu.
+// Keys that reach a top-level frame: Alt+F4 closes, Alt+Space and Shift+Esc
+// open the system menu. A frame inside another window, such as a dialog that
+// serves as a notebook page, passes them on to its owner.
 MRESULT FrameChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   const USHORT fs = SHORT1FROMMP(mp1);
   const USHORT vk = SHORT2FROMMP(mp2);
-  if ((fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY)) return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
+  if ((fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY) || WinQueryWindow(hwnd, QW_PARENT) != HWND_DESKTOP)
+    return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
   if ((fs & KC_ALT) && vk == VK_F4) {
     WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(kCommandFromKey, FALSE));
     return MRFROMLONG(TRUE);
