@@ -174,7 +174,7 @@ TEST_F(StartupTest, ProgressEdgeAndButton) {
   EXPECT_NE(WindowPel(dlg, edge(1024) - 1, y), before) << "drawn to the full width";
   WinDestroyWindow(dlg);
 
-  // The spec's own example: half way along a 250-pel bar is 125 pels in.
+  // Half way along a 250-pel bar is 125 pels in.
   PerK = 0;
   dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, wpStartup, 0, IDD_STARTUP, &start_data);
   const pm::Pel untouched = WindowPel(dlg, edge(512), y);

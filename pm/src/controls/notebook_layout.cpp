@@ -1,4 +1,4 @@
-// Where the parts of a notebook lie. The book keeps a fixed allowance beside
+// Where the pieces of a notebook lie. The book keeps a fixed allowance beside
 // the page: the binding on the left, the back pages and the tab column on the
 // right. Everything else is page, so that a page window is as wide as the
 // window less the tab width and a margin of a few pels.
