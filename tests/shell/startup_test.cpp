@@ -137,7 +137,7 @@ TEST_F(StartupTest, EarlyCloseWaitsForTheLists) {
   };
   RunDialog();
   onTick = nullptr;
-  WaitForLoaderEnd();
+  EXPECT_TRUE(WaitForLoaderThreads(30000));
   ASSERT_NE(top_page_ptr, nullptr);
   int n = 0;
   for (ITEM_PTR item = top_page_ptr->items; item != nullptr; item = item->next) ++n;

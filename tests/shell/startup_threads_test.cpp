@@ -60,7 +60,7 @@ TEST_F(AppTest, ButtonEndsTheDialogWhileIconsAreStillStored) {
   EXPECT_LE(withIcon, kEntries);
 
   // The loader ends by itself; its last messages find the dialog gone.
-  WaitForLoaderEnd();
+  EXPECT_TRUE(WaitForLoaderThreads(30000));
 }
 
 }  // namespace

@@ -18,10 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace app_test {
@@ -101,16 +99,6 @@ class AppTest : public ::testing::Test {
   void Settle() {
     QMSG qmsg;
     for (int i = 0; i < 10000 && WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE); ++i) WinDispatchMsg(hab, &qmsg);
-  }
-
-  // After a dialog that ended before the loader did: once nothing lowers
-  // PerK any more, it stands still when the loader is done.
-  static void WaitForLoaderEnd() {
-    LONG last = -1;
-    for (int i = 0; i < 100 && PerK.load() != last; ++i) {
-      last = PerK.load();
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
   }
 
   // Runs every few milliseconds inside whatever loop runs, before boxes are answered.
