@@ -3,8 +3,6 @@
 // files in the same run; kvc dump of the data file, which reads it without
 // the icon phase, shows what the icons cost. Usage: bench_load [KVC]; KVC defaults to the kvc
 // beside this build's benchmarks (../bin/kvc).
-#include "image/icon_image.h"
-#include "image/pm_icon_encode.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_icons.h"
 #include "process_timer.h"
 
 namespace {
@@ -26,29 +25,10 @@ constexpr int ICON_FILES = 1000;
 constexpr int ENTRIES_PER_PAGE = 100;
 constexpr int ROUNDS = 5;
 
-pm::IconImage Member(LONG side, int variant) {
-  pm::IconImage image = pm::BlankImage(side, side, 4);
-  for (LONG y = 0; y < side; ++y)
-    for (LONG x = 0; x < side; ++x) {
-      std::size_t i = image.Index(x, y);
-      image.andMask[i] = (x + y + variant) % 7 == 0 ? 1 : 0;
-      if (!image.andMask[i]) image.pels[i] = pm::MakePel(x % 4 * 60, y % 4 * 60, static_cast<BYTE>(variant % 4 * 60));
-    }
-  return image;
-}
-
 // The notebook: KLIV.DAT and ICONS/I<n>.ICO in dir. Returns every file for cat.
 std::vector<std::string> MakeNotebook(const fs::path &dir) {
   std::vector<std::string> files{(dir / "KLIV.DAT").string()};
-  fs::create_directories(dir / "ICONS");
-  for (int i = 0; i < ICON_FILES; ++i) {
-    const pm::IconImage members[] = {Member(32, i), Member(40, i)};
-    const auto file = pm::EncodePmIconFile(members);
-    const fs::path path = dir / "ICONS" / ("I" + std::to_string(i) + ".ICO");
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-    files.push_back(path.string());
-  }
+  for (std::string &icon : WriteBenchIcons(dir, ICON_FILES)) files.push_back(std::move(icon));
   std::ofstream data(dir / "KLIV.DAT", std::ios::binary);
   data << "TITLE = \"Benchmark\"\n";
   for (int i = 0; i < ENTRIES; ++i) {

@@ -4,8 +4,6 @@
 // empty data file in the same run; headless, and with the sdl display when an
 // X display is reachable (run it under xvfb-run). Usage: bench_startup [KLIV];
 // KLIV defaults to the kliv beside this build's benchmarks (../bin/kliv).
-#include "image/icon_image.h"
-#include "image/pm_icon_encode.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_icons.h"
 #include "process_timer.h"
 
 namespace {
@@ -27,25 +26,8 @@ constexpr int ICON_FILES = 1000;
 constexpr int ENTRIES_PER_PAGE = 100;
 constexpr int ROUNDS = 5;
 
-pm::IconImage Member(LONG side, int variant) {
-  pm::IconImage image = pm::BlankImage(side, side, 4);
-  for (LONG y = 0; y < side; ++y)
-    for (LONG x = 0; x < side; ++x) {
-      std::size_t i = image.Index(x, y);
-      image.andMask[i] = (x + y + variant) % 7 == 0 ? 1 : 0;
-      if (!image.andMask[i]) image.pels[i] = pm::MakePel(x % 4 * 60, y % 4 * 60, static_cast<BYTE>(variant % 4 * 60));
-    }
-  return image;
-}
-
 void MakeNotebook(const fs::path &dir) {
-  fs::create_directories(dir / "ICONS");
-  for (int i = 0; i < ICON_FILES; ++i) {
-    const pm::IconImage members[] = {Member(32, i), Member(40, i)};
-    const auto file = pm::EncodePmIconFile(members);
-    std::ofstream(dir / "ICONS" / ("I" + std::to_string(i) + ".ICO"), std::ios::binary)
-        .write(reinterpret_cast<const char *>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-  }
+  WriteBenchIcons(dir, ICON_FILES);
   std::ofstream data(dir / "FULL.DAT", std::ios::binary);
   data << "TITLE = \"Benchmark\"\n";
   for (int i = 0; i < ENTRIES; ++i) {
