@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-liberation2 fonts-dejavu-core fonts-vlgothic
-  xvfb xdotool xauth x11-apps
+  xvfb xdotool xauth x11-apps x11-utils openbox wmctrl
   valgrind python3
 )
 
