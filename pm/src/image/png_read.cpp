@@ -1,5 +1,7 @@
 #include "image/png_read.h"
 
+#include "image/png_chunks.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -34,9 +36,11 @@ bool LooksLikePng(std::span<const std::byte> bytes) {
 
 DecodedIcons DecodePng(std::span<const std::byte> bytes) {
   if (!LooksLikePng(bytes)) return DecodedIcons::Refused("not a PNG image");
+  const PngChunkWalk walk = WalkPngChunks(bytes);
+  if (!walk.error.empty()) return DecodedIcons::Refused(walk.error);
   PngImageReader reader;
   png_image &image = reader.Image();
-  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
+  if (png_image_begin_read_from_memory(&image, walk.image.data(), walk.image.size()) == 0)
     return DecodedIcons::Refused(std::string("bad PNG image: ") + image.message);
   if (!ImageSizeAllowed(image.width, image.height)) return DecodedIcons::Refused("image too large");
 

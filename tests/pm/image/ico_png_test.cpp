@@ -1,6 +1,7 @@
 #include "icon_files.h"
 #include "image/ico_decode.h"
 #include "image/icon_decode.h"
+#include "image/png_chunks.h"
 #include "image/png_read.h"
 #include "image/png_write.h"
 
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -176,6 +178,61 @@ TEST(IcoFile, MalformedFilesAreRefused) {
     c.spoil(b);
     EXPECT_FALSE(pm::DecodeIconFile(b)) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace icon_files;
+
+// An image whose sPLT chunk claims 0x73737373 bytes in a file of 106: libpng
+// allocated and zeroed all of them before it found the data missing.
+Bytes ChunkClaimingMoreThanTheFile() {
+  Bytes b = PngWithoutPels(16, 16);
+  b.resize(8 + 25);  // signature and header
+  PutBE32(b, 0x73737373);
+  PutText(b, "sPLTss");
+  while (b.size() < 106) Put8(b, 's');
+  return b;
+}
+
+Bytes WithChunkBeforePels(Bytes png, const char *type, const Bytes &data) {
+  Bytes chunk;
+  PutChunk(chunk, type, data);
+  png.insert(png.begin() + 8 + 25, chunk.begin(), chunk.end());
+  return png;
+}
+
+TEST(PngImage, ChunksAreWalkedBeforeLibpngAllocatesForThem) {
+  const Bytes claim = ChunkClaimingMoreThanTheFile();
+  ASSERT_EQ(claim.size(), 106u);
+  const auto plain = pm::DecodePng(claim);
+  EXPECT_FALSE(plain);
+  EXPECT_EQ(plain.error, "bad PNG image: chunk sPLT runs past the end of the file");
+  const auto member = pm::DecodeIconFile(IcoFile({claim}));
+  EXPECT_EQ(member.error, plain.error);
+
+  const Bytes wide = PngWithoutPels(4096, 1);
+  EXPECT_EQ(pm::WalkPngChunks(wide).error, "image too large");
+  Bytes notFirst = PngWithoutPels(4, 4);
+  notFirst = WithChunkBeforePels(notFirst, "tEXt", Bytes(4, std::byte{'a'}));
+  std::rotate(notFirst.begin() + 8, notFirst.begin() + 8 + 25, notFirst.begin() + 8 + 25 + 16);
+  EXPECT_EQ(pm::WalkPngChunks(notFirst).error, "bad PNG image: no header chunk first");
+}
+
+TEST(PngImage, OnlyChunksThatShapeThePelsReachLibpng) {
+  const Bytes good = PngOf(Gradient(3, 2));
+  Bytes decorated = WithChunkBeforePels(good, "tEXt", Bytes(8, std::byte{'t'}));
+  decorated = WithChunkBeforePels(decorated, "zTXt", Bytes(8, std::byte{0}));
+  decorated = WithChunkBeforePels(decorated, "sPLT", Bytes(9, std::byte{1}));
+  decorated = WithChunkBeforePels(decorated, "quUx", Bytes(3, std::byte{2}));
+  const pm::PngChunkWalk walk = pm::WalkPngChunks(decorated);
+  ASSERT_EQ(walk.error, "");
+  EXPECT_EQ(walk.image, good);
+  const auto decoded = pm::DecodePng(decorated);
+  ASSERT_TRUE(decoded) << decoded.error;
+  EXPECT_EQ(decoded.images.at(0).pels, pm::DecodePng(good).images.at(0).pels);
 }
 
 }  // namespace
