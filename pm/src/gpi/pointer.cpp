@@ -6,6 +6,7 @@
 #include <pm/gpi.h>
 
 #include <memory>
+#include <mutex>
 
 namespace pm {
 
@@ -16,6 +17,12 @@ using PointerTable = HandleTable<Pointer, HandleKind::Pointer>;
 PointerTable &Table() {
   static PointerTable table;
   return table;
+}
+
+// Guards the bitmaps of records whose bitmaps are made when first asked for.
+std::mutex &BitmapsMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 // Reads the AND and XOR halves of the mask and the colour pels into p.
@@ -48,6 +55,8 @@ void DeleteOwnedBitmaps(const POINTERINFO &info) {
 
 const Pointer *FindPointer(HPOINTER hptr) { return Table().Find(hptr); }
 
+HPOINTER AddPointer(std::unique_ptr<Pointer> pointer) { return pointer ? Table().Add(std::move(pointer)) : NULLHANDLE; }
+
 }  // namespace pm
 
 HPOINTER WinCreatePointerIndirect(HWND, PPOINTERINFO pptri) {
@@ -66,13 +75,21 @@ HPOINTER WinCreatePointerIndirect(HWND, PPOINTERINFO pptri) {
 }
 
 BOOL WinQueryPointerInfo(HPOINTER hptr, PPOINTERINFO pptri) {
-  const pm::Pointer *p = pm::FindPointer(hptr);
+  std::lock_guard lock(pm::BitmapsMutex());
+  pm::Pointer *p = pm::Table().Find(hptr);
   if (!p || !pptri) return FALSE;
+  if (p->bitmapsPending) {
+    POINTERINFO made = p->info;
+    if (!pm::MakePointerBitmaps(*p, made)) return FALSE;
+    p->info = made;
+    p->bitmapsPending = false;
+  }
   *pptri = p->info;
   return TRUE;
 }
 
 BOOL WinDestroyPointer(HPOINTER hptr) {
+  std::lock_guard lock(pm::BitmapsMutex());
   std::unique_ptr<pm::Pointer> p = pm::Table().Remove(hptr);
   if (!p) return FALSE;
   pm::DeleteOwnedBitmaps(p->info);

@@ -1,12 +1,15 @@
 // The pointer record: what WinCreatePointerIndirect was given, and the masks
 // and colour pels taken from its bitmaps at creation, so that drawing never
-// depends on the bitmaps afterwards.
+// depends on the bitmaps afterwards. A pointer made straight from a decoded
+// picture holds only its pels and masks; its bitmaps are made the first time
+// someone asks for them, which for the icons of a notebook is never.
 #pragma once
 
 #include "gpi/surface.h"
 
 #include <pm/types.h>
 
+#include <memory>
 #include <vector>
 
 namespace pm {
@@ -18,11 +21,21 @@ struct Pointer {
   std::vector<BYTE> andMask;  // cx * cy, bottom row first
   std::vector<BYTE> xorMask;
   Surface color;  // cx * cy; black and white from XOR when the pointer has no colour bitmap
+  USHORT pictureBitCount = 0;  // made from pels: the picture's colour depth; 0 when made from bitmaps
+  bool bitmapsPending = false;  // made from pels and info's bitmaps not made yet
 
   std::size_t Index(LONG x, LONG y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(cx) + x; }
 };
 
-// The live pointer, or nullptr. Pointers do not change after creation.
+// The live pointer, or nullptr. What drawing reads does not change after creation.
 const Pointer *FindPointer(HPOINTER hptr);
+
+// Puts a finished record in the pointer table; 0 for none.
+HPOINTER AddPointer(std::unique_ptr<Pointer> pointer);
+
+// The mask and colour bitmaps of a record made from pels, into info: the
+// masks in one 1-bit bitmap, the colours at the picture's bit count (1, 4 or
+// 8) when they fit, else at the fewest bits per pel that hold them.
+bool MakePointerBitmaps(const Pointer &pointer, POINTERINFO &info);
 
 }  // namespace pm

@@ -2,9 +2,11 @@
 
 #include "image/byte_view.h"
 #include "image/dib_rows.h"
+#include "image/icon_fit.h"
 #include "image/png_read.h"
 
 #include <string>
+#include <vector>
 
 namespace pm {
 
@@ -22,7 +24,18 @@ struct Entry {
   USHORT hotY = 0;  // cursors only: from the top
 };
 
-std::string DecodeBitmapMember(const ByteView &v, IconImage &out) {
+// A bitmap member's headers, validated; enough to choose it before its pels are read.
+struct BitmapLayout {
+  ULONG cx = 0;
+  ULONG cy = 0;
+  USHORT bitCount = 0;
+  std::size_t table = 0;
+  std::size_t tableCount = 0;
+  std::size_t colorBits = 0;
+  std::size_t maskBits = 0;
+};
+
+std::string ParseBitmapMember(const ByteView &v, BitmapLayout &m) {
   const auto headerBytes = v.U32(0);
   if (!headerBytes || !v.Has(0, kInfoHeaderBytes)) return "bitmap header cut short";
   if (*headerBytes < kInfoHeaderBytes || !v.Has(0, *headerBytes)) return "bad bitmap header length";
@@ -56,8 +69,15 @@ std::string DecodeBitmapMember(const ByteView &v, IconImage &out) {
   const std::size_t maskBits = colorBits + colorBytes;
   if (!v.Has(colorBits, colorBytes)) return "colour bitmap cut short";
   if (!v.Has(maskBits, *DibBitsBytes(1, cx, cy))) return "AND mask cut short";
+  m = BitmapLayout{cx, cy, bitCount, table, tableCount, colorBits, maskBits};
+  return {};
+}
 
-  out = BlankImage(static_cast<LONG>(cx), static_cast<LONG>(cy), bitCount);
+IconImage DecodeBitmapMember(const ByteView &v, const BitmapLayout &m) {
+  const ULONG cx = m.cx, cy = m.cy;
+  const USHORT bitCount = m.bitCount;
+  const std::size_t table = m.table, tableCount = m.tableCount, colorBits = m.colorBits, maskBits = m.maskBits;
+  IconImage out = BlankImage(static_cast<LONG>(cx), static_cast<LONG>(cy), bitCount);
   const std::size_t colorRow = *DibRowBytes(bitCount, cx), maskRow = *DibRowBytes(1, cx);
   bool anyAlpha = false;
   if (bitCount == 32) {
@@ -89,7 +109,23 @@ std::string DecodeBitmapMember(const ByteView &v, IconImage &out) {
       if (out.alpha.empty() && andBit) out.pels[i] = 0;
     }
   }
-  return {};
+  return out;
+}
+
+// The size a PNG member declares in its header chunk, which the PNG reader
+// checks again when the member is decoded.
+bool PngShape(std::span<const std::byte> member, IconImage &shape) {
+  const ByteView v(member);
+  auto be32 = [&](std::size_t at) -> std::optional<ULONG> {
+    if (!v.Has(at, 4)) return std::nullopt;
+    return (ULONG{v.Byte(at)} << 24) | (ULONG{v.Byte(at + 1)} << 16) | (ULONG{v.Byte(at + 2)} << 8) | v.Byte(at + 3);
+  };
+  const auto w = be32(16), h = be32(20);
+  if (!w || !h || !ImageSizeAllowed(*w, *h)) return false;
+  shape.cx = static_cast<LONG>(*w);
+  shape.cy = static_cast<LONG>(*h);
+  shape.bitCount = 32;
+  return true;
 }
 
 }  // namespace
@@ -100,7 +136,7 @@ bool LooksLikeIcoFile(std::span<const std::byte> bytes) {
   return reserved == 0 && (type == 1 || type == 2) && count && *count > 0;
 }
 
-DecodedIcons DecodeIcoFile(std::span<const std::byte> bytes) {
+DecodedIcons DecodeIcoFile(std::span<const std::byte> bytes, std::optional<MemberChoice> choice) {
   const ByteView v(bytes);
   if (!LooksLikeIcoFile(bytes)) return DecodedIcons::Refused("not an .ico file");
   const bool cursor = *v.U16(2) == 2;
@@ -108,30 +144,67 @@ DecodedIcons DecodeIcoFile(std::span<const std::byte> bytes) {
   if (count > kMaxMembers) return DecodedIcons::Refused("too many members");
   if (!v.Has(kDirectoryBytes, count * kEntryBytes)) return DecodedIcons::Refused("directory cut short");
 
-  DecodedIcons result;
+  // Every member's headers are checked first, then the wanted pels decoded.
+  struct Member {
+    Entry entry;
+    std::span<const std::byte> bytes;
+    bool png = false;
+    BitmapLayout layout;
+    IconImage shape;
+  };
+  std::vector<Member> members(count);
   std::size_t decodedBytes = 0;
   for (std::size_t n = 0; n < count; ++n) {
     const std::size_t e = kDirectoryBytes + n * kEntryBytes;
-    const Entry entry{*v.U32(e + 8), *v.U32(e + 12), *v.U16(e + 4), *v.U16(e + 6)};
-    if (entry.bytesInRes == 0 || !v.Has(entry.imageOffset, entry.bytesInRes))
+    Member &m = members[n];
+    m.entry = Entry{*v.U32(e + 8), *v.U32(e + 12), *v.U16(e + 4), *v.U16(e + 6)};
+    if (m.entry.bytesInRes == 0 || !v.Has(m.entry.imageOffset, m.entry.bytesInRes))
       return DecodedIcons::Refused("member past the end of the file");
-    const auto member = v.Sub(entry.imageOffset, entry.bytesInRes);
+    m.bytes = v.Sub(m.entry.imageOffset, m.entry.bytesInRes);
+    m.png = LooksLikePng(m.bytes);
+    if (m.png) {
+      if (!PngShape(m.bytes, m.shape)) return DecodedIcons::Refused("bad PNG image");
+    } else {
+      if (auto why = ParseBitmapMember(ByteView(m.bytes), m.layout); !why.empty()) return DecodedIcons::Refused(why);
+      m.shape.cx = static_cast<LONG>(m.layout.cx);
+      m.shape.cy = static_cast<LONG>(m.layout.cy);
+      m.shape.bitCount = m.layout.bitCount;
+    }
+    m.shape.fPointer = cursor;
+    decodedBytes += static_cast<std::size_t>(m.shape.cx) * static_cast<std::size_t>(m.shape.cy) * (sizeof(Pel) + 3);
+    if (decodedBytes > kMaxDecodedBytes) return DecodedIcons::Refused("image too large");
+  }
 
-    IconImage image;
-    if (LooksLikePng(member)) {
-      DecodedIcons png = DecodePng(member);
+  auto decode = [&](const Member &m, IconImage &image) -> DecodedIcons {
+    if (m.png) {
+      DecodedIcons png = DecodePng(m.bytes);
       if (!png) return png;
       image = std::move(png.images.front());
-    } else if (auto why = DecodeBitmapMember(ByteView(member), image); !why.empty()) {
-      return DecodedIcons::Refused(why);
+    } else {
+      image = DecodeBitmapMember(ByteView(m.bytes), m.layout);
     }
-    decodedBytes += image.pels.size() * (sizeof(Pel) + 3);
-    if (decodedBytes > kMaxDecodedBytes) return DecodedIcons::Refused("image too large");
     if (cursor) {
       image.fPointer = TRUE;
-      image.xHotspot = entry.hotX;
-      image.yHotspot = image.cy - 1 - static_cast<LONG>(entry.hotY);
+      image.xHotspot = m.entry.hotX;
+      image.yHotspot = image.cy - 1 - static_cast<LONG>(m.entry.hotY);
     }
+    return {};
+  };
+
+  DecodedIcons result;
+  if (choice && !members.empty()) {
+    std::vector<IconImage> shapes;
+    for (const Member &m : members) shapes.push_back(m.shape);
+    const IconImage *best = ChooseIconMember(shapes, choice->SizeFor(cursor));
+    IconImage image;
+    if (DecodedIcons failed = decode(members[static_cast<std::size_t>(best - shapes.data())], image); !failed)
+      return failed;
+    result.images.push_back(std::move(image));
+    return result;
+  }
+  for (const Member &m : members) {
+    IconImage image;
+    if (DecodedIcons failed = decode(m, image); !failed) return failed;
     result.images.push_back(std::move(image));
   }
   return result;

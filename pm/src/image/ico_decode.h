@@ -5,13 +5,15 @@
 #include "image/icon_image.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 namespace pm {
 
 bool LooksLikeIcoFile(std::span<const std::byte> bytes);
 
-// Every member in directory order; refused when any member is bad.
-DecodedIcons DecodeIcoFile(std::span<const std::byte> bytes);
+// Every member in directory order; refused when any member's headers are bad.
+// With a choice, only the member it picks is decoded.
+DecodedIcons DecodeIcoFile(std::span<const std::byte> bytes, std::optional<MemberChoice> choice = std::nullopt);
 
 }  // namespace pm

@@ -6,10 +6,10 @@
 
 namespace pm {
 
-DecodedIcons DecodeIconFile(std::span<const std::byte> bytes) {
+DecodedIcons DecodeIconFile(std::span<const std::byte> bytes, std::optional<MemberChoice> choice) {
   if (LooksLikePng(bytes)) return DecodePng(bytes);
-  if (LooksLikePmIconFile(bytes)) return DecodePmIconFile(bytes);
-  if (LooksLikeIcoFile(bytes)) return DecodeIcoFile(bytes);
+  if (LooksLikePmIconFile(bytes)) return DecodePmIconFile(bytes, choice);
+  if (LooksLikeIcoFile(bytes)) return DecodeIcoFile(bytes, choice);
   return DecodedIcons::Refused("not an icon file");
 }
 

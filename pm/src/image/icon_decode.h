@@ -4,11 +4,13 @@
 #include "image/icon_image.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 namespace pm {
 
-// Bitmap-array icons and pointers, .ico/.cur files and PNG images.
-DecodedIcons DecodeIconFile(std::span<const std::byte> bytes);
+// Bitmap-array icons and pointers, .ico/.cur files and PNG images: every
+// member, or with a choice only the member it picks.
+DecodedIcons DecodeIconFile(std::span<const std::byte> bytes, std::optional<MemberChoice> choice = std::nullopt);
 
 }  // namespace pm

@@ -54,6 +54,14 @@ struct DecodedIcons {
   }
 };
 
+// Which member of a file is wanted: the one nearest the icon size of the
+// display, or the pointer size when the file holds pointers.
+struct MemberChoice {
+  LONG iconSize = 0;
+  LONG pointerSize = 0;
+  LONG SizeFor(BOOL pointer) const { return pointer ? pointerSize : iconSize; }
+};
+
 // True when a picture of cx * cy pels is within the bounds above, counting every
 // plane the neutral form holds (colour, both masks and alpha).
 bool ImageSizeAllowed(ULONG cx, ULONG cy);

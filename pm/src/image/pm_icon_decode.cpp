@@ -2,6 +2,7 @@
 
 #include "image/byte_view.h"
 #include "image/dib_rows.h"
+#include "image/icon_fit.h"
 
 #include <string>
 
@@ -102,28 +103,59 @@ Pel PaletteColor(const BitmapHeader &h, ULONG index) {
   return index < h.colors.size() ? h.colors[index] : 0;
 }
 
-// Decodes one member whose bitmap file header starts at `at`.
-std::string DecodeMember(const ByteView &v, std::size_t at, Kind kind, IconImage &out) {
+// One member's headers, validated; enough to choose it before its pels are read.
+struct MemberLayout {
+  Kind kind = Kind::Unknown;
   BitmapHeader mask;
-  if (auto why = ParseBitmapHeader(v, at, mask); !why.empty()) return why;
-  if (mask.bitCount != 1) return "mask bitmap is not monochrome";
-  if (mask.cy % 2 != 0) return "mask bitmap of odd height";
-  const ULONG cx = mask.cx, cy = mask.cy / 2;
-  if (!ImageSizeAllowed(cx, cy)) return "image too large";
-
-  const bool color = kind == Kind::ColorIcon || kind == Kind::ColorPointer;
   BitmapHeader pic;
-  if (color) {
-    const Kind second = KindAt(v, mask.end);
-    if (second != Kind::ColorIcon && second != Kind::ColorPointer) return "colour bitmap header missing";
-    if (auto why = ParseBitmapHeader(v, mask.end, pic); !why.empty()) return why;
-    if (pic.cx != cx || pic.cy != cy) return "colour bitmap and mask differ in size";
-  }
+  ULONG cx = 0;
+  ULONG cy = 0;
+  bool color = false;
+  USHORT cxDisplay = 0;
+  USHORT cyDisplay = 0;
+};
 
-  out = BlankImage(static_cast<LONG>(cx), static_cast<LONG>(cy), static_cast<USHORT>(color ? pic.bitCount : 1));
-  out.fPointer = kind == Kind::Pointer || kind == Kind::ColorPointer;
+// Reads the headers of the member whose bitmap file header starts at `at`.
+std::string ParseMember(const ByteView &v, std::size_t at, Kind kind, MemberLayout &m) {
+  m.kind = kind;
+  if (auto why = ParseBitmapHeader(v, at, m.mask); !why.empty()) return why;
+  if (m.mask.bitCount != 1) return "mask bitmap is not monochrome";
+  if (m.mask.cy % 2 != 0) return "mask bitmap of odd height";
+  m.cx = m.mask.cx;
+  m.cy = m.mask.cy / 2;
+  if (!ImageSizeAllowed(m.cx, m.cy)) return "image too large";
+
+  m.color = kind == Kind::ColorIcon || kind == Kind::ColorPointer;
+  if (m.color) {
+    const Kind second = KindAt(v, m.mask.end);
+    if (second != Kind::ColorIcon && second != Kind::ColorPointer) return "colour bitmap header missing";
+    if (auto why = ParseBitmapHeader(v, m.mask.end, m.pic); !why.empty()) return why;
+    if (m.pic.cx != m.cx || m.pic.cy != m.cy) return "colour bitmap and mask differ in size";
+  }
+  return {};
+}
+
+// The member's size, depth and kind without pels, for choosing among members.
+IconImage Shape(const MemberLayout &m) {
+  IconImage shape;
+  shape.cx = static_cast<LONG>(m.cx);
+  shape.cy = static_cast<LONG>(m.cy);
+  shape.bitCount = static_cast<USHORT>(m.color ? m.pic.bitCount : 1);
+  shape.fPointer = m.kind == Kind::Pointer || m.kind == Kind::ColorPointer;
+  return shape;
+}
+
+// Decodes the pels of a member whose headers ParseMember accepted.
+IconImage DecodeMember(const ByteView &v, const MemberLayout &m) {
+  const ULONG cx = m.cx, cy = m.cy;
+  const BitmapHeader &mask = m.mask, &pic = m.pic;
+  const bool color = m.color;
+  IconImage out = BlankImage(static_cast<LONG>(cx), static_cast<LONG>(cy), static_cast<USHORT>(color ? pic.bitCount : 1));
+  out.fPointer = m.kind == Kind::Pointer || m.kind == Kind::ColorPointer;
   out.xHotspot = mask.xHotspot;
   out.yHotspot = mask.yHotspot;
+  out.cxDisplay = m.cxDisplay;
+  out.cyDisplay = m.cyDisplay;
   const std::size_t maskRow = *DibRowBytes(1, cx);
   const std::size_t picRow = color ? *DibRowBytes(pic.bitCount, cx) : 0;
   // The mask bitmap holds the XOR mask in its lower half and the AND mask above it.
@@ -146,7 +178,7 @@ std::string DecodeMember(const ByteView &v, std::size_t at, Kind kind, IconImage
       }
     }
   }
-  return {};
+  return out;
 }
 
 }  // namespace
@@ -158,18 +190,18 @@ bool LooksLikePmIconFile(std::span<const std::byte> bytes) {
   return k == Kind::Icon || k == Kind::ColorIcon || k == Kind::Pointer || k == Kind::ColorPointer;
 }
 
-DecodedIcons DecodePmIconFile(std::span<const std::byte> bytes) {
+DecodedIcons DecodePmIconFile(std::span<const std::byte> bytes, std::optional<MemberChoice> choice) {
   const ByteView v(bytes);
-  DecodedIcons result;
+  std::vector<MemberLayout> members;
   std::size_t decodedBytes = 0;
   auto take = [&](std::size_t at, Kind kind, USHORT cxDisplay, USHORT cyDisplay) -> std::string {
-    IconImage image;
-    if (auto why = DecodeMember(v, at, kind, image); !why.empty()) return why;
-    decodedBytes += image.pels.size() * (sizeof(Pel) + 3);
+    MemberLayout m;
+    if (auto why = ParseMember(v, at, kind, m); !why.empty()) return why;
+    decodedBytes += std::size_t{m.cx} * m.cy * (sizeof(Pel) + 3);
     if (decodedBytes > kMaxDecodedBytes) return "image too large";
-    image.cxDisplay = cxDisplay;
-    image.cyDisplay = cyDisplay;
-    result.images.push_back(std::move(image));
+    m.cxDisplay = cxDisplay;
+    m.cyDisplay = cyDisplay;
+    members.push_back(m);
     return {};
   };
 
@@ -177,28 +209,39 @@ DecodedIcons DecodePmIconFile(std::span<const std::byte> bytes) {
     const Kind kind = KindAt(v, 0);
     if (kind == Kind::Bitmap || kind == Kind::Unknown) return DecodedIcons::Refused("not an icon or pointer file");
     if (auto why = take(0, kind, 0, 0); !why.empty()) return DecodedIcons::Refused(why);
-    return result;
+  } else {
+    std::size_t at = 0;
+    for (std::size_t count = 0;; ++count) {
+      if (count == kMaxMembers) return DecodedIcons::Refused("too many members");
+      if (!IsArrayAt(v, at)) return DecodedIcons::Refused("bad bitmap-array header");
+      const auto next = v.U32(at + 6);
+      const auto cxDisplay = v.U16(at + 10), cyDisplay = v.U16(at + 12);
+      if (!next || !cxDisplay || !cyDisplay) return DecodedIcons::Refused("bitmap-array header cut short");
+      const Kind kind = KindAt(v, at + kArrayHeaderBytes);
+      if (kind == Kind::Unknown) return DecodedIcons::Refused("unknown member type");
+      if (kind != Kind::Bitmap) {
+        if (auto why = take(at + kArrayHeaderBytes, kind, *cxDisplay, *cyDisplay); !why.empty())
+          return DecodedIcons::Refused(why);
+      }
+      if (*next == 0) break;
+      // Members follow one another; a link back would loop for ever.
+      if (*next <= at) return DecodedIcons::Refused("bitmap-array link points backwards");
+      at = *next;
+    }
+    if (members.empty()) return DecodedIcons::Refused("no icon in the bitmap array");
   }
 
-  std::size_t at = 0;
-  for (std::size_t members = 0;; ++members) {
-    if (members == kMaxMembers) return DecodedIcons::Refused("too many members");
-    if (!IsArrayAt(v, at)) return DecodedIcons::Refused("bad bitmap-array header");
-    const auto next = v.U32(at + 6);
-    const auto cxDisplay = v.U16(at + 10), cyDisplay = v.U16(at + 12);
-    if (!next || !cxDisplay || !cyDisplay) return DecodedIcons::Refused("bitmap-array header cut short");
-    const Kind kind = KindAt(v, at + kArrayHeaderBytes);
-    if (kind == Kind::Unknown) return DecodedIcons::Refused("unknown member type");
-    if (kind != Kind::Bitmap) {
-      if (auto why = take(at + kArrayHeaderBytes, kind, *cxDisplay, *cyDisplay); !why.empty())
-        return DecodedIcons::Refused(why);
-    }
-    if (*next == 0) break;
-    // Members follow one another; a link back would loop for ever.
-    if (*next <= at) return DecodedIcons::Refused("bitmap-array link points backwards");
-    at = *next;
+  DecodedIcons result;
+  if (choice) {
+    std::vector<IconImage> shapes;
+    shapes.reserve(members.size());
+    for (const MemberLayout &m : members) shapes.push_back(Shape(m));
+    const IconImage *best = ChooseIconMember(shapes, choice->SizeFor(shapes.front().fPointer));
+    result.images.push_back(DecodeMember(v, members[static_cast<std::size_t>(best - shapes.data())]));
+    return result;
   }
-  if (result.images.empty()) return DecodedIcons::Refused("no icon in the bitmap array");
+  result.images.reserve(members.size());
+  for (const MemberLayout &m : members) result.images.push_back(DecodeMember(v, m));
   return result;
 }
 

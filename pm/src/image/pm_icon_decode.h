@@ -6,6 +6,7 @@
 #include "image/icon_image.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 namespace pm {
@@ -14,7 +15,8 @@ namespace pm {
 bool LooksLikePmIconFile(std::span<const std::byte> bytes);
 
 // Every icon and pointer member in stored order; plain bitmap members are
-// skipped. Refused when any header is out of bounds or inconsistent.
-DecodedIcons DecodePmIconFile(std::span<const std::byte> bytes);
+// skipped. Refused when any header is out of bounds or inconsistent. With a
+// choice, only the member it picks is decoded.
+DecodedIcons DecodePmIconFile(std::span<const std::byte> bytes, std::optional<MemberChoice> choice = std::nullopt);
 
 }  // namespace pm

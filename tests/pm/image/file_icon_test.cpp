@@ -209,4 +209,28 @@ TEST(PointerImage, PointersEncodeBackToTheirPicture) {
   WinDestroyPointer(hptr);
 }
 
+// A pointer made from pels keeps no bitmaps until they are asked for; then it
+// has one pair, the same on every query, and destroying it deletes them.
+TEST(PointerImage, BitmapsAreMadeOnceWhenFirstAskedFor) {
+  IconImage picture = Marked(8, 8, MakePel(10, 20, 30));
+  const HPOINTER hptr = pm::PointerFromImage(picture);
+  ASSERT_NE(hptr, NULLHANDLE);
+  EXPECT_EQ(pm::FindPointer(hptr)->info.hbmPointer, NULLHANDLE);
+  POINTERINFO first{}, second{};
+  ASSERT_TRUE(WinQueryPointerInfo(hptr, &first));
+  ASSERT_TRUE(WinQueryPointerInfo(hptr, &second));
+  EXPECT_NE(first.hbmPointer, NULLHANDLE);
+  EXPECT_NE(first.hbmColor, NULLHANDLE);
+  EXPECT_EQ(first.hbmPointer, second.hbmPointer);
+  EXPECT_EQ(first.hbmColor, second.hbmColor);
+  BITMAPINFOHEADER2 header{};
+  header.cbFix = sizeof header;
+  ASSERT_TRUE(GpiQueryBitmapInfoHeader(first.hbmPointer, &header));
+  EXPECT_EQ(header.cy, 16u);
+  ASSERT_TRUE(GpiQueryBitmapInfoHeader(first.hbmColor, &header));
+  EXPECT_EQ(header.cBitCount, 8);
+  EXPECT_TRUE(WinDestroyPointer(hptr));
+  EXPECT_FALSE(GpiQueryBitmapInfoHeader(first.hbmColor, &header));
+}
+
 }  // namespace

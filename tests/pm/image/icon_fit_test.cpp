@@ -1,5 +1,7 @@
 #include "icon_files.h"
+#include "image/icon_decode.h"
 #include "image/icon_fit.h"
+#include "image/pm_icon_encode.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,41 @@ TEST(ChooseIconMember, PrefersTheExactSizeThenLargerThenSmallerThenMoreColours) 
         << "size " << c.size << ", first member " << c.members[0].first;
   }
   EXPECT_EQ(pm::ChooseIconMember({}, 40), nullptr);
+}
+
+// Decoding only the wanted member gives the very picture that decoding every
+// member and then choosing gives, for icon files and for pointer files.
+TEST(ChooseIconMember, DecodingTheChosenMemberAloneMatchesDecodingAll) {
+  const std::vector<std::vector<std::pair<LONG, USHORT>>> files = {
+      {{32, 4}, {40, 4}, {20, 1}}, {{16, 1}, {64, 8}, {48, 4}}, {{24, 4}, {24, 8}}, {{40, 1}}};
+  for (const auto &layout : files) {
+    for (BOOL pointer : {FALSE, TRUE}) {
+      std::vector<IconImage> members;
+      for (auto [side, bits] : layout) {
+        IconImage m = Picture(side, side, bits, [&](LONG x, LONG y) { return MakePel(bits == 1 ? 0 : static_cast<BYTE>(side), 0, bits == 1 ? 255 * ((x + y) % 2) : (x + y) % 8); });
+        m.andMask[m.Index(0, 0)] = 1;
+        m.pels[m.Index(0, 0)] = 0;
+        m.fPointer = pointer;
+        members.push_back(m);
+      }
+      const auto file = pm::EncodePmIconFile(members);
+      ASSERT_TRUE(file) << file.error;
+      const auto all = pm::DecodeIconFile(file.bytes);
+      ASSERT_TRUE(all) << all.error;
+      for (LONG size : {16, 32, 40, 44}) {
+        const pm::MemberChoice choice{pointer ? 99 : size, pointer ? size : 99};
+        const auto one = pm::DecodeIconFile(file.bytes, choice);
+        ASSERT_TRUE(one) << one.error;
+        ASSERT_EQ(one.images.size(), 1u);
+        const IconImage *expected = pm::ChooseIconMember(all.images, size);
+        EXPECT_EQ(one.images[0].cx, expected->cx) << size;
+        EXPECT_EQ(one.images[0].bitCount, expected->bitCount) << size;
+        EXPECT_EQ(one.images[0].pels, expected->pels) << size;
+        EXPECT_EQ(one.images[0].andMask, expected->andMask) << size;
+        EXPECT_EQ(one.images[0].fPointer, pointer);
+      }
+    }
+  }
 }
 
 TEST(FitIcon, AreaAveragingBlendsCoveredPels) {

@@ -1,0 +1,119 @@
+// The bitmaps of a pointer that was made straight from pels.
+#include "gpi/bitmap_format.h"
+#include "gpi/pointer.h"
+
+#include <pm/gpi.h>
+#include <pm/win.h>
+
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace pm {
+
+namespace {
+
+// A memory presentation space for creating bitmaps, released on every path.
+class MemoryPs {
+ public:
+  MemoryPs() {
+    const HAB hab = WinQueryAnchorBlock(HWND_DESKTOP);
+    PSZ data[9] = {nullptr, const_cast<PSZ>("DISPLAY")};
+    hdc_ = DevOpenDC(hab, OD_MEMORY, "*", 2, data, NULLHANDLE);
+    SIZEL size{128, 128};
+    if (hdc_ != NULLHANDLE) hps_ = GpiCreatePS(hab, hdc_, &size, PU_PELS | GPIA_ASSOC);
+  }
+  ~MemoryPs() {
+    if (hps_ != NULLHANDLE) GpiDestroyPS(hps_);
+    if (hdc_ != NULLHANDLE) DevCloseDC(hdc_);
+  }
+  MemoryPs(const MemoryPs &) = delete;
+  MemoryPs &operator=(const MemoryPs &) = delete;
+  HPS Ps() const { return hps_; }
+
+ private:
+  HDC hdc_ = NULLHANDLE;
+  HPS hps_ = NULLHANDLE;
+};
+
+// A bitmap header and colour table in the long form, with room for 256 entries.
+struct BitmapInfo {
+  BITMAPINFOHEADER2 header{};
+  RGB2 colors[256]{};
+};
+
+HBITMAP CreateBitmap(HPS hps, LONG cx, LONG cy, USHORT bitCount, std::span<const Pel> palette,
+                     std::vector<BYTE> &bits) {
+  BitmapInfo info;
+  info.header.cbFix = sizeof(BITMAPINFOHEADER2);
+  info.header.cx = static_cast<ULONG>(cx);
+  info.header.cy = static_cast<ULONG>(cy);
+  info.header.cPlanes = 1;
+  info.header.cBitCount = bitCount;
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    info.colors[i] = RGB2{static_cast<BYTE>(palette[i]), static_cast<BYTE>(palette[i] >> 8),
+                          static_cast<BYTE>(palette[i] >> 16), 0};
+  BITMAPINFOHEADER2 format = info.header;
+  const HBITMAP hbm = GpiCreateBitmap(hps, &format, CBM_INIT, bits.data(), reinterpret_cast<PBITMAPINFO2>(&info));
+  return hbm == HBM_ERROR ? NULLHANDLE : hbm;
+}
+
+void SetPel(std::vector<BYTE> &bits, std::size_t line, USHORT bitCount, LONG x, ULONG value) {
+  switch (bitCount) {
+    case 1: bits[line + x / 8] |= static_cast<BYTE>((value & 1) << (7 - x % 8)); break;
+    case 4: bits[line + x / 2] |= static_cast<BYTE>((value & 0xF) << (x % 2 == 0 ? 4 : 0)); break;
+    case 8: bits[line + x] = static_cast<BYTE>(value); break;
+    default:
+      bits[line + 3 * x] = static_cast<BYTE>(value);
+      bits[line + 3 * x + 1] = static_cast<BYTE>(value >> 8);
+      bits[line + 3 * x + 2] = static_cast<BYTE>(value >> 16);
+      break;
+  }
+}
+
+}  // namespace
+
+bool MakePointerBitmaps(const Pointer &p, POINTERINFO &info) {
+  const LONG cx = p.cx, cy = p.cy;
+  // The colours shown, in the order they first appear.
+  std::unordered_map<Pel, ULONG> index;
+  std::vector<Pel> palette;
+  for (LONG y = 0; y < cy && palette.size() <= 256; ++y)
+    for (LONG x = 0; x < cx && palette.size() <= 256; ++x)
+      if (!p.andMask[p.Index(x, y)] && index.emplace(p.color.At(x, y), static_cast<ULONG>(palette.size())).second)
+        palette.push_back(p.color.At(x, y));
+  const USHORT fewest = palette.size() <= 2 ? 1 : palette.size() <= 16 ? 4 : palette.size() <= 256 ? 8 : 24;
+  const USHORT bitCount = p.pictureBitCount >= fewest && p.pictureBitCount <= 8 ? p.pictureBitCount : fewest;
+  if (bitCount == 24) palette.clear();
+  else palette.resize(std::size_t{1} << bitCount, 0);
+
+  const std::size_t maskRow = *ScanLineBytes(1, static_cast<ULONG>(cx));
+  const std::size_t colorRow = *ScanLineBytes(bitCount, static_cast<ULONG>(cx));
+  std::vector<BYTE> maskBits(maskRow * static_cast<std::size_t>(2 * cy), 0);
+  std::vector<BYTE> colorBits(colorRow * static_cast<std::size_t>(cy), 0);
+  for (LONG y = 0; y < cy; ++y) {
+    for (LONG x = 0; x < cx; ++x) {
+      const std::size_t i = p.Index(x, y);
+      // XOR mask in the lower half, AND mask in the upper half.
+      SetPel(maskBits, static_cast<std::size_t>(y) * maskRow, 1, x, p.xorMask[i]);
+      SetPel(maskBits, static_cast<std::size_t>(y + cy) * maskRow, 1, x, p.andMask[i]);
+      if (!p.andMask[i]) {
+        const Pel c = p.color.At(x, y);
+        SetPel(colorBits, static_cast<std::size_t>(y) * colorRow, bitCount, x, bitCount == 24 ? c : index.find(c)->second);
+      }
+    }
+  }
+
+  MemoryPs ps;
+  if (ps.Ps() == NULLHANDLE) return false;
+  const Pel mono[2] = {0, MakePel(255, 255, 255)};
+  info.hbmPointer = CreateBitmap(ps.Ps(), cx, 2 * cy, 1, mono, maskBits);
+  info.hbmColor = CreateBitmap(ps.Ps(), cx, cy, bitCount, palette, colorBits);
+  if (info.hbmPointer != NULLHANDLE && info.hbmColor != NULLHANDLE) return true;
+  if (info.hbmPointer != NULLHANDLE) GpiDeleteBitmap(info.hbmPointer);
+  if (info.hbmColor != NULLHANDLE) GpiDeleteBitmap(info.hbmColor);
+  info.hbmPointer = info.hbmColor = NULLHANDLE;
+  return false;
+}
+
+}  // namespace pm
