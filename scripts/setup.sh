@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running the notebook need.
 # Idempotent: quiet and quick when everything is already there.
+# --other-fonts also installs fonts that other programs bring to a desktop (CI
+# proves with them that what the program and the tests draw does not change).
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig libpng-dev zlib1g-dev
   fonts-liberation2 fonts-dejavu-core fonts-vlgothic
   xvfb xdotool xauth x11-apps x11-utils openbox wmctrl
   valgrind python3
 )
+if [ "${1:-}" = --other-fonts ]; then
+  packages+=(fonts-urw-base35 fonts-noto-core)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

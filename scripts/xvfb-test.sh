@@ -9,6 +9,8 @@ build_dir=${BUILD_DIR:-build}
 unset WAYLAND_DISPLAY
 # The test keeps off any session bus of the developer's (SDL would talk to it about input methods).
 export SDL_VIDEODRIVER=x11 KLIV_XVFB=1 DBUS_SESSION_BUS_ADDRESS=disabled:
+# The fonts the project installs and no others, as for the rest of the suite.
+export FONTCONFIG_FILE=$(cd "$build_dir" && pwd)/test-fonts/fonts.conf
 # A hang must fail the run, not hold CI until its own limit.
 xvfb() { timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 xvfb "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1

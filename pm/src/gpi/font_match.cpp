@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
+#include <iterator>
 #include <mutex>
 
 namespace pm {
@@ -26,12 +27,10 @@ bool IsOneOf(const std::string &face, std::initializer_list<const char *> names)
   return false;
 }
 
-PatternPtr RequestPattern(const FontRequest &request) {
+PatternPtr RequestPattern(const FontRequest &request, const std::string &family) {
   PatternPtr pattern(FcPatternCreate());
   if (!pattern) return nullptr;
-  for (const std::string &family : HostFamiliesOf(request.face)) {
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-  }
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
@@ -39,6 +38,25 @@ PatternPtr RequestPattern(const FontRequest &request) {
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   return pattern;
+}
+
+bool HasFamily(FcPattern *font, const std::string &family) {
+  FcChar8 *name = nullptr;
+  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (name && FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8 *>(family.c_str())) == 0) return true;
+  }
+  return false;
+}
+
+// The font of that very family that suits the request best, or nothing when
+// fontconfig would answer with some other family.
+PatternPtr MatchFamily(const FontRequest &request, const std::string &family) {
+  PatternPtr pattern = RequestPattern(request, family);
+  if (!pattern) return nullptr;
+  FcResult result = FcResultNoMatch;
+  PatternPtr font(FcFontMatch(nullptr, pattern.get(), &result));
+  if (!font || !HasFamily(font.get(), family)) return nullptr;
+  return font;
 }
 
 std::optional<FaceFile> FaceFileOf(FcPattern *font, bool bold, bool italic) {
@@ -75,26 +93,28 @@ std::mutex &FontconfigLock() {
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 extern "C" const char *__lsan_default_options() { return "print_suppressions=0"; }
 
-std::vector<std::string> HostFamiliesOf(const std::string &face) {
-  if (IsOneOf(face, {"Helv", "Helvetica", "Arial"})) {
-    return {"Helvetica", "Liberation Sans", "Arimo", "DejaVu Sans", "sans-serif"};
+HostFamilies HostFamiliesOf(const std::string &face) {
+  if (IsOneOf(face, {"Helv", "Helvetica", "Arial", "System Proportional", "WarpSans"})) {
+    return {{"Liberation Sans", "DejaVu Sans"}, "sans-serif"};
   }
   if (IsOneOf(face, {"Tms Rmn", "Times New Roman", "Times", "Roman"})) {
-    return {"Times", "Liberation Serif", "Tinos", "DejaVu Serif", "serif"};
+    return {{"Liberation Serif", "DejaVu Serif"}, "serif"};
   }
   if (IsOneOf(face, {"Courier", "System Monospaced", "System VIO", "Courier New"})) {
-    return {"Courier", "Liberation Mono", "Cousine", "DejaVu Sans Mono", "monospace"};
+    return {{"Liberation Mono", "DejaVu Sans Mono"}, "monospace"};
   }
-  if (IsOneOf(face, {"System Proportional", "WarpSans"})) {
-    return {"Liberation Sans", "DejaVu Sans", "sans-serif"};
-  }
-  return {face, "sans-serif"};
+  // Any other name is a host family of its own, if the machine has it.
+  return {{face, "Liberation Sans", "DejaVu Sans"}, "sans-serif"};
 }
 
 std::optional<FaceFile> MatchFace(const FontRequest &request) {
   std::lock_guard lock(FontconfigLock());
   if (!FontconfigReady()) return std::nullopt;
-  PatternPtr pattern = RequestPattern(request);
+  HostFamilies families = HostFamiliesOf(request.face);
+  for (const std::string &family : families.exact) {
+    if (PatternPtr font = MatchFamily(request, family)) return FaceFileOf(font.get(), request.bold, request.italic);
+  }
+  PatternPtr pattern = RequestPattern(request, families.generic);
   if (!pattern) return std::nullopt;
   FcResult result = FcResultNoMatch;
   PatternPtr font(FcFontMatch(nullptr, pattern.get(), &result));
@@ -103,7 +123,8 @@ std::optional<FaceFile> MatchFace(const FontRequest &request) {
 }
 
 struct FallbackFaces::Sorted {
-  FcFontSet *set = nullptr;
+  std::vector<PatternPtr> exact;  // the project's families that the machine has, in order
+  FcFontSet *set = nullptr;       // then whatever the generic alias sorts to
   ~Sorted() {
     if (set) FcFontSetDestroy(set);
   }
@@ -113,7 +134,13 @@ FallbackFaces::FallbackFaces(const FontRequest &request)
     : sorted_(std::make_unique<Sorted>()), italic_(request.italic), bold_(request.bold) {
   std::lock_guard lock(FontconfigLock());
   if (!FontconfigReady()) return;
-  PatternPtr pattern = RequestPattern(request);
+  HostFamilies families = HostFamiliesOf(request.face);
+  std::vector<std::string> exact = families.exact;
+  exact.insert(exact.end(), std::begin(kFallbackFamilies), std::end(kFallbackFamilies));
+  for (const std::string &family : exact) {
+    if (PatternPtr font = MatchFamily(request, family)) sorted_->exact.push_back(std::move(font));
+  }
+  PatternPtr pattern = RequestPattern(request, families.generic);
   if (!pattern) return;
   FcResult result = FcResultNoMatch;
   sorted_->set = FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result);
@@ -123,15 +150,25 @@ FallbackFaces::FallbackFaces(const FontRequest &request)
 // atomically), and fonts may be released during static destruction, after the lock.
 FallbackFaces::~FallbackFaces() = default;
 
+namespace {
+
+bool HasChar(FcPattern *font, char32_t c) {
+  FcCharSet *chars = nullptr;
+  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch || !chars) return false;
+  return FcCharSetHasChar(chars, static_cast<FcChar32>(c));
+}
+
+}  // namespace
+
 std::optional<FaceFile> FallbackFaces::ForChar(char32_t c) const {
   std::lock_guard lock(FontconfigLock());
+  for (const PatternPtr &font : sorted_->exact) {
+    if (HasChar(font.get(), c)) return FaceFileOf(font.get(), bold_, italic_);
+  }
   if (!sorted_->set) return std::nullopt;
   for (int i = 0; i < sorted_->set->nfont; ++i) {
     FcPattern *font = sorted_->set->fonts[i];
-    FcCharSet *chars = nullptr;
-    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch || !chars) continue;
-    if (!FcCharSetHasChar(chars, static_cast<FcChar32>(c))) continue;
-    return FaceFileOf(font, bold_, italic_);
+    if (HasChar(font, c)) return FaceFileOf(font, bold_, italic_);
   }
   return std::nullopt;
 }

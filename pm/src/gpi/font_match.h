@@ -18,10 +18,19 @@ struct FaceFile {
   bool oblique = false;   // italic asked for, the file has none: slant the outlines
 };
 
-// The host families tried for a face name, best first. The platform's own
-// names map to metric-compatible families; any other name is tried as it
-// stands, then the sans.
-std::vector<std::string> HostFamiliesOf(const std::string &face);
+// The host families tried for a face name. The families the project installs
+// come first, best first, each taken only when fontconfig has that very family,
+// so that fonts installed for other programs never change what is drawn; the
+// generic alias comes last and is resolved by the machine's configuration.
+struct HostFamilies {
+  std::vector<std::string> exact;
+  std::string generic;
+};
+HostFamilies HostFamiliesOf(const std::string &face);
+
+// The families searched, in order, for characters that a face lacks, after the
+// face's own: the project's face for Japanese text.
+inline constexpr const char *kFallbackFamilies[] = {"VL Gothic"};
 
 // The best face file for the request, or nothing when fontconfig finds none.
 std::optional<FaceFile> MatchFace(const FontRequest &request);

@@ -60,11 +60,27 @@ TEST(FontEngine, FaceNamesResolveToTheirKind) {
   EXPECT_EQ(unknown.face, "No Such Face At All");
 }
 
-TEST(FontEngine, PlatformNamesMapToHostFamilies) {
-  EXPECT_EQ(HostFamiliesOf("helv").front(), "Helvetica");
-  EXPECT_EQ(HostFamiliesOf("Tms Rmn").front(), "Times");
-  EXPECT_EQ(HostFamiliesOf("System Monospaced").front(), "Courier");
-  EXPECT_EQ(HostFamiliesOf("Fancy"), (std::vector<std::string>{"Fancy", "sans-serif"}));
+TEST(FontEngine, PlatformNamesMapToTheProjectsFamiliesBeforeAnyAlias) {
+  using Families = std::vector<std::string>;
+  EXPECT_EQ(HostFamiliesOf("helv").exact, (Families{"Liberation Sans", "DejaVu Sans"}));
+  EXPECT_EQ(HostFamiliesOf("Tms Rmn").exact.front(), "Liberation Serif");
+  EXPECT_EQ(HostFamiliesOf("System Monospaced").exact, (Families{"Liberation Mono", "DejaVu Sans Mono"}));
+  EXPECT_EQ(HostFamiliesOf("Courier").generic, "monospace");
+  EXPECT_EQ(HostFamiliesOf("Fancy").exact.front(), "Fancy");
+  EXPECT_EQ(HostFamiliesOf("Fancy").generic, "sans-serif");
+  // The faces the tests see are the project's own, whatever else the machine has.
+  EXPECT_EQ(Metrics("10.Helv").family, "Liberation Sans");
+  EXPECT_EQ(Metrics("10.Tms Rmn.Bold").family, "Liberation Serif");
+  EXPECT_EQ(Metrics("10.Courier").family, "Liberation Mono");
+}
+
+TEST(FontEngine, JapaneseTextFallsBackToTheProjectsGothic) {
+  FallbackFaces fallbacks(*ParseFontNameSize("10.Helv"));
+  std::optional<FaceFile> face = fallbacks.ForChar(U'\u3042');  // hiragana a
+  ASSERT_TRUE(face);
+  EXPECT_EQ(face->family, "VL Gothic");
+  ASSERT_TRUE(fallbacks.ForChar(U'A'));
+  EXPECT_EQ(fallbacks.ForChar(U'A')->family, "Liberation Sans");
 }
 
 LONG AdvanceOf(const char *name, std::u32string_view text) {

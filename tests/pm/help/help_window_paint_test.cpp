@@ -77,6 +77,24 @@ class HelpWindowPaint : public HelpTest {
     return bands;
   }
 
+  // Bands of ink joined into lines of text: a gap shorter than half the taller
+  // band lies within a line (between a letter and its accent or dot).
+  static std::vector<Band> TextLines(const RECTL &area) {
+    std::vector<Band> lines;
+    for (const Band &b : InkBands(area)) {
+      if (!lines.empty()) {
+        Band &last = lines.back();
+        LONG taller = std::max(last.top - last.bottom, b.top - b.bottom) + 1;
+        if (last.bottom - b.top - 1 < taller / 2) {
+          last = {b.bottom, last.top, std::min(last.left, b.left), std::max(last.right, b.right)};
+          continue;
+        }
+      }
+      lines.push_back(b);
+    }
+    return lines;
+  }
+
   static std::vector<pm::Pel> Pels(const RECTL &area) {
     std::vector<pm::Pel> pels;
     for (LONG y = area.yBottom; y < area.yTop; ++y)
@@ -116,19 +134,23 @@ TEST_F(HelpWindowPaint, BlocksAreDrawnBelowTheTitle) {
 }
 
 TEST_F(HelpWindowPaint, PreformattedLinesUseAFixedPitchFont) {
+  // Sixteen narrow letters against sixteen wide ones, each line set apart by an
+  // empty one, so that a line's ink spans its advance widths whatever the
+  // letters look like (a dot over an i, say, that stands clear of its stem).
   HWND hwnd = Show(
       "iiiiiiiiiiiiiiii\n"
       "\n"
       "WWWWWWWWWWWWWWWW\n"
       ":pre\n"
       "iiiiiiiiiiiiiiii\n"
+      "\n"
       "WWWWWWWWWWWWWWWW\n"
       ":endpre\n");
-  std::vector<Band> bands = InkBands(TextArea(hwnd));
-  ASSERT_EQ(bands.size(), 4u);
+  std::vector<Band> lines = TextLines(TextArea(hwnd));
+  ASSERT_EQ(lines.size(), 4u);
   auto width = [](const Band &b) { return b.right - b.left + 1; };
-  EXPECT_GT(width(bands[1]), 2 * width(bands[0]));   // proportional
-  EXPECT_NEAR(width(bands[2]), width(bands[3]), 3);  // fixed pitch
+  EXPECT_GT(width(lines[1]), 2 * width(lines[0]));   // proportional
+  EXPECT_NEAR(width(lines[2]), width(lines[3]), 3);  // fixed pitch
 }
 
 TEST_F(HelpWindowPaint, ParagraphsWrapInsideTheTextArea) {
