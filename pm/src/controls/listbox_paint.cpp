@@ -119,12 +119,13 @@ void DrawItemText(const ListBoxState &state, HPS hps, LONG index, const RECTL &r
               selected ? colors.hiliteFore : colors.fore, 0, DT_LEFT | DT_VCENTER);
 }
 
-// Fills the owner-item record, clips to the item, lets the owner draw it,
-// restores the clip, then honours the answer: TRUE leaves the drawing to the
-// owner and inverts the returned rectangle while fsState is still set; FALSE
-// makes the list box draw the item itself.
+// Fills the owner-item record, clips to the part of the item inside the item
+// area (a partly shown last row must not reach the border), lets the owner
+// draw it, restores the clip, then honours the answer: TRUE leaves the
+// drawing to the owner and inverts the returned rectangle while fsState is
+// still set; FALSE makes the list box draw the item itself.
 void DrawOneItem(ListBoxState &state, HPS hps, LONG index, const RECTL &rcl, const Colors &colors) {
-  ClipScope clip(hps, rcl);
+  ClipScope clip(hps, Intersect(rcl, ItemArea(state)));
   // Rows inside the bounds of the update area but outside the area itself
   // are left alone: the owner hears only of items that need drawing.
   if (clip.Empty()) return;

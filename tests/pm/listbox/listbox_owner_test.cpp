@@ -125,6 +125,22 @@ TEST_F(ListBoxTest, TheOwnersAnswerDecidesWhoShowsTheSelection) {
   }
 }
 
+// A row cut by the bottom of the list: the owner draws past its item (the
+// fixture's owner always does), and the clip keeps the border whole.
+TEST_F(ListBoxTest, APartlyShownRowLeavesTheBorderWhole) {
+  HWND list = MakeList(LS_OWNERDRAW, 10, 10, 200, 2 + 4 * kItemHeight + 7);
+  Fill(list, 20);
+  msgseq::Pump(hab);
+  const pm::Pel frame = static_cast<pm::Pel>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOWFRAME, 0));
+  for (LONG top : {0, 3, 10}) {
+    SCOPED_TRACE(top);
+    WinSendMsg(list, LM_SETTOPINDEX, MPFROMLONG(top), MPVOID);
+    msgseq::Pump(hab);
+    EXPECT_EQ(ListPel(170, 0), frame);
+    EXPECT_EQ(ListPel(170, 1), Rgb(kOwnerPlain));  // the cut row is drawn down to the border
+  }
+}
+
 TEST_F(ListBoxTest, AListBoxThatDrawsItselfShowsTheTextInItsFont) {
   HWND list = MakeList(0);
   WinSetPresParam(list, PP_FONTNAMESIZE, 8, const_cast<char *>("20.Helv"));
