@@ -6,6 +6,7 @@
 #include <pm/types.h>
 
 #include <cstddef>
+#include <string>
 
 inline constexpr int DBCS_TYPE_ENTRIES = 257;
 inline constexpr int EXTENDED_DBCS_TYPE_ENTRIES = 128;
@@ -42,3 +43,6 @@ int mc_stricmp(PCSZ s1, PCSZ s2);
 // limit bytes and does not end inside a double-byte character; a lead byte
 // that is the last of the cb bytes stands alone.
 std::size_t mc_fitlen(PCSZ s, std::size_t cb, std::size_t limit);
+// The key under which strings are equal exactly when mc_stricmp finds them
+// equal: A to Z in lower case, double-byte characters as they stand.
+std::string mc_foldkey(PCSZ s);

@@ -39,3 +39,11 @@ int mc_stricmp(PCSZ s1, PCSZ s2) {
   if (b1 < b2) return -1;
   return b1 > b2 ? 1 : 0;
 }
+
+std::string mc_foldkey(PCSZ s) {
+  std::string key;
+  bool trail = false;
+  for (const auto *p = reinterpret_cast<const UCHAR *>(s); *p != 0; ++p)
+    key.push_back(static_cast<char>(FoldUnlessDbcs(*p, trail)));
+  return key;
+}

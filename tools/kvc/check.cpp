@@ -1,5 +1,6 @@
-#include "check.h"
-
+// kvc check FILE...: the faults of data files, each as FILE:LINE: message on
+// standard error; exit 1 when there is any, 2 when a file cannot be opened.
+#include <cstdint>
 #include <cstdio>
 
 #include "commands.h"
@@ -7,26 +8,24 @@
 
 namespace kvc {
 
-int Check(int argc, char **argv) {
-  std::vector<std::string> files;
-  if (!TakeFileArguments(argc, argv, &files)) return UsageError("check");
+namespace {
 
+int RunCheck(const Arguments &args) {
   ReportWindow window;
   std::vector<Report> reports;
   std::vector<UnopenedFile> unopened;
-  ReadFilesAsLoader(files, window, &reports, &unopened);
-
-  bool faults = false;
-  for (const Report &report : reports) {
-    if (report.kind == 3) continue;
-    std::printf("%s:%lu: %s\n", report.file.c_str(), static_cast<unsigned long>(report.line),
-                ReportText(report).c_str());
-    faults = true;
-  }
+  ReadFilesAsLoader(args.Operands(), window, &reports, &unopened);
+  std::size_t faults = PrintReports(reports);
   for (const UnopenedFile &file : unopened) PrintUnopened(file);
-  std::fflush(stdout);
   if (!unopened.empty()) return 2;
-  return faults ? 1 : 0;
+  return faults != 0 ? 1 : 0;
 }
+
+}  // namespace
+
+extern const Command CHECK_COMMAND = {
+    "check", "reports the faults of data files as FILE:LINE: message; exit 1 when there are any",
+    "FILE...", {}, 1, SIZE_MAX, RunCheck,
+};
 
 }  // namespace kvc

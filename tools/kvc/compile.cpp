@@ -1,4 +1,4 @@
-// kvc compile [--icons DIR] TEXTFILE... -o OUT.KV
+// kvc compile -o OUT.KV [--icons DIR] TEXTFILE...
 // Reads the data files as the loader does and writes their content in the
 // binary form, with the icon of every entry embedded once per base name.
 #include "compile.h"
@@ -15,33 +15,16 @@
 #include <pm/icon.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kvc {
 
 namespace {
-
-struct CompileArgs {
-  std::string iconDir;
-  std::vector<std::string> inputs;
-  std::string output;
-};
-
-bool ParseArgs(int argc, char **argv, CompileArgs *args) {
-  for (int i = 0; i < argc; ++i) {
-    std::string arg = argv[i];
-    if ((arg == "-o" || arg == "--icons") && i + 1 < argc)
-      (arg == "-o" ? args->output : args->iconDir) = argv[++i];
-    else if (!arg.empty() && arg[0] == '-')
-      return false;
-    else
-      args->inputs.push_back(arg);
-  }
-  return !args->inputs.empty() && !args->output.empty();
-}
 
 // The part of an icon name after its last path separator.
 std::string BaseName(PCSZ name) {
@@ -69,20 +52,18 @@ std::string ResolveIcon(PCSZ name, const std::string &baseDir) {
 }
 
 // The icons to embed: the first entry naming a base name decides its file.
-std::vector<EmbeddedIcon> CollectIcons(const CompileArgs &args, int *missing) {
+std::vector<EmbeddedIcon> CollectIcons(const std::string &iconDir, const std::string &firstInput, int *missing) {
   std::vector<EmbeddedIcon> icons;
-  std::vector<std::string> tried;
-  const std::string baseDir = DirectoryOf(args.inputs.front());
+  // Base names already tried, by the key under which mc_stricmp finds them equal.
+  std::unordered_set<std::string> tried;
+  const std::string baseDir = DirectoryOf(firstInput);
   for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next)
     for (ITEM_PTR i = p->items; i != nullptr; i = i->next) {
       std::string base = BaseName(i->icon);
       if (base.empty()) continue;
-      bool seen = false;
-      for (const std::string &t : tried) seen = seen || mc_stricmp(t.c_str(), base.c_str()) == 0;
-      if (seen) continue;
-      tried.push_back(base);
+      if (!tried.insert(mc_foldkey(base.c_str())).second) continue;
       HPOINTER hptr = NULLHANDLE;
-      if (!args.iconDir.empty()) hptr = WinLoadFileIcon((args.iconDir + "/" + base).c_str(), FALSE);
+      if (!iconDir.empty()) hptr = WinLoadFileIcon((iconDir + "/" + base).c_str(), FALSE);
       if (hptr == NULLHANDLE) hptr = WinLoadFileIcon(ResolveIcon(i->icon, baseDir).c_str(), FALSE);
       if (hptr == NULLHANDLE) {
         std::fprintf(stderr, "kvc: warning: no icon file for \"%s\"; its entries get no embedded icon\n",
@@ -110,39 +91,49 @@ int ReadInputs(const std::vector<std::string> &files, ReportWindow &window, WIND
   std::vector<Report> reports;
   std::vector<UnopenedFile> unopened;
   ReadFilesAsLoader(files, window, &reports, &unopened);
-  for (const Report &report : reports)
-    if (report.kind != 3)
-      std::fprintf(stderr, "kvc: warning: %s:%lu: %s\n", report.file.c_str(),
-                   static_cast<unsigned long>(report.line), ReportText(report).c_str());
+  PrintReports(reports);
   for (const UnopenedFile &file : unopened) PrintUnopened(file);
   return unopened.empty() ? 0 : 2;
 }
 
-int Compile(int argc, char **argv) {
-  CompileArgs args;
-  if (!ParseArgs(argc, argv, &args)) return UsageError("compile");
+namespace {
+
+int RunCompile(const Arguments &args) {
+  const std::string output = args.Value("output");
   ReportWindow window;
   WINDOWDATA preset;
-  if (int status = ReadInputs(args.inputs, window, &preset); status != 0) return status;
+  if (int status = ReadInputs(args.Operands(), window, &preset); status != 0) return status;
   std::vector<std::string> errors;
   if (!CheckBinaryForm(&errors)) {
     for (const std::string &e : errors) std::fprintf(stderr, "kvc: %s\n", e.c_str());
     return 1;
   }
   int missing = 0;
-  std::vector<EmbeddedIcon> icons = CollectIcons(args, &missing);
+  std::vector<EmbeddedIcon> icons = CollectIcons(args.Value("icons"), args.Operands().front(), &missing);
 
-  OutputFile out(args.output);
+  OutputFile out(output);
   if (!out.Open()) {
-    std::fprintf(stderr, "kvc: cannot write %s: %s\n", args.output.c_str(), out.Error().c_str());
+    std::fprintf(stderr, "kvc: cannot write %s: %s\n", output.c_str(), out.Error().c_str());
     return 1;
   }
   if (!WriteBinaryForm(out.Stream(), preset, icons) || !out.Commit()) {
-    std::fprintf(stderr, "kvc: cannot write %s: %s\n", args.output.c_str(),
+    std::fprintf(stderr, "kvc: cannot write %s: %s\n", output.c_str(),
                  out.Error().empty() ? "write failed" : out.Error().c_str());
     return 1;
   }
   return 0;
 }
+
+constexpr Option OPTIONS[] = {
+    {"output", 'o', "OUT.KV", "the binary file to write", true},
+    {"icons", 0, "DIR", "look for the icon files in DIR first, by their base names"},
+};
+
+}  // namespace
+
+extern const Command COMPILE_COMMAND = {
+    "compile", "writes the binary form of text data files, with every icon embedded",
+    "TEXTFILE...", OPTIONS, 1, SIZE_MAX, RunCompile,
+};
 
 }  // namespace kvc

@@ -1,4 +1,4 @@
-// kvc compile and kvc decompile: between the text and the binary form.
+// What kvc compile and kvc decompile share.
 #pragma once
 
 #include "content/globals.h"
@@ -11,14 +11,9 @@
 
 namespace kvc {
 
-// kvc compile [--icons DIR] TEXTFILE... -o OUT.KV (arguments after the command word).
-int Compile(int argc, char **argv);
-// kvc decompile IN.KV -o OUT.DAT [--icons DIR]
-int Decompile(int argc, char **argv);
-
 // Reads the files in order into a fresh model as the loader does, after
 // keeping the loader's defaults in *preset. Faults of text files are printed
-// to standard error as warnings. Returns 0, or 2 after the message for a file
+// to standard error as FILE:LINE: message. Returns 0, or 2 after the message for a file
 // that cannot be opened.
 int ReadInputs(const std::vector<std::string> &files, ReportWindow &window, WINDOWDATA *preset);
 

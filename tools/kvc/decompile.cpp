@@ -1,4 +1,4 @@
-// kvc decompile IN.KV -o OUT.DAT [--icons DIR]
+// kvc decompile -o OUT.DAT [--icons DIR] IN.KV
 // Writes a text data file that reads back into the same model, and with
 // --icons the embedded icons as icon files named by their base names.
 #include "commands.h"
@@ -14,32 +14,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kvc {
-
-namespace {
-
-struct DecompileArgs {
-  std::string input;
-  std::string output;
-  std::string iconDir;
-};
-
-bool ParseArgs(int argc, char **argv, DecompileArgs *args) {
-  for (int i = 0; i < argc; ++i) {
-    std::string arg = argv[i];
-    if ((arg == "-o" || arg == "--icons") && i + 1 < argc)
-      (arg == "-o" ? args->output : args->iconDir) = argv[++i];
-    else if (!arg.empty() && arg[0] != '-' && args->input.empty())
-      args->input = arg;
-    else
-      return false;
-  }
-  return !args->input.empty() && !args->output.empty();
-}
-
-}  // namespace
 
 // A name is refused, not cleaned: a byte that is a separator anywhere in the
 // base name (also as the second byte of a double-byte character) could lead
@@ -62,7 +40,8 @@ namespace {
 // base name is the one the loader uses. Returns the number of failures.
 int WriteIcons(const std::string &dir) {
   int failures = 0;
-  std::vector<std::string> written;
+  // Base names written, by the key under which mc_stricmp finds them equal.
+  std::unordered_set<std::string> written;
   for (ICONS_PTR icon = top_icon_ptr; icon != nullptr; icon = icon->next) {
     std::string file;
     if (!SafeIconFileName(icon->name, &file)) {
@@ -70,10 +49,7 @@ int WriteIcons(const std::string &dir) {
                    Printable(icon->name).c_str());
       continue;
     }
-    bool seen = false;
-    for (const std::string &w : written) seen = seen || mc_stricmp(w.c_str(), file.c_str()) == 0;
-    if (seen) continue;
-    written.push_back(file);
+    if (!written.insert(mc_foldkey(file.c_str())).second) continue;
     if (icon->hPtr == NULLHANDLE) {
       std::fprintf(stderr, "kvc: warning: icon \"%s\" could not be read; not written\n",
                    Printable(icon->name).c_str());
@@ -97,30 +73,40 @@ int WriteIcons(const std::string &dir) {
   return failures;
 }
 
-}  // namespace
-
-int Decompile(int argc, char **argv) {
-  DecompileArgs args;
-  if (!ParseArgs(argc, argv, &args)) return UsageError("decompile");
+int RunDecompile(const Arguments &args) {
+  const std::string output = args.Value("output");
+  const std::string iconDir = args.Value("icons");
   ReportWindow window;
   WINDOWDATA preset;
-  if (int status = ReadInputs({args.input}, window, &preset); status != 0) return status;
+  if (int status = ReadInputs(args.Operands(), window, &preset); status != 0) return status;
 
-  OutputFile out(args.output);
+  OutputFile out(output);
   if (!out.Open()) {
-    std::fprintf(stderr, "kvc: cannot write %s: %s\n", args.output.c_str(), out.Error().c_str());
+    std::fprintf(stderr, "kvc: cannot write %s: %s\n", output.c_str(), out.Error().c_str());
     return 1;
   }
   std::vector<std::string> warnings;
   bool ok = WriteTextForm(out.Stream(), preset, &warnings);
   for (const std::string &w : warnings) std::fprintf(stderr, "kvc: warning: %s\n", w.c_str());
   if (!ok || !out.Commit()) {
-    std::fprintf(stderr, "kvc: cannot write %s: %s\n", args.output.c_str(),
+    std::fprintf(stderr, "kvc: cannot write %s: %s\n", output.c_str(),
                  out.Error().empty() ? "write failed" : out.Error().c_str());
     return 1;
   }
-  if (!args.iconDir.empty() && WriteIcons(args.iconDir) != 0) return 1;
+  if (!iconDir.empty() && WriteIcons(iconDir) != 0) return 1;
   return 0;
 }
+
+constexpr Option OPTIONS[] = {
+    {"output", 'o', "OUT.DAT", "the text file to write", true},
+    {"icons", 0, "DIR", "also write the embedded icons into DIR as icon files named by their base names"},
+};
+
+}  // namespace
+
+extern const Command DECOMPILE_COMMAND = {
+    "decompile", "writes the text form of a binary data file, and its icons with --icons",
+    "IN.KV", OPTIONS, 1, 1, RunDecompile,
+};
 
 }  // namespace kvc

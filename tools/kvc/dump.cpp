@@ -1,5 +1,7 @@
-#include "dump.h"
-
+// kvc dump [--screen WxH] [--bytes] FILE...: the model the loader would build,
+// as JSON. Exit 0, or 2 on a usage error or a file that cannot be opened (the
+// JSON is printed all the same).
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,46 +33,38 @@ bool ParseScreen(const char *text, LONG *cx, LONG *cy) {
   return true;
 }
 
-}  // namespace
-
-int Dump(int argc, char **argv) {
-  bool withScreen = false;
+int RunDump(const Arguments &args) {
+  bool withScreen = args.Has("screen");
   LONG screenX = 0;
   LONG screenY = 0;
-  if (argc >= 1 && std::strncmp(argv[0], "--screen", 8) == 0) {
-    const char *value = nullptr;
-    int used = 0;
-    if (argv[0][8] == '=') {
-      value = argv[0] + 9;
-      used = 1;
-    } else if (argv[0][8] == 0 && argc >= 2) {
-      value = argv[1];
-      used = 2;
-    }
-    if (value == nullptr || !ParseScreen(value, &screenX, &screenY)) {
-      std::fprintf(stderr, "kvc: --screen takes WIDTHxHEIGHT in pixels, such as 1024x768\n");
-      return UsageError("dump");
-    }
-    withScreen = true;
-    argc -= used;
-    argv += used;
-  }
-  std::vector<std::string> files;
-  if (!TakeFileArguments(argc, argv, &files)) return UsageError("dump");
+  if (withScreen && !ParseScreen(args.Value("screen").c_str(), &screenX, &screenY))
+    return args.Refuse("--screen takes WIDTHxHEIGHT in pixels, such as 1024x768");
 
   ReportWindow window;
   std::vector<Report> reports;
   std::vector<UnopenedFile> unopened;
-  ReadFilesAsLoader(files, window, &reports, &unopened);
+  ReadFilesAsLoader(args.Operands(), window, &reports, &unopened);
   if (withScreen) {
     ScreenX = screenX;
     ScreenY = screenY;
     FinishWindowSize();
   }
-  PrintModelJson(stdout, reports, withScreen);
+  PrintModelJson(stdout, reports, withScreen, args.Has("bytes") ? JsonText::BYTES : JsonText::DECODED);
   std::fflush(stdout);
+  PrintReports(reports);
   for (const UnopenedFile &file : unopened) PrintUnopened(file);
   return unopened.empty() ? 0 : 2;
 }
 
+constexpr Option OPTIONS[] = {
+    {"screen", 0, "WxH", "finish the window sizes for a screen of that size, as the loader does"},
+    {"bytes", 0, nullptr, "write every byte outside printable ASCII as \\u00XX instead of decoding the text"},
+};
+
+}  // namespace
+
+extern const Command DUMP_COMMAND = {
+    "dump", "reads the files as the notebook does and prints the model as JSON",
+    "FILE...", OPTIONS, 1, SIZE_MAX, RunDump,
+};
 }  // namespace kvc

@@ -2,10 +2,64 @@
 
 #include <string>
 
+#include "gpi/text_decode.h"
+
 namespace kvc {
 
-std::string JsonString(std::string_view bytes) {
-  static const char hex[] = "0123456789abcdef";
+namespace {
+
+constexpr char HEX[] = "0123456789abcdef";
+
+void AppendEscape(std::string &out, char32_t c) {
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(HEX[(c >> shift) & 0xF]);
+}
+
+void AppendUtf8(std::string &out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The text the bytes stand for in the process code page.
+std::string DecodedString(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 2);
+  out.push_back('"');
+  for (const pm::DecodedChar &d : pm::DecodeProcessText(bytes)) {
+    char32_t c = d.c;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = pm::kReplacementChar;
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+      // Control characters and the line separators that some readers take as line ends.
+      AppendEscape(out, c);
+    } else {
+      AppendUtf8(out, c);
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view bytes, JsonText text) {
+  if (text == JsonText::DECODED) return DecodedString(bytes);
+  const char *hex = HEX;
   std::string out;
   out.reserve(bytes.size() + 2);
   out.push_back('"');
@@ -44,7 +98,7 @@ void JsonWriter::BeforeValue() {
 
 void JsonWriter::Key(std::string_view name) {
   BeforeValue();
-  std::fputs(JsonString(name).c_str(), out_);
+  std::fputs(JsonString(name, text_).c_str(), out_);
   std::fputs(": ", out_);
   afterKey_ = true;
 }
@@ -77,7 +131,7 @@ void JsonWriter::EndArray() {
 
 void JsonWriter::String(std::string_view bytes) {
   BeforeValue();
-  std::fputs(JsonString(bytes).c_str(), out_);
+  std::fputs(JsonString(bytes, text_).c_str(), out_);
 }
 
 void JsonWriter::Number(long long value) {

@@ -1,6 +1,8 @@
-// A small JSON writer whose output is ASCII and exact for any bytes: 0x20 to
-// 0x7E stand as themselves (quote and backslash escaped), every other byte is
-// written as \u00XX.
+// A small JSON writer. Strings are bytes in the process code page, written
+// either as the text they decode to (JsonText::DECODED: UTF-8 output, a byte
+// that does not decode as U+FFFD, control characters escaped) or exact for any
+// bytes (JsonText::BYTES: 0x20 to 0x7E stand as themselves, every other byte
+// is written as \u00XX, so the output is ASCII).
 #pragma once
 
 #include <cstdio>
@@ -9,9 +11,11 @@
 
 namespace kvc {
 
+enum class JsonText { DECODED, BYTES };
+
 class JsonWriter {
  public:
-  explicit JsonWriter(std::FILE *out) : out_(out) {}
+  JsonWriter(std::FILE *out, JsonText text) : out_(out), text_(text) {}
 
   void BeginObject();
   void EndObject();
@@ -35,11 +39,12 @@ class JsonWriter {
     bool empty;
   };
   std::FILE *out_;
+  JsonText text_;
   std::vector<Level> levels_;
   bool afterKey_ = false;
 };
 
 // The JSON string literal of bytes, quotes included.
-std::string JsonString(std::string_view bytes);
+std::string JsonString(std::string_view bytes, JsonText text);
 
 }  // namespace kvc

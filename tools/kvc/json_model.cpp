@@ -155,8 +155,8 @@ void PrintReports(JsonWriter &json, const std::vector<Report> &reports) {
 
 }  // namespace
 
-void PrintModelJson(std::FILE *out, const std::vector<Report> &reports, bool withFrame) {
-  JsonWriter json(out);
+void PrintModelJson(std::FILE *out, const std::vector<Report> &reports, bool withFrame, JsonText text) {
+  JsonWriter json(out, text);
   json.BeginObject();
   PrintSettings(json, withFrame);
   PrintPages(json);

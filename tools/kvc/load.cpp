@@ -1,9 +1,13 @@
-#include "load.h"
+// kvc load [--dir DIR] [--screen WxH] [--bytes] [WORD...]: runs the notebook's
+// loader as the program would, and prints what it tells the start-up dialog.
+// Exit 0 once the loader has completed, 2 on a usage error, 1 when the loader
+// cannot be started.
 
 #include <pm/dos.h>
 #include <pm/icon.h>
 #include <pm/win.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,46 +31,6 @@ constexpr PCSZ LOAD_CLASS = "KvcStartup";
 constexpr ULONG IDP_DEFAULT_ICON = 1006;
 // The notebook's program file in the directory given with --dir.
 constexpr const char *NOTEBOOK_PROGRAM = "kliv";
-
-struct LoadOptions {
-  std::string dir;     // empty: kvc's own directory
-  std::string screen;  // empty: the configured screen
-  std::vector<std::string> words;
-};
-
-// "--name VALUE" or "--name=VALUE" at argv[*i]; advances *i past the value.
-bool TakeValue(int argc, char **argv, int *i, const char *name, std::string *value) {
-  std::size_t cch = std::strlen(name);
-  if (std::strncmp(argv[*i], name, cch) != 0) return false;
-  if (argv[*i][cch] == '=') {
-    *value = argv[*i] + cch + 1;
-    return true;
-  }
-  if (argv[*i][cch] == 0 && *i + 1 < argc) {
-    *value = argv[++*i];
-    return true;
-  }
-  return false;
-}
-
-bool ParseOptions(int argc, char **argv, LoadOptions *options) {
-  bool more = true;
-  for (int i = 0; i < argc; ++i) {
-    if (more && std::strcmp(argv[i], "--") == 0) {
-      more = false;
-    } else if (more && std::strncmp(argv[i], "--", 2) == 0) {
-      if (TakeValue(argc, argv, &i, "--dir", &options->dir) && !options->dir.empty()) continue;
-      if (TakeValue(argc, argv, &i, "--screen", &options->screen)) {
-        if (pm::ParseScreenSize(options->screen)) continue;
-        std::fprintf(stderr, "kvc: --screen takes WIDTHxHEIGHT in pixels, such as 1024x768\n");
-      }
-      return false;
-    } else {
-      options->words.emplace_back(argv[i]);
-    }
-  }
-  return true;
-}
 
 // Makes the loader take dir as the program's directory.
 bool UseProgramDirectory(const std::string &dir) {
@@ -116,13 +80,14 @@ void PrintMessage(const QMSG &qmsg, std::vector<Report> *reports) {
   }
 }
 
-}  // namespace
-
-int Load(int argc, char **argv) {
-  LoadOptions options;
-  if (!ParseOptions(argc, argv, &options)) return UsageError("load");
-  if (!options.screen.empty()) ::setenv("PM_SCREEN", options.screen.c_str(), 1);
-  if (!options.dir.empty() && !UseProgramDirectory(options.dir)) return UsageError("load");
+int RunLoad(const Arguments &args) {
+  if (args.Has("screen")) {
+    if (!pm::ParseScreenSize(args.Value("screen")))
+      return args.Refuse("--screen takes WIDTHxHEIGHT in pixels, such as 1024x768");
+    ::setenv("PM_SCREEN", args.Value("screen").c_str(), 1);
+  }
+  if (args.Has("dir") && !UseProgramDirectory(args.Value("dir"))) return args.Refuse(nullptr);
+  std::vector<std::string> givenWords = args.Operands();
 
   // As the program's main does before the start-up dialog starts the loader.
   HAB habLoad = WinInitialize(0);
@@ -135,9 +100,9 @@ int Load(int argc, char **argv) {
 
   std::vector<char *> words;
   words.push_back(pgmptr());
-  for (std::string &word : options.words) words.push_back(word.data());
+  for (std::string &word : givenWords) words.push_back(word.data());
   words.push_back(nullptr);
-  start_data.argc = static_cast<LONG>(options.words.size() + 1);
+  start_data.argc = static_cast<LONG>(givenWords.size() + 1);
   start_data.argv = words.data();
   start_data.hwndStartup = hwnd;
 
@@ -153,7 +118,7 @@ int Load(int argc, char **argv) {
       if (qmsg.msg == UM_LOADER_DONE) break;
     }
     std::printf("PerK=%ld\n", static_cast<long>(PerK.load(std::memory_order_acquire)));
-    PrintModelJson(stdout, reports, true);
+    PrintModelJson(stdout, reports, true, args.Has("bytes") ? JsonText::BYTES : JsonText::DECODED);
     std::fflush(stdout);
   }
 
@@ -163,5 +128,18 @@ int Load(int argc, char **argv) {
   WinTerminate(habLoad);
   return rc;
 }
+
+constexpr Option OPTIONS[] = {
+    {"dir", 0, "DIR", "take DIR as the notebook's folder (default: the folder of kvc)"},
+    {"screen", 0, "WxH", "the screen size the loader computes the frame for"},
+    {"bytes", 0, nullptr, "write every byte outside printable ASCII as \\u00XX instead of decoding the text"},
+};
+
+}  // namespace
+
+extern const Command LOAD_COMMAND = {
+    "load", "runs the notebook's loader as the program would; prints its messages and the model",
+    "[WORD...]", OPTIONS, 0, SIZE_MAX, RunLoad,
+};
 
 }  // namespace kvc

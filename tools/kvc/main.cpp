@@ -1,22 +1,30 @@
 // kvc: checks, dumps and converts the notebook's data files.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commands.h"
 #include "dbcs/dbcs.h"
+#include "about/about.h"
 
 int main(int argc, char **argv) {
-  if (argc < 2) return kvc::UsageError(nullptr);
+  if (argc < 2) return kvc::UsageError(nullptr, "no command given");
   if (std::strcmp(argv[1], "--help") == 0) {
-    kvc::PrintUsage(stdout, nullptr);
+    kvc::PrintHelp(stdout);
+    return 0;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    PrintVersion(stdout, "kvc");
     return 0;
   }
   const kvc::Command *command = kvc::FindCommand(argv[1]);
   if (command == nullptr) {
-    std::fprintf(stderr, "kvc: unknown command '%s'\n", argv[1]);
-    return kvc::UsageError(nullptr);
+    std::string text = (argv[1][0] == '-' ? "unknown option '" : "unknown command '") + std::string(argv[1]) + "'";
+    return kvc::UsageError(nullptr, text.c_str());
   }
+  kvc::Arguments args(*command);
+  if (int status = kvc::ParseArguments(*command, argc - 1, argv + 1, &args); status >= 0) return status;
   // Data files are split and compared by the characters of the process code page.
   initdbcs();
-  return command->run(argc - 2, argv + 2);
+  return command->run(args);
 }

@@ -5,6 +5,7 @@
 
 #include "content/datafile.h"
 #include "content/settings.h"
+#include "content/textparse.h"
 
 namespace kvc {
 
@@ -21,6 +22,17 @@ void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &wind
 
 void PrintUnopened(const UnopenedFile &file) {
   std::fprintf(stderr, "kvc: cannot open %s: %s\n", file.name.c_str(), std::strerror(file.error));
+}
+
+std::size_t PrintReports(const std::vector<Report> &reports) {
+  std::size_t printed = 0;
+  for (const Report &report : reports) {
+    if (report.kind == ERROR_CANNOT_OPEN) continue;
+    std::fprintf(stderr, "%s:%lu: %s\n", report.file.c_str(), static_cast<unsigned long>(report.line),
+                 ReportText(report).c_str());
+    ++printed;
+  }
+  return printed;
 }
 
 }  // namespace kvc

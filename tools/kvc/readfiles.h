@@ -22,4 +22,8 @@ void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &wind
 // "kvc: cannot open FILE: <reason>" on standard error.
 void PrintUnopened(const UnopenedFile &file);
 
+// The reports of kinds 1 and 2 as FILE:LINE: message on standard error;
+// returns how many were printed.
+std::size_t PrintReports(const std::vector<Report> &reports);
+
 }  // namespace kvc

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <pm/icon.h>
 #include <pm/win.h>
 
@@ -43,21 +45,96 @@ class Kvc : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(Kvc, CheckPrintsEveryReportWithFileAndLine) {
+TEST_F(Kvc, EveryCommandThatReadsFilesReportsTheirFaultsWithFileAndLine) {
   std::string good = Write("good.dat", "TITLE = \"Fine\"\nPAGE a b c d\nITEM x y z w\n");
   std::string bad = Write("bad.dat", "PAGE a b c\n\nTITLE = \"open\nITEM e p i d\n");
   Write("fallback.dat.KV", "ITEM x\n");
 
   Result clean = Run({"check", good});
   EXPECT_EQ(clean.status, 0);
-  EXPECT_EQ(clean.out, "");
+  EXPECT_EQ(clean.out + clean.err, "");
 
+  const std::string faults = bad + ":1: There is a parsing error on line 1.\n" + bad +
+                             ":3: The is a missing quote on line 3.\n" + Path("fallback.dat.KV") +
+                             ":1: There is a parsing error on line 1.\n";
   Result faulty = Run({"check", good, bad, Path("fallback.dat")});
   EXPECT_EQ(faulty.status, 1);
-  EXPECT_EQ(faulty.out, bad + ":1: There is a parsing error on line 1.\n" + bad +
-                            ":3: The is a missing quote on line 3.\n" + Path("fallback.dat.KV") +
-                            ":1: There is a parsing error on line 1.\n");
-  EXPECT_EQ(faulty.err, "");
+  EXPECT_EQ(faulty.err, faults);
+  EXPECT_EQ(faulty.out, "");
+
+  Result dump = Run({"dump", good, bad, Path("fallback.dat")});
+  EXPECT_EQ(dump.status, 0);
+  EXPECT_EQ(dump.err, faults);
+  Result compile = Run({"compile", good, bad, Path("fallback.dat"), "-o", Path("out.KV")});
+  EXPECT_EQ(compile.status, 0);
+  EXPECT_EQ(compile.err.substr(0, faults.size()), faults);
+}
+
+// Options are read one way by every command: --opt VALUE and --opt=VALUE,
+// before or after the files, and "--" ends them.
+TEST_F(Kvc, OptionsAreReadOneWayByEveryCommand) {
+  std::string data = Write("w.dat", "WIDTH 50\n");
+  Write("--odd.dat", "WIDTH 60\n");
+  const std::string width50 = "\"FrameCx\": 512";
+  const std::vector<std::vector<std::string>> same = {
+      {"dump", "--screen", "1024x768", data},
+      {"dump", "--screen=1024x768", data},
+      {"dump", data, "--screen", "1024x768"},
+      {"dump", "--bytes", data, "--screen=1024x768"},
+  };
+  for (const auto &args : same) {
+    SCOPED_TRACE(args[1] + " " + args[2]);
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(width50), std::string::npos) << r.out;
+  }
+  // After "--" a word that looks like an option is a file.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  Result r = Run({"dump", "--screen=1024x768", "--", "--odd.dat"});
+  fs::current_path(before);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"Width\": 60"), std::string::npos) << r.out;
+
+  for (const char *command : {"check", "dump", "compile", "decompile", "load"}) {
+    SCOPED_TRACE(command);
+    Result help = Run({command, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(std::string("usage: kvc ") + command, 0), 0u) << help.out;
+  }
+  Result help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char *command : {"\n  check ", "\n  dump ", "\n  compile ", "\n  decompile ", "\n  load "})
+    EXPECT_NE(help.out.find(command), std::string::npos) << help.out;
+  Result version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("Copyright (c) 2026 The KLIV authors\n"), std::string::npos) << version.out;
+  EXPECT_NE(version.out.find("MIT licence"), std::string::npos) << version.out;
+}
+
+// Strings are decoded from the process code page; --bytes keeps each byte.
+TEST_F(Kvc, DumpDecodesTheTextOfTheCodePage) {
+  std::string data = Write("u.dat", "TITLE = \"Caf\xc3\xa9 \xe2\x82\xac \xff\x01\"\n");
+  const struct {
+    const char *codePage;
+    const char *option;
+    const char *title;
+  } cases[] = {
+      {"1208", nullptr, "Caf\u00e9 \u20ac \ufffd\\u0001"},
+      {"1208", "--bytes", "Caf\\u00c3\\u00a9 \\u00e2\\u0082\\u00ac \\u00ff\\u0001"},
+      {"819", nullptr, "Caf\u00c3\u00a9 \u00e2\\u0082\u00ac \u00ff\\u0001"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.codePage) + (c.option ? c.option : ""));
+    ::setenv("PM_CODEPAGE", c.codePage, 1);
+    std::vector<std::string> args{"dump"};
+    if (c.option != nullptr) args.push_back(c.option);
+    args.push_back(data);
+    Result r = Run(args);
+    ::unsetenv("PM_CODEPAGE");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string("\"WindowTitle\": \"") + c.title + "\""), std::string::npos) << r.out;
+  }
 }
 
 TEST_F(Kvc, UsageErrorsAndUnopenableFilesExitWithTwo) {
@@ -67,15 +144,20 @@ TEST_F(Kvc, UsageErrorsAndUnopenableFilesExitWithTwo) {
     std::string errStart;
   };
   const Case cases[] = {
-      {{}, "usage: kvc"},
+      {{}, "kvc: no command given\nusage: kvc"},
       {{"frobnicate", bad}, "kvc: unknown command 'frobnicate'"},
-      {{"check"}, "usage: kvc check FILE..."},
-      {{"check", "--verbose", bad}, "usage: kvc check FILE..."},
+      {{"--bogus"}, "kvc: unknown option '--bogus'"},
+      {{"check"}, "kvc: no file given\nusage: kvc check FILE..."},
+      {{"check", "--verbose", bad}, "kvc: unknown option '--verbose'\nusage: kvc check FILE..."},
+      {{"compile", bad}, "kvc: option '--output' is required"},
+      {{"compile", bad, "-o"}, "kvc: option '-o' needs a value"},
+      {{"decompile", bad, bad, "-o", Path("x.dat")}, "kvc: too many files given"},
       {{"dump", "--screen", "1024", bad}, "kvc: --screen takes"},
       {{"dump", "--screen", "0x768", bad}, "kvc: --screen takes"},
-      {{"dump", "--screen"}, "kvc: --screen takes"},
+      {{"dump", "--screen"}, "kvc: option '--screen' needs a value"},
       {{"check", bad, Path("absent.dat")},
-       "kvc: cannot open " + Path("absent.dat") + ": No such file or directory\n"},
+       bad + ":1: There is a parsing error on line 1.\nkvc: cannot open " + Path("absent.dat") +
+           ": No such file or directory\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.back());
@@ -83,8 +165,6 @@ TEST_F(Kvc, UsageErrorsAndUnopenableFilesExitWithTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, c.errStart.size()), c.errStart);
   }
-  // The reports of the files that opened are printed all the same.
-  EXPECT_EQ(Run({"check", bad, Path("absent.dat")}).out, bad + ":1: There is a parsing error on line 1.\n");
 }
 
 TEST_F(Kvc, DumpPrintsTheModelInItsFixedForm) {
@@ -97,9 +177,10 @@ TEST_F(Kvc, DumpPrintsTheModelInItsFixedForm) {
                                      "PAGE \"Tab\x01\x7f\x80\xff\" d h b\n"
                                      "ITEM ED - icon.ico \"Line editor\" /tmp\n"
                                      "PAGE p\n");
-  Result r = Run({"dump", one, Path("two.dat")});
+  Result r = Run({"dump", "--bytes", one, Path("two.dat")});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "kvc: cannot open " + Path("two.dat") + ": No such file or directory\n");
+  EXPECT_EQ(r.err, one + ":8: There is a parsing error on line 8.\nkvc: cannot open " + Path("two.dat") +
+                       ": No such file or directory\n");
   const std::string expected = R"({
   "settings": {
     "WindowTitle": "a\\\"b \\\\c",

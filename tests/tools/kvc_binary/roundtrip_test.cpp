@@ -64,7 +64,7 @@ class KvcBinary : public ::testing::Test {
   }
 
   std::string Dump(const std::string &files) const {
-    Result r = Run("dump " + files);
+    Result r = Run("dump --bytes " + files);
     EXPECT_EQ(r.status, 0) << r.err;
     return r.out;
   }

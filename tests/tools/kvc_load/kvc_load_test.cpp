@@ -55,7 +55,7 @@ TEST_F(KvcLoad, RefusesWhatItCannotUse) {
     Result r = Run(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("usage: kvc load [--dir DIR] [--screen WxH] [WORD...]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: kvc load [--dir DIR] [--screen WxH] [--bytes] [WORD...]"), std::string::npos) << r.err;
   }
 }
 
