@@ -2,7 +2,6 @@
 
 #include <pm/dos.h>
 #include <pm/win.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,19 +37,10 @@ bool ReadLine(std::FILE *fIn, CHAR (&buffer)[LINE_BUFFER_SIZE]) {
   return true;
 }
 
-// Opens a data file; a directory opens as a stream on this host but holds no
-// data, so it counts as a file that cannot be opened.
-std::FILE *OpenDataFile(const std::string &name, PCSZ mode) {
-  std::FILE *f = DosOpenStream(name.c_str(), mode);
-  if (f == nullptr) return nullptr;
-  struct stat st {};
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    errno = EISDIR;
-    return nullptr;
-  }
-  return f;
-}
+// Opens a data file. Only a regular file counts: a folder, a pipe or a device
+// would block the loader or feed it without end, so it is a file that cannot
+// be opened.
+std::FILE *OpenDataFile(const std::string &name, PCSZ mode) { return DosOpenFileForReading(name.c_str(), mode); }
 
 }  // namespace
 

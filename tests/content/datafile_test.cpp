@@ -2,7 +2,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
 
 #include "content/datafile.h"
 #include "content_fixture.h"
@@ -65,14 +72,37 @@ TEST_F(DataFile, FallsBackToTheNameWithKvAppended) {
   }
 }
 
-TEST_F(DataFile, DirectoryCountsAsAFileThatCannotBeOpened) {
+// A name that is no regular file would block the open (a pipe) or feed the
+// reader without end (a device); each is a file that cannot be opened.
+TEST_F(DataFile, OnlyRegularFilesOpen) {
   fs::create_directory(dir_ / "folder.dat");
-  DATAFILEINFO info;
-  EXPECT_FALSE(ReadDataFile(Path("folder.dat").c_str(), &error, &info));
-  EXPECT_EQ(info.OpenErrno, EISDIR);
-  EXPECT_EQ(reports.Take(), (std::vector<LoaderReport>{{ERROR_CANNOT_OPEN, 0, Path("folder.dat")}}));
+  ASSERT_EQ(mkfifo(Path("pipe.dat").c_str(), 0600), 0);
+  const struct {
+    std::string name;
+    int error;
+  } cases[] = {{Path("folder.dat"), EISDIR}, {Path("pipe.dat"), EINVAL}, {"/dev/zero", EINVAL}, {"/dev/urandom", EINVAL}};
+  // Before anything refused them these names never came back.
+  std::promise<void> finished;
+  std::thread watchdog([done = finished.get_future()] {
+    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+      std::fprintf(stderr, "reading a data file that is no regular file hangs\n");
+      std::_Exit(1);
+    }
+  });
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    DATAFILEINFO info;
+    EXPECT_FALSE(ReadDataFile(c.name.c_str(), &error, &info));
+    EXPECT_FALSE(info.Opened);
+    EXPECT_EQ(info.OpenErrno, c.error);
+    EXPECT_EQ(reports.Take(), (std::vector<LoaderReport>{{ERROR_CANNOT_OPEN, 0, c.name}}));
+  }
+  finished.set_value();
+  watchdog.join();
+  EXPECT_EQ(top_page_ptr, nullptr);
   // The fallback name still counts.
   Write("folder.dat.KV", "PAGE a b c d\n");
+  DATAFILEINFO info;
   EXPECT_TRUE(ReadDataFile(Path("folder.dat").c_str(), &error, &info));
   EXPECT_EQ(info.OpenedName, Path("folder.dat.KV"));
   EXPECT_EQ(DescribeModel(), "P(a|b|c|d)\n");

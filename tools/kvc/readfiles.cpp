@@ -1,5 +1,6 @@
 #include "readfiles.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -21,7 +22,9 @@ void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &wind
 }
 
 void PrintUnopened(const UnopenedFile &file) {
-  std::fprintf(stderr, "kvc: cannot open %s: %s\n", file.name.c_str(), std::strerror(file.error));
+  // The loader opens regular files only; a pipe or a device is refused with EINVAL.
+  const char *why = file.error == EINVAL ? "not a regular file" : std::strerror(file.error);
+  std::fprintf(stderr, "kvc: cannot open %s: %s\n", file.name.c_str(), why);
 }
 
 std::size_t PrintReports(const std::vector<Report> &reports) {

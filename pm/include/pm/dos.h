@@ -41,6 +41,11 @@ APIRET DosQueryDBCSEnv(ULONG cb, PCOUNTRYCODE pcc, PCH pBuf);
 // Returns nullptr with errno set when the name cannot be mapped or opened.
 std::FILE *DosOpenStream(PCSZ name, PCSZ mode);
 
+// Opens an existing file named in the same way for reading (mode "r" or "rb")
+// without waiting on the name: anything but a regular file is refused, errno
+// EISDIR for a folder and EINVAL for a pipe, socket or device.
+std::FILE *DosOpenFileForReading(PCSZ name, PCSZ mode);
+
 // The full path of the program file (hmod NULLHANDLE, the only module there
 // is), zero-terminated in pch; ERROR_BAD_LENGTH when it does not fit in cbName.
 APIRET DosQueryModuleName(HMODULE hmod, ULONG cbName, PCH pch);

@@ -4,8 +4,10 @@
 
 #include "core/profile.h"
 #include "dos/codepage.h"
+#include "dos/regular_file.h"
 
 #include <dirent.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -218,4 +220,25 @@ std::FILE *DosOpenStream(PCSZ name, PCSZ mode) {
     return nullptr;
   }
   return std::fopen(path->c_str(), cloexecMode);
+}
+
+std::FILE *DosOpenFileForReading(PCSZ name, PCSZ mode) {
+  if (name == nullptr || mode == nullptr || (std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::optional<std::string> path = pm::MapHostPath(name);
+  if (!path) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  const int fd = pm::OpenRegularFile(*path);
+  if (fd < 0) return nullptr;
+  std::FILE *stream = fdopen(fd, mode);
+  if (stream == nullptr) {
+    const int why = errno;
+    close(fd);
+    errno = why;
+  }
+  return stream;
 }
