@@ -4,6 +4,9 @@
 // memory is its own.
 //
 //   bench_textparse [LINES]            time, ratio and peak memory (default 1000000)
+//   bench_textparse --macros [N]       N DEFINE lines and N ITEM lines naming them
+//                                      (default 100000), against the same ITEM
+//                                      lines without the macros
 //   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/dev/null
 //     bench_textparse --instructions floor|parse 100000
 //                                      "Collected" is then the instruction count of
@@ -27,6 +30,26 @@
 #include "dbcs/dbcs.h"
 
 namespace {
+
+// The macro-heavy file: N macros, then N entries whose bare operands name
+// macros from all over the list (and one word that names none).
+std::string WriteMacroFile(long macros, bool withDefines) {
+  char path[] = "/tmp/kliv-bench-macros-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) {
+    std::perror("mkstemp");
+    std::exit(1);
+  }
+  std::FILE *out = fdopen(fd, "w");
+  if (withDefines)
+    for (long i = 0; i < macros; ++i) std::fprintf(out, "DEFINE M%ld = \"/opt/tools/bin/tool%ld\"\n", i, i);
+  std::fprintf(out, "PAGE \"Generated tools\" \"Pick one\" \"Many tools\" Tools\n");
+  for (long i = 0; i < macros; ++i)
+    std::fprintf(out, "ITEM M%ld M%ld \"icons/icon%ld.ico\" unnamed \"work/dir\"\n", (i * 7919) % macros,
+                 macros - 1 - i, i);
+  std::fclose(out);
+  return path;
+}
 
 std::string WriteDataFile(long lines) {
   char path[] = "/tmp/kliv-bench-textparse-XXXXXX";
@@ -119,6 +142,25 @@ int Instructions(const char *which, long lines) {
   return 0;
 }
 
+int Macros(long macros) {
+  if (macros < 1) macros = 1;
+  const std::string withMacros = WriteMacroFile(macros, true), plain = WriteMacroFile(macros, false);
+  Measurement floor{1e9, 0, 0}, parse{1e9, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    Measurement f = MeasureInChild(LoadParse, plain.c_str());
+    Measurement p = MeasureInChild(LoadParse, withMacros.c_str());
+    if (f.seconds < floor.seconds) floor = f;
+    if (p.seconds < parse.seconds) parse = p;
+  }
+  std::remove(withMacros.c_str());
+  std::remove(plain.c_str());
+  std::printf("%ld DEFINE lines, %ld ITEM lines naming them\n", macros, macros);
+  std::printf("floor (the ITEM lines alone): %.3f s\n", floor.seconds);
+  std::printf("with the macros:              %.3f s, %ld entries\n", parse.seconds, parse.count);
+  std::printf("time ratio macros / floor: %.2f\n", parse.seconds / floor.seconds);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -127,6 +169,7 @@ int main(int argc, char **argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--instructions") == 0) {
     return Instructions(argv[2], argc >= 4 ? std::atol(argv[3]) : 100000);
   }
+  if (argc >= 2 && std::strcmp(argv[1], "--macros") == 0) return Macros(argc >= 3 ? std::atol(argv[2]) : 100'000);
   long lines = argc >= 2 ? std::atol(argv[1]) : 1'000'000;
   if (lines < 1) lines = 1;
   std::string path = WriteDataFile(lines);

@@ -1,5 +1,7 @@
 #include "content/textparse.h"
 
+#include "content/macroindex.h"
+
 #include <strings.h>
 
 #include <climits>
@@ -184,9 +186,7 @@ PSZ GetString(DEFINE_PTR pDefine, PULONG pError) {
     return pEmptyString;
   }
   if (token[0] != '"') {
-    for (DEFINE_PTR define = pDefine; define != nullptr; define = define->next) {
-      if (std::strcmp(define->tag, token) == 0) return define->string;
-    }
+    if (DEFINE_PTR define = FindMacro(pDefine, token)) return define->string;
     return ModelStrdup(token);
   }
 

@@ -209,6 +209,29 @@ TEST_F(TextParseRecords, GetStringReportsThroughTheCallersErrorCode) {
   EXPECT_TRUE(reports.Take().empty());
 }
 
+// Lookups answer as a walk of the list they are given would, from whichever
+// macro it starts and after the model is released and built anew.
+TEST_F(TextParseRecords, MacroLookupsFollowTheListTheyAreGiven) {
+  auto lookUp = [](DEFINE_PTR list, const char *word) {
+    std::string line = std::string("KEY ") + word;
+    mc_strtok(line.data(), " ");
+    ULONG e = 0;
+    return std::string(GetString(list, &e));
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ReleaseModel();
+    Parse({"DEFINE A = first", "DEFINE B = b" + std::to_string(round), "DEFINE A = second"});
+    EXPECT_EQ(lookUp(top_define_ptr, "A"), "first");
+    EXPECT_EQ(lookUp(top_define_ptr->next, "A"), "second");
+    EXPECT_EQ(lookUp(top_define_ptr->next, "B"), "b" + std::to_string(round));
+    EXPECT_EQ(lookUp(define_ptr, "B"), "B");
+    EXPECT_EQ(lookUp(nullptr, "A"), "A");
+    Parse({"DEFINE C = late"});
+    EXPECT_EQ(lookUp(top_define_ptr, "C"), "late");
+  }
+}
+
 TEST_F(TextParseRecords, TrailBytesOfDoubleByteCharactersDoNotSplitOperands) {
   Use932Page();
   Parse({"PAGE \"\x81\x20x y\" \x82\x20z c d"});
