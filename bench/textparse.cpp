@@ -31,16 +31,21 @@
 
 namespace {
 
-// The macro-heavy file: N macros, then N entries whose bare operands name
-// macros from all over the list (and one word that names none).
-std::string WriteMacroFile(long macros, bool withDefines) {
-  char path[] = "/tmp/kliv-bench-macros-XXXXXX";
-  int fd = mkstemp(path);
+// A new file from a mkstemp pattern, which it fills in.
+std::FILE *CreateTempFile(char *pattern) {
+  int fd = mkstemp(pattern);
   if (fd < 0) {
     std::perror("mkstemp");
     std::exit(1);
   }
-  std::FILE *out = fdopen(fd, "w");
+  return fdopen(fd, "w");
+}
+
+// The macro-heavy file: N macros, then N entries whose bare operands name
+// macros from all over the list (and a word that names none).
+std::string WriteMacroFile(long macros, bool withDefines) {
+  char path[] = "/tmp/kliv-bench-macros-XXXXXX";
+  std::FILE *out = CreateTempFile(path);
   if (withDefines)
     for (long i = 0; i < macros; ++i) std::fprintf(out, "DEFINE M%ld = \"/opt/tools/bin/tool%ld\"\n", i, i);
   std::fprintf(out, "PAGE \"Generated tools\" \"Pick one\" \"Many tools\" Tools\n");
@@ -53,12 +58,7 @@ std::string WriteMacroFile(long macros, bool withDefines) {
 
 std::string WriteDataFile(long lines) {
   char path[] = "/tmp/kliv-bench-textparse-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) {
-    std::perror("mkstemp");
-    std::exit(1);
-  }
-  std::FILE *out = fdopen(fd, "w");
+  std::FILE *out = CreateTempFile(path);
   std::fprintf(out, "PAGE \"Generated tools\" \"Pick one\" \"Many tools\" Tools\n");
   for (long i = 0; i < lines; ++i) {
     std::fprintf(out,
