@@ -2,8 +2,9 @@
 // notebook (PM_SNAPSHOT ends it there), on a notebook of 10,000 entries whose
 // icons come from 1,000 distinct icon files, against the same program on an
 // empty data file in the same run; headless, and with the sdl display when an
-// X display is reachable (run it under xvfb-run). Usage: bench_startup [KLIV];
-// KLIV defaults to the kliv beside this build's benchmarks (../bin/kliv).
+// X display is reachable (run it under xvfb-run). Usage: bench_startup
+// [--pages N] [KLIV]; --pages times a notebook of N pages of one entry each
+// instead. KLIV defaults to the kliv beside this build's benchmarks (../bin/kliv).
 
 #include <algorithm>
 #include <chrono>
@@ -26,12 +27,13 @@ constexpr int ICON_FILES = 1000;
 constexpr int ENTRIES_PER_PAGE = 100;
 constexpr int ROUNDS = 5;
 
-void MakeNotebook(const fs::path &dir) {
+// The entries fill pages of entriesPerPage.
+void MakeNotebook(const fs::path &dir, int entries, int entriesPerPage) {
   WriteBenchIcons(dir, ICON_FILES);
   std::ofstream data(dir / "FULL.DAT", std::ios::binary);
   data << "TITLE = \"Benchmark\"\n";
-  for (int i = 0; i < ENTRIES; ++i) {
-    if (i % ENTRIES_PER_PAGE == 0) data << "PAGE \"Page " << i / ENTRIES_PER_PAGE << "\" d h P" << i / 100 << "\n";
+  for (int i = 0; i < entries; ++i) {
+    if (i % entriesPerPage == 0) data << "PAGE \"Page " << i / entriesPerPage << "\" d h P" << i / entriesPerPage << "\n";
     data << "ITEM prog" << i << " - ICONS\\I" << i % ICON_FILES << ".ICO \"Entry " << i << "\" \"\"\n";
   }
   std::ofstream(dir / "EMPTY.DAT") << "TITLE = \"Empty\"\n";
@@ -41,12 +43,19 @@ void MakeNotebook(const fs::path &dir) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  int entries = ENTRIES, entriesPerPage = ENTRIES_PER_PAGE;
+  if (argc > 2 && std::string(argv[1]) == "--pages") {
+    entries = std::max(1, std::atoi(argv[2]));
+    entriesPerPage = 1;
+    argc -= 2;
+    argv += 2;
+  }
   std::string kliv =
       argc > 1 ? argv[1] : (fs::read_symlink("/proc/self/exe").parent_path() / ".." / "bin" / "kliv").string();
   std::string tmpl = (fs::temp_directory_path() / "bench-startup-XXXXXX").string();
   if (::mkdtemp(tmpl.data()) == nullptr) return 1;
   const fs::path dir = tmpl;
-  MakeNotebook(dir);
+  MakeNotebook(dir, entries, entriesPerPage);
   ::setenv("PM_SYSTEM_INI", (dir / "system.ini").c_str(), 1);
   ::setenv("PM_USER_INI", (dir / "user.ini").c_str(), 1);
   ::setenv("PM_SCREEN", "1024x768", 1);
@@ -72,8 +81,8 @@ int main(int argc, char **argv) {
       continue;
     }
     const double f = Median(full), e = Median(empty);
-    std::printf("%s: %d entries, %d icon files, first complete paint: %.3f s (medians of %d)\n", display.c_str(),
-                ENTRIES, ICON_FILES, f, ROUNDS);
+    std::printf("%s: %d entries on %d pages, %d icon files, first complete paint: %.3f s (medians of %d)\n",
+                display.c_str(), entries, (entries + entriesPerPage - 1) / entriesPerPage, ICON_FILES, f, ROUNDS);
     std::printf("%s: empty data file:                              %.3f s\n", display.c_str(), e);
     std::printf("%s: ratio %.1f\n", display.c_str(), f / e);
   }

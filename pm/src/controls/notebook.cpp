@@ -21,18 +21,9 @@ namespace {
 
 MRESULT Invalid() { return reinterpret_cast<MRESULT>(~std::uintptr_t{0}); }
 
-NotebookPage *FindPageMut(NotebookState &book, ULONG id) {
-  if (id == 0) return nullptr;
-  for (NotebookPage &page : book.pages)
-    if (page.id == id) return &page;
-  return nullptr;
-}
+size_t IndexOf(const NotebookState &book, ULONG id) { return book.pageIndex.Find(book.pages, id); }
 
-size_t IndexOf(const NotebookState &book, ULONG id) {
-  for (size_t i = 0; i < book.pages.size(); ++i)
-    if (book.pages[i].id == id) return i;
-  return book.pages.size();
-}
+NotebookPage *FindPageMut(NotebookState &book, ULONG id) { return const_cast<NotebookPage *>(FindPage(book, id)); }
 
 SIZEL WindowSize(HWND hwnd) {
   RECTL rcl{};
@@ -431,9 +422,8 @@ NotebookState *NotebookOf(HWND hwnd) { return static_cast<NotebookState *>(WinQu
 
 const NotebookPage *FindPage(const NotebookState &book, ULONG id) {
   if (id == 0) return nullptr;
-  for (const NotebookPage &page : book.pages)
-    if (page.id == id) return &page;
-  return nullptr;
+  size_t at = IndexOf(book, id);
+  return at < book.pages.size() ? &book.pages[at] : nullptr;
 }
 
 void RegisterNotebookClass() {

@@ -3,6 +3,8 @@
 
 #include <pm/types.h>
 
+#include "controls/page_index.h"
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct NotebookState {
   HWND hwnd = NULLHANDLE;
   ULONG style = 0;
   std::vector<NotebookPage> pages;  // in book order
+  PageIndex<NotebookPage> pageIndex;  // finds a page by its id
   ULONG nextId = 1;
   ULONG topId = 0;
   size_t firstTab = 0;  // the first major tab shown when not all fit

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace nbtest {
 namespace {
@@ -44,6 +45,29 @@ TEST_F(NotebookTest, PagesGoWhereTheOrderSaysAndQueriesWalkThem) {
   EXPECT_EQ(Insert(book, BKA_NEXT, 9999), 0u);
   EXPECT_EQ(Insert(book, 0x0800), 0u);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(book, BKM_QUERYPAGECOUNT, MPVOID, MPFROMSHORT(BKA_END))), 5u);
+}
+
+// Pages are found by id however they were inserted: at either end, before or
+// after another page, between lookups and after them.
+TEST_F(NotebookTest, EveryPageIsFoundByItsIdAfterAnyInsertion) {
+  HWND book = MakeBook();
+  std::vector<ULONG> ids;
+  static int records[60];
+  const USHORT orders[] = {BKA_LAST, BKA_FIRST, BKA_NEXT, BKA_PREV, BKA_LAST};
+  for (int n = 0; n < 60; ++n) {
+    const USHORT order = orders[n % 5];
+    const ULONG ref = ids.empty() ? 0 : ids[static_cast<size_t>(n * 7) % ids.size()];
+    const ULONG id = Insert(book, ids.empty() ? BKA_LAST : order, ref);
+    ASSERT_NE(id, 0u) << n;
+    ids.push_back(id);
+    ASSERT_TRUE(LONGFROMMR(WinSendMsg(book, BKM_SETPAGEDATA, MPFROMLONG(id), MPFROMP(&records[n]))));
+    for (size_t k = 0; k < ids.size(); ++k)
+      ASSERT_EQ(WinSendMsg(book, BKM_QUERYPAGEDATA, MPFROMLONG(ids[k]), MPVOID), &records[k]) << n << " " << k;
+  }
+  // Walking the book by id meets every page once.
+  size_t walked = 0;
+  for (ULONG id = Query(book, BKA_FIRST); id != 0; id = Query(book, BKA_NEXT, id)) ++walked;
+  EXPECT_EQ(walked, ids.size());
 }
 
 TEST_F(NotebookTest, PageDataIsPointerSizedAndUnknownPagesAnswerMinusOne) {
