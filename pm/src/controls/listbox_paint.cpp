@@ -2,6 +2,7 @@
 // painted are drawn, so the cost of a paint does not grow with the list.
 #include "controls/listbox_state.h"
 
+#include "controls/clip_scope.h"
 #include "gpi/draw_context.h"
 #include "gpi/ps.h"
 
@@ -24,44 +25,6 @@ RECTL Intersect(const RECTL &a, const RECTL &b) {
 }
 
 bool IsEmpty(const RECTL &r) { return r.xLeft >= r.xRight || r.yBottom >= r.yTop; }
-
-// Narrows a window presentation space to one rectangle (window coordinates)
-// for as long as it lives, then gives the presentation space its clip back.
-class ClipScope {
- public:
-  ClipScope(HPS hps, const RECTL &rcl) : hps_(hps) {
-    PresSpace *ps = FindPresSpace(hps);
-    if (!ps || ps->kind != PsKind::Surface) return;
-    saved_ = ps->surfaceTarget;
-    active_ = true;
-    RECTL onSurface{rcl.xLeft + saved_.origin.x, rcl.yBottom + saved_.origin.y, rcl.xRight + saved_.origin.x,
-                    rcl.yTop + saved_.origin.y};
-    std::vector<RECTL> clip;
-    if (!saved_.clipAll) {
-      if (saved_.clip.empty() && saved_.surface) {
-        clip.push_back(Intersect(onSurface, RECTL{0, 0, saved_.surface->Width(), saved_.surface->Height()}));
-      } else {
-        for (const RECTL &c : saved_.clip) clip.push_back(Intersect(onSurface, c));
-      }
-      std::erase_if(clip, IsEmpty);
-    }
-    empty_ = clip.empty();
-    SetSurfaceTarget(hps, saved_.surface, saved_.origin, std::move(clip), empty_);
-  }
-  // Nothing of the rectangle is open to drawing.
-  bool Empty() const { return active_ && empty_; }
-  ~ClipScope() {
-    if (active_) SetSurfaceTarget(hps_, saved_.surface, saved_.origin, saved_.clip, saved_.clipAll);
-  }
-  ClipScope(const ClipScope &) = delete;
-  ClipScope &operator=(const ClipScope &) = delete;
-
- private:
-  HPS hps_;
-  DrawTarget saved_;
-  bool active_ = false;
-  bool empty_ = false;
-};
 
 // A colour of the list box as RGB: its presentation parameter (inherited),
 // else the system colour.

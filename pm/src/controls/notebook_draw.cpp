@@ -3,7 +3,9 @@
 // Page windows are children and paint themselves; the notebook clips them.
 #include "controls/notebook.h"
 
+#include "controls/clip_scope.h"
 #include "gpi/colors.h"
+#include "gpi/text_decode.h"
 
 #include <pm/gpi.h>
 #include <pm/notebook.h>
@@ -11,10 +13,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace pm {
 
 namespace {
+
+// The spiral's holes are punched this far into the page, 3 pels wide.
+constexpr LONG kHoleX = 4;
+// Text in the status line keeps this far from the holes and the page buttons.
+constexpr LONG kStatusPad = 4;
 
 LONG Rgb(LONG sysclr) {
   std::optional<Pel> pel = SystemColor(sysclr);
@@ -68,7 +77,7 @@ void PaintBinding(HPS hps, const NotebookState &book, const NotebookLayout &l, L
     Line(hps, ring, b.xRight - 1, b.yBottom, b.xRight - 1, b.yTop - 1);
     return;
   }
-  LONG hx = l.page.xLeft + 4;
+  LONG hx = l.page.xLeft + kHoleX;
   for (LONG y = l.page.yTop - 8; y >= l.page.yBottom + 4; y -= 8) {
     Fill(hps, RECTL{hx - 1, y - 1, hx + 2, y + 2}, hole);
     Fill(hps, RECTL{b.xLeft + 2, y - 1, hx + 1, y + 2}, Rgb(SYSCLR_BUTTONMIDDLE));
@@ -83,6 +92,45 @@ void DrawText(HPS hps, const std::string &text, RECTL rcl, LONG colour, ULONG al
   if (text.empty() || rcl.xRight <= rcl.xLeft) return;
   std::string copy = text;
   WinDrawText(hps, -1, copy.data(), &rcl, colour, 0, align | DT_VCENTER);
+}
+
+LONG TextWidth(HPS hps, const std::string &text) {
+  POINTL box[TXTBOX_COUNT]{};
+  if (text.empty() ||
+      !GpiQueryTextBox(hps, static_cast<LONG>(text.size()), const_cast<PCH>(text.data()), TXTBOX_COUNT, box))
+    return 0;
+  return box[TXTBOX_CONCAT].x;
+}
+
+// A text cut at a character boundary and ended with "..." so that it fits
+// width; the whole text when it fits as it is.
+std::string FitText(HPS hps, const std::string &text, LONG width) {
+  if (TextWidth(hps, text) <= width) return text;
+  static const std::string kEllipsis = "...";
+  std::vector<DecodedChar> chars = DecodeProcessText(text);
+  // The longest run of whole characters that fits with the ellipsis behind it.
+  size_t fits = 0, tooMany = chars.size();
+  while (tooMany - fits > 1) {
+    size_t mid = (fits + tooMany) / 2;
+    std::string cut = text.substr(0, chars[mid].offset) + kEllipsis;
+    if (TextWidth(hps, cut) <= width) {
+      fits = mid;
+    } else {
+      tooMany = mid;
+    }
+  }
+  size_t bytes = fits < chars.size() ? chars[fits].offset : text.size();
+  if (fits == 0 && TextWidth(hps, kEllipsis) > width) return "";
+  return text.substr(0, bytes) + kEllipsis;
+}
+
+// The status text stays on its line: cut to fit, and clipped to the line, so
+// that it never runs over the binding or under the page buttons.
+void DrawStatusText(HPS hps, const std::string &text, const RECTL &rcl, LONG colour, ULONG align) {
+  if (rcl.xRight <= rcl.xLeft) return;
+  ClipScope clip(hps, rcl);
+  if (clip.Empty()) return;
+  DrawText(hps, FitText(hps, text, rcl.xRight - rcl.xLeft), rcl, colour, align);
 }
 
 // The focus mark: a dotted frame just inside rcl, every other pel set.
@@ -101,8 +149,20 @@ void FocusFrame(HPS hps, const RECTL &rcl, LONG colour) {
   }
 }
 
+// The tabs behind the top page's: the major-tab colour, shaded a step darker
+// where it is the page's own, so that the top tab stands out.
+LONG BackTabColour(const NotebookState &book) {
+  if (book.majorColor != book.pageColor) return book.majorColor;
+  auto shade = [&](int shift) { return ((((book.majorColor >> shift) & 0xFF) * 7 / 8) & 0xFF) << shift; };
+  return shade(16) | shade(8) | shade(0);
+}
+
+// The top page's tab is the page's own paper reaching out over the back
+// pages: its colour, no edge between them. The others stand behind it, each
+// with its full frame.
 void PaintTabs(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG edge, LONG text) {
   bool focused = WinQueryFocus(HWND_DESKTOP) == book.hwnd;
+  LONG backColour = BackTabColour(book);
   size_t shown = 0;
   size_t major = 0;
   for (const NotebookPage &page : book.pages) {
@@ -111,13 +171,14 @@ void PaintTabs(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG
     if (shown >= l.tabsShown) break;
     RECTL tab = TabRect(l, shown++);
     bool top = page.id == book.topId;
-    Fill(hps, tab, top ? book.pageColor : book.majorColor);
-    // The top page's tab is joined to its page: no edge on the page side.
-    Line(hps, top ? book.pageColor : edge, tab.xLeft, tab.yBottom, tab.xLeft, tab.yTop - 1);
-    Line(hps, edge, tab.xLeft, tab.yTop - 1, tab.xRight - 1, tab.yTop - 1);
-    Line(hps, edge, tab.xRight - 1, tab.yTop - 1, tab.xRight - 1, tab.yBottom);
-    Line(hps, edge, tab.xRight - 1, tab.yBottom, tab.xLeft, tab.yBottom);
-    Line(hps, Rgb(SYSCLR_BUTTONLIGHT), tab.xLeft + 1, tab.yTop - 2, tab.xRight - 2, tab.yTop - 2);
+    RECTL body = tab;
+    if (top) body.xLeft = std::min(tab.xLeft, l.page.xRight - 1);
+    Fill(hps, body, top ? book.pageColor : backColour);
+    if (!top) Line(hps, edge, body.xLeft, body.yBottom, body.xLeft, body.yTop - 1);
+    Line(hps, edge, body.xLeft, body.yTop - 1, body.xRight - 1, body.yTop - 1);
+    Line(hps, edge, body.xRight - 1, body.yTop - 1, body.xRight - 1, body.yBottom);
+    Line(hps, edge, body.xRight - 1, body.yBottom, body.xLeft, body.yBottom);
+    Line(hps, Rgb(SYSCLR_BUTTONLIGHT), body.xLeft + (top ? 0 : 1), body.yTop - 2, body.xRight - 2, body.yTop - 2);
     RECTL inside{tab.xLeft + 2, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 1};
     DrawText(hps, page.tabText, inside, text, DT_LEFT);
     // With the focus on the notebook, the top page's tab carries the focus mark.
@@ -166,8 +227,11 @@ void PaintNotebook(const NotebookState &book, HPS hps, SIZEL window) {
     ULONG align = (book.style & BKS_STATUSTEXTCENTER) ? DT_CENTER
                   : (book.style & BKS_STATUSTEXTRIGHT) ? DT_RIGHT
                                                         : DT_LEFT;
-    RECTL status{l.statusLine.xLeft + 4, l.statusLine.yBottom, l.statusLine.xRight - 4, l.statusLine.yTop};
-    DrawText(hps, top->statusText, status, text, align);
+    // Clear of the holes that the spiral punches into the line's left end.
+    LONG left = (book.style & BKS_SPIRALBIND) ? std::max(l.statusLine.xLeft, l.page.xLeft + kHoleX + 2)
+                                              : l.statusLine.xLeft;
+    RECTL status{left + kStatusPad, l.statusLine.yBottom, l.statusLine.xRight - kStatusPad, l.statusLine.yTop};
+    DrawStatusText(hps, top->statusText, status, text, align);
   }
   bool hasPrev = top && top != &book.pages.front();
   bool hasNext = top && top != &book.pages.back();

@@ -87,6 +87,66 @@ TEST_F(NotebookPaint, PageTabsStatusLineAndBindingShowInTheirPlaces) {
   EXPECT_EQ(At(other.xRight - 3, other.yBottom + 3), Rgb(CLR_CYAN));
 }
 
+// With the colours the application gives (tabs and page both pale grey),
+// the top tab is the page's paper reaching out to it, and the tabs behind
+// are darker, each in its full frame.
+TEST_F(NotebookPaint, TheTopTabIsJoinedToItsPageAndTheOthersAreDarker) {
+  WinSendMsg(book, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(static_cast<ULONG>(SYSCLR_FIELDBACKGROUND)),
+             MPFROMLONG(BKA_BACKGROUNDPAGECOLORINDEX));
+  Settle();
+  const pm::Pel paper = Rgb(SYSCLR_FIELDBACKGROUND), edge = Rgb(SYSCLR_WINDOWFRAME);
+  ASSERT_EQ(paper, Rgb(SYSCLR_DIALOGBACKGROUND));
+  RECTL top = pm::TabRect(layout, 0), other = pm::TabRect(layout, 1);
+  // From inside the page to inside the top tab, over the page's edge and
+  // the back pages, one colour: nothing parts them.
+  for (LONG y : {top.yBottom + 1, (top.yBottom + top.yTop) / 2, top.yTop - 3}) {
+    for (LONG x = layout.page.xRight - 3; x < top.xLeft + 2; ++x) EXPECT_EQ(At(x, y), paper) << x << "," << y;
+  }
+  EXPECT_EQ(At(top.xRight - 1, top.yBottom + 3), edge);
+  // The tab behind: a darker paper, framed on all four sides.
+  pm::Pel back = At(other.xRight - 3, other.yBottom + 3);
+  EXPECT_NE(back, paper);
+  EXPECT_LT(back & 0xFF, paper & 0xFF);
+  LONG midY = (other.yBottom + other.yTop) / 2, midX = (other.xLeft + other.xRight) / 2;
+  EXPECT_EQ(At(other.xLeft, midY), edge);
+  EXPECT_EQ(At(other.xRight - 1, midY), edge);
+  EXPECT_EQ(At(midX, other.yBottom), edge);
+  // Between the back tab and the page the back pages show, with their edges.
+  EXPECT_TRUE(ColoursIn(RECTL{layout.page.xRight, midY, other.xLeft, midY + 1}).count(edge));
+}
+
+// A status text wider than its line ends in "..." inside the line: none of
+// it reaches the binding or the page buttons.
+TEST_F(NotebookPaint, AStatusTextWiderThanItsLineIsCut) {
+  const RECTL &s = layout.statusLine;
+  // Left of the text (the binding and the holes it punches into the line)
+  // and right of it (the page buttons).
+  auto surroundings = [&] {
+    std::vector<pm::Pel> pels;
+    for (LONG y = s.yBottom; y < s.yTop; ++y) {
+      for (LONG x = layout.binding.xLeft; x < s.xLeft + 8; ++x) pels.push_back(At(x, y));
+      for (LONG x = s.xRight - 4; x < layout.forwardButton.xRight; ++x) pels.push_back(At(x, y));
+    }
+    return pels;
+  };
+  WinSendMsg(book, BKM_SETSTATUSLINETEXT, MPFROMLONG(ids[0]), MPFROMP(""));
+  Settle();
+  std::vector<pm::Pel> bare = surroundings();
+  std::string wide;
+  for (int i = 0; i < 12; ++i) wide += "A status text far too wide for its line ";
+  ASSERT_TRUE(LONGFROMMR(WinSendMsg(book, BKM_SETSTATUSLINETEXT, MPFROMLONG(ids[0]), MPFROMP(wide.c_str()))));
+  Settle();
+  EXPECT_EQ(surroundings(), bare);
+  // The cut text still fills the line from end to end.
+  auto inked = [&](const RECTL &r) {
+    std::set<pm::Pel> seen = ColoursIn(r);
+    seen.erase(Rgb(CLR_CYAN));
+    return !seen.empty();
+  };
+  EXPECT_TRUE(inked(RECTL{s.xLeft + 8, s.yBottom, s.xLeft + 24, s.yTop}));
+  EXPECT_TRUE(inked(RECTL{s.xRight - 20, s.yBottom, s.xRight - 4, s.yTop}));
+}
+
 MRESULT FieldPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_PAINT) {
     RECTL rcl;
