@@ -8,9 +8,12 @@
 #include <mutex>
 #include <string>
 
+#include <unistd.h>
+
 #include "content/datafile.h"
 #include "content/globals.h"
 #include "content/iconio.h"
+#include "content/icontheme.h"
 #include "content/pgmptr.h"
 #include "content/settings.h"
 #include "dbcs/dbcs.h"
@@ -84,13 +87,17 @@ void ReadOneFile(const std::string &dir, PCSZ word, PULONG pError) {
 
 // Resolves an entry's icon name into sIcon: absolute names as they stand,
 // names with a path behind the program's directory, bare names along DPATH
-// or else bare. FALSE when the name does not fit sIcon.
+// or the icon theme (a bare name without extension), or else bare. FALSE when the name does not fit sIcon.
 BOOL ResolveIconName(const std::string &dir, PCSZ icon, PSZ sIcon) {
   if (IsAbsoluteName(icon)) return JoinName(sIcon, std::string(), icon);
   if (HasSeparator(icon)) return JoinName(sIcon, dir, icon);
   APIRET rc = DosSearchPath(SEARCH_ENVIRONMENT, "DPATH", icon, reinterpret_cast<PBYTE>(sIcon), NAME_SIZE);
   if (rc == NO_ERROR) return TRUE;
   if (rc == ERROR_BUFFER_OVERFLOW) return FALSE;
+  if (::access(icon, F_OK) != 0) {
+    const std::string themed = FindHostThemeIcon(icon);
+    if (!themed.empty()) return JoinName(sIcon, std::string(), themed.c_str());
+  }
   return JoinName(sIcon, std::string(), icon);
 }
 

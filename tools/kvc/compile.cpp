@@ -8,6 +8,7 @@
 #include "readfiles.h"
 
 #include "content/globals.h"
+#include "content/icontheme.h"
 #include "content/settings.h"
 #include "dbcs/dbcs.h"
 
@@ -48,6 +49,7 @@ std::string ResolveIcon(PCSZ name, const std::string &baseDir) {
   char found[1024];
   if (DosSearchPath(SEARCH_ENVIRONMENT, "DPATH", name, reinterpret_cast<PBYTE>(found), sizeof found) == 0)
     return found;
+  if (std::string themed = FindHostThemeIcon(name); !themed.empty()) return themed;
   return baseDir + name;
 }
 

@@ -3,9 +3,10 @@
 
 #include <pm/types.h>
 
-// The icon of a file: a bitmap-array icon or pointer file, a .ico or .cur file
-// or a PNG image, told apart by content. The member nearest the system icon
-// size is taken and a larger picture scaled down to it. 0 when the file does
+// The icon of a file: a bitmap-array icon or pointer file, a .ico or .cur file,
+// a PNG image, an SVG picture (drawn at the icon size) or an XPM picture, told
+// apart by content. The member nearest the system icon size is taken and a
+// larger picture scaled down to it. 0 when the file does
 // not exist or holds no icon. The name is taken as the platform writes names
 // (backslashes, drive letters, any case). Every call makes a new pointer, so
 // fPrivate makes no difference.

@@ -9,7 +9,8 @@
 
 namespace pm {
 
-// Bitmap-array icons and pointers, .ico/.cur files and PNG images: every
+// Bitmap-array icons and pointers, .ico/.cur files, PNG images, SVG pictures
+// (drawn at the chosen icon size, else the system's) and XPM pictures: every
 // member, or with a choice only the member it picks.
 DecodedIcons DecodeIconFile(std::span<const std::byte> bytes, std::optional<MemberChoice> choice = std::nullopt);
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "loader_fixture.h"
+#include "content/icontheme.h"
 #include "support/kvfile.h"
+#include "support/scratch.h"
 
 namespace loader_test {
 namespace {
@@ -96,6 +98,33 @@ TEST_F(LoaderTest, WithoutDpathABareNameIsUsedBare) {
   ASSERT_NE(top_icon_ptr, nullptr);
   EXPECT_STREQ(top_icon_ptr->name, "HERE.ICO");
   EXPECT_EQ(top_icon_ptr->next, nullptr);
+}
+
+}  // namespace
+}  // namespace loader_test
+
+namespace loader_test {
+namespace {
+
+TEST_F(LoaderTest, ABareNameWithoutExtensionThatDpathDoesNotYieldComesFromTheIconTheme) {
+  kliv::test::ScratchDir data;
+  data.Write("icons/hicolor/index.theme", "[Icon Theme]\nDirectories=scalable/apps\n[scalable/apps]\nSize=48\nType=Scalable\n"
+                                          "MinSize=8\nMaxSize=512\n");
+  data.Write("icons/hicolor/scalable/apps/my-app.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
+  kliv::test::ScopedEnv dirs("XDG_DATA_DIRS", data.path().string());
+  kliv::test::ScopedEnv home("XDG_DATA_HOME", data / "none");
+  ResetHostIconTheme();
+  program.Write("KLIV.DAT", "PAGE p d h b\nITEM e p my-app x w\nITEM e p my-app.png x w\nITEM e p other x w\n");
+  Run({});
+  std::vector<ITEM_PTR> entries = Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_NE(entries[0]->hPtr.load(), DefaultIcon);
+  ASSERT_NE(CachedIcon("my-app.svg"), nullptr);
+  EXPECT_EQ(std::string(CachedIcon("my-app.svg")->name), data / "icons/hicolor/scalable/apps/my-app.svg");
+  EXPECT_EQ(entries[1]->hPtr.load(), DefaultIcon);  // an extension: a file name, not a theme name
+  EXPECT_EQ(entries[2]->hPtr.load(), DefaultIcon);
+  ResetHostIconTheme();
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// Decoder of SVG pictures, drawn at the size they are asked for.
+#pragma once
+
+#include "image/icon_image.h"
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace pm {
+
+// Pictures that ask for a canvas wider or taller than this are refused.
+inline constexpr double kMaxSvgCanvas = 8192;
+// A picture that takes longer than this to draw is refused.
+inline constexpr std::chrono::milliseconds kSvgTimeLimit{2000};
+
+// An XML document whose root element is <svg>.
+bool LooksLikeSvg(std::span<const std::byte> bytes);
+
+// Why the picture is not drawn at all: a reference to anything outside it (a
+// file, a URL, an external entity or style sheet). Empty when it may be drawn.
+std::string SvgOutsideReference(std::span<const std::byte> bytes);
+
+// Draws the picture on a size x size canvas (aspect ratio kept, centred) in
+// this process, without a time limit.
+DecodedIcons RenderSvg(std::span<const std::byte> bytes, LONG size);
+
+// RenderSvg in a child process that is ended after timeLimit, after the
+// checks of SvgOutsideReference; the drawing library never runs here.
+DecodedIcons DecodeSvg(std::span<const std::byte> bytes, LONG size,
+                       std::chrono::milliseconds timeLimit = kSvgTimeLimit);
+
+// DecodeSvg at the icon size of the choice, else at the system icon size.
+DecodedIcons DecodeSvgIcon(std::span<const std::byte> bytes, std::optional<MemberChoice> choice);
+
+}  // namespace pm
