@@ -105,6 +105,8 @@ class AppTest : public ::testing::Test {
   std::function<void()> onTick;
   // Each message box answered, as "title|text".
   std::vector<std::string> boxes;
+  // False leaves the boxes to the test, which answers them as a user would.
+  bool answerBoxes = true;
   kliv::test::ScratchDir program;
 
  private:
@@ -118,6 +120,7 @@ class AppTest : public ::testing::Test {
 
   void Tick() {
     if (onTick) onTick();
+    if (!answerBoxes) return;
     HWND box = WinQueryActiveWindow(HWND_DESKTOP);
     HWND text = box != NULLHANDLE ? WinWindowFromID(box, kBoxTextId) : NULLHANDLE;
     if (text == NULLHANDLE || box == answered_) return;

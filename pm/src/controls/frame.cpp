@@ -149,7 +149,8 @@ void FillInterior(HPS hps, HWND hwnd, const RECTL &inside) {
 }
 
 void FramePaint(HWND hwnd) {
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+  RECTL painted{};
+  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &painted);
   SWP frame{};
   WinQueryWindowPos(hwnd, &frame);
   const FrameData *data = FrameDataOf(hwnd);
@@ -175,6 +176,12 @@ void FramePaint(HWND hwnd) {
     RECTL area = inside;
     if (WinSendMsg(client, WM_ERASEBACKGROUND, MPFROMLONG(hps), MPFROMP(&area))) {
       WinFillRect(hps, &area, SYSCLR_WINDOW);
+      // What was filled over the client and its children is theirs to draw again.
+      SWP at{};
+      WinQueryWindowPos(client, &at);
+      RECTL over{std::max(area.xLeft, painted.xLeft) - at.x, std::max(area.yBottom, painted.yBottom) - at.y,
+                 std::min(area.xRight, painted.xRight) - at.x, std::min(area.yTop, painted.yTop) - at.y};
+      if (over.xLeft < over.xRight && over.yBottom < over.yTop) WinInvalidateRect(client, &over, TRUE);
     }
   } else {
     FillInterior(hps, hwnd, inside);
@@ -185,8 +192,16 @@ void FramePaint(HWND hwnd) {
 void FrameActivate(HWND hwnd, bool active) {
   if (FrameData *data = FrameDataOf(hwnd)) data->active = active;
   if (HWND titlebar = Control(hwnd, FID_TITLEBAR)) WinSendMsg(titlebar, TBM_SETHILITE, MPFROMLONG(active), MPVOID);
-  // The border shows the activation too.
-  WinInvalidateRect(hwnd, nullptr, FALSE);
+  // The border shows the activation too; only the border, as the frame
+  // controls and the client draw themselves.
+  SWP frame{};
+  if (!WinQueryWindowPos(hwnd, &frame) || IsMinimized(hwnd)) return;
+  const LONG border = FrameBorderWidth(StyleOf(hwnd));
+  const RECTL strips[4] = {{0, 0, frame.cx, border},
+                           {0, frame.cy - border, frame.cx, frame.cy},
+                           {0, border, border, frame.cy - border},
+                           {frame.cx - border, border, frame.cx, frame.cy - border}};
+  for (const RECTL &strip : strips) WinInvalidateRect(hwnd, &strip, FALSE);
 }
 
 // A minimised frame shrinks to its icon at the lower left of the screen and

@@ -8,6 +8,8 @@
 #include <pm/win.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 namespace pm {
 
@@ -18,6 +20,59 @@ std::atomic<HWND> active{NULLHANDLE};
 std::atomic<HWND> capture{NULLHANDLE};
 
 bool CanTakeFocus(const Window &w) { return WindowTakesInput(w) && IsShown(w); }
+
+// The window inside each top-level window that had the focus last, so that
+// the focus goes back there when the top-level window is active again.
+std::mutex lastFocusMutex;
+std::map<HWND, HWND> lastFocus;
+
+void RememberFocus(HWND top, HWND hwnd) {
+  std::lock_guard lock(lastFocusMutex);
+  lastFocus[top] = hwnd;
+}
+
+HWND RememberedFocus(HWND top) {
+  std::lock_guard lock(lastFocusMutex);
+  auto it = lastFocus.find(top);
+  return it == lastFocus.end() ? NULLHANDLE : it->second;
+}
+
+// Where the focus goes when top becomes active: back to where it was, when
+// that window is still inside top and can take it; else top itself.
+HWND FocusOnActivation(HWND top) {
+  HWND remembered = RememberedFocus(top);
+  if (remembered == NULLHANDLE || remembered == top || !IsWithin(remembered, top)) return top;
+  const Window *w = FindRealWindow(remembered);
+  if (!w || !WindowTakesInput(*w)) return top;
+  // Every window from the remembered one up to top must take input and show.
+  for (const Window *up = w; up && up->hwnd != top; up = FindRealWindow(up->parent))
+    if (!WindowTakesInput(*up) || !(up->style & WS_VISIBLE)) return top;
+  return remembered;
+}
+
+// A top-level window of the same thread that can be made active.
+bool CanBecomeActive(const Window &w, const Window &leaving) {
+  return w.hwnd != leaving.hwnd && w.parent == HWND_DESKTOP && w.queue == leaving.queue && IsShown(w) &&
+         WindowTakesInput(w);
+}
+
+// The window that becomes active when the active top-level window goes away:
+// the nearest one up its owners that can, else the topmost one that can.
+HWND SuccessorOf(const Window &leaving) {
+  HWND owner = leaving.owner;
+  for (int hops = 0; owner != NULLHANDLE && hops < 64; ++hops) {
+    const Window *o = FindRealWindow(owner);
+    if (!o) break;
+    const Window *top = TopLevelOf(*o);
+    if (top && CanBecomeActive(*top, leaving)) return top->hwnd;
+    owner = top ? top->owner : o->owner;
+  }
+  for (HWND top : ChildrenOf(*FindWindow(HWND_DESKTOP))) {
+    const Window *t = FindRealWindow(top);
+    if (t && CanBecomeActive(*t, leaving)) return top;
+  }
+  return NULLHANDLE;
+}
 
 void SetActive(HWND top) {
   HWND old = active.load();
@@ -61,6 +116,7 @@ void MoveFocus(HWND hwnd) {
     if (const Window *t = TopLevelOf(*w)) newTop = t->hwnd;
   }
   focus = hwnd;
+  if (newTop != NULLHANDLE && newTop != hwnd) RememberFocus(newTop, hwnd);
   if (old != NULLHANDLE) CallWindowProc(old, WM_SETFOCUS, MPFROMHWND(hwnd), MPFROMLONG(FALSE));
   if (newTop != NULLHANDLE) SetActive(newTop);
   // The procedures above may have moved the focus on; only tell the window
@@ -75,7 +131,7 @@ void ActivateTopLevel(HWND top) {
     SetActive(top);
     return;
   }
-  MoveFocus(top);
+  MoveFocus(FocusOnActivation(top));
   if (active.load() != top) SetActive(top);
 }
 
@@ -83,6 +139,14 @@ void DeactivateTopLevel(HWND top) {
   if (active.load() != top) return;
   if (IsWithin(focus.load(), top)) MoveFocus(NULLHANDLE);
   SetActive(NULLHANDLE);
+}
+
+void HandOnActivation(HWND top) {
+  const Window *w = FindRealWindow(top);
+  if (!w || active.load() != top) return;
+  HWND next = SuccessorOf(*w);
+  DeactivateTopLevel(top);
+  if (next != NULLHANDLE && active.load() == NULLHANDLE && FindRealWindow(next)) ActivateTopLevel(next);
 }
 
 void LoseFocusFrom(const Window &w) {
@@ -99,6 +163,8 @@ void ForgetWindow(HWND hwnd) {
   active.compare_exchange_strong(expected, NULLHANDLE);
   expected = hwnd;
   capture.compare_exchange_strong(expected, NULLHANDLE);
+  std::lock_guard lock(lastFocusMutex);
+  lastFocus.erase(hwnd);
 }
 
 }  // namespace pm

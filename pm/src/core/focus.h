@@ -20,6 +20,10 @@ void MoveFocus(HWND hwnd);
 // moves into it when it is elsewhere.
 void ActivateTopLevel(HWND top);
 void DeactivateTopLevel(HWND top);
+// A top-level window that is active and goes away (hidden or destroyed)
+// hands the activation on: to its owner's top-level window, else to the
+// topmost one that can take it; the focus goes back to where it was there.
+void HandOnActivation(HWND top);
 
 // A window that is hidden, disabled or destroyed gives up the focus (to its
 // parent when that can take it), the activation and the capture.

@@ -107,7 +107,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
   }
   if (changed & SWP_HIDE) {
     LoseFocusFrom(*w);
-    if (IsTopLevel(*w)) DeactivateTopLevel(hwnd);
+    if (IsTopLevel(*w)) HandOnActivation(hwnd);
   }
   if ((fl & SWP_ACTIVATE) && IsTopLevel(*w) && IsShown(*w)) {
     ActivateTopLevel(hwnd);

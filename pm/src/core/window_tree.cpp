@@ -83,7 +83,7 @@ bool DestroyWindowTree(HWND hwnd) {
   if (window->destroying) return true;
   // The focus and the activation leave the window before it hears of its end.
   LoseFocusFrom(*window);
-  if (window->parent == HWND_DESKTOP) DeactivateTopLevel(hwnd);
+  if (window->parent == HWND_DESKTOP) HandOnActivation(hwnd);
   window = FindRealWindow(hwnd);
   if (!window || window->destroying) return true;
   if (IsShown(*window)) InvalidateUnder(*window, RectInParent(*window));

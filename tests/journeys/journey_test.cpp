@@ -1,0 +1,170 @@
+// The first minute of use, run as a user would on the headless display: each
+// journey takes the notebook's pels before it, goes through a box, the help
+// window, a minimise or a page turn by key, and checks the notebook after it:
+// repainted as before, the main window active and its list box in focus.
+#include "support/app_fixture.h"
+
+#include "content/loader.h"
+#include "display/headless.h"
+#include "notebook/notebook.h"
+#include "notebook/page.h"
+
+#include <pm/frame.h>
+#include <pm/listbox.h>
+#include <pm/notebook.h>
+
+#include <chrono>
+#include <thread>
+
+namespace app_test {
+namespace {
+
+// A page whose entries start programs that are not installed, and a second one.
+std::string Notebook(int entriesOnFirst) {
+  std::string data = "TITLE = \"Journey\"\nPAGE \"Caption One\" \"Instructions one\" \"Status one\" \"One\"\n";
+  for (int i = 0; i < entriesOnFirst; ++i)
+    data += "ITEM \"/nonexistent/prog" + std::to_string(i) + "\" \"\" \"\" \"Entry " + std::to_string(i) + "\" \"\"\n";
+  data += "PAGE \"Caption Two\" \"Instructions two\" \"Status two\" \"Two\"\n";
+  data += "ITEM \"/nonexistent/other\" \"\" \"\" \"Other entry\" \"\"\n";
+  data += "PAGE \"Caption Three\" \"Instructions three\" \"Status three\" \"Three\"\n";
+  data += "ITEM \"/nonexistent/third\" \"\" \"\" \"Third entry\" \"\"\n";
+  return data;
+}
+
+class JourneyTest : public AppTest {
+ protected:
+  void TearDown() override {
+    if (hwndFrame != NULLHANDLE) WinDestroyWindow(hwndFrame);
+    AppTest::TearDown();
+  }
+
+  void Start(int entries = 2) {
+    program.Write("KLIV.DAT", Notebook(entries));
+    LogoTime("0");
+    Arguments({});
+    answerBoxes = false;
+    ASSERT_TRUE(StartProgram(&hwndFrame, &hwndClient));
+    hwndNB = WinWindowFromID(hwndClient, ID_NOTEBOOK);
+    ASSERT_NE(hwndNB, NULLHANDLE);
+    Pump();
+  }
+
+  // Dispatches, letting the display's input in, until nothing is left for a while.
+  void Pump(int ms = 60) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    QMSG qmsg;
+    while (std::chrono::steady_clock::now() < end) {
+      if (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) {
+        WinDispatchMsg(hab, &qmsg);
+        continue;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  // The pels of the client area, from the main window's own surface.
+  std::vector<pm::Pel> ClientPels() {
+    SWP client{};
+    WinQueryWindowPos(hwndClient, &client);
+    std::vector<pm::Pel> pels;
+    for (LONG y = client.y; y < client.y + client.cy; ++y)
+      for (LONG x = client.x; x < client.x + client.cx; ++x) pels.push_back(WindowPel(hwndFrame, x, y));
+    return pels;
+  }
+
+  static size_t Differing(const std::vector<pm::Pel> &a, const std::vector<pm::Pel> &b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+  }
+
+  HWND PageDialog(int n) {
+    PAGE_PTR p = top_page_ptr;
+    while (p != nullptr && n-- > 0) p = p->next;
+    return p ? p->hwnd : NULLHANDLE;
+  }
+  HWND ListOf(int page) { return WinWindowFromID(PageDialog(page), ID_PAGE_LISTBOX); }
+  ULONG TopPageIndex() {
+    ULONG top = LONGFROMMR(WinSendMsg(hwndNB, BKM_QUERYPAGEID, MPFROMLONG(0), MPFROM2SHORT(BKA_TOP, 0)));
+    ULONG id = LONGFROMMR(WinSendMsg(hwndNB, BKM_QUERYPAGEID, MPFROMLONG(0), MPFROM2SHORT(BKA_FIRST, 0)));
+    for (ULONG i = 0; id != 0; ++i) {
+      if (id == top) return i;
+      id = LONGFROMMR(WinSendMsg(hwndNB, BKM_QUERYPAGEID, MPFROMLONG(id), MPFROM2SHORT(BKA_NEXT, 0)));
+    }
+    return ~0u;
+  }
+
+  // A key as the keyboard gives it, with the modifiers held.
+  static void Key(USHORT vk, bool shift = false, bool ctrl = false, bool alt = false, ULONG character = 0) {
+    for (bool up : {false, true}) {
+      pm::InputEvent e;
+      e.kind = pm::InputKind::Key;
+      e.virtualKey = vk;
+      e.character = up ? 0 : character;
+      e.keyUp = up;
+      e.shift = shift;
+      e.ctrl = ctrl;
+      e.alt = alt;
+      pm::HeadlessInject(e);
+    }
+  }
+
+  // The middle of a window, in desktop coordinates.
+  static POINTL Middle(HWND hwnd) {
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    POINTL pt{swp.cx / 2, swp.cy / 2};
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, &pt, 1);
+    return pt;
+  }
+
+  // The message box that is active, or NULLHANDLE.
+  static HWND ActiveBox() {
+    HWND box = WinQueryActiveWindow(HWND_DESKTOP);
+    return box != NULLHANDLE && WinWindowFromID(box, kBoxTextId) != NULLHANDLE ? box : NULLHANDLE;
+  }
+
+  // The main window as it should be after any box or window went away.
+  void ExpectNotebookBack(const std::vector<pm::Pel> &before, HWND focus) {
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), hwndFrame);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), focus);
+    EXPECT_EQ(Differing(before, ClientPels()), 0u) << "notebook pels changed";
+  }
+
+  HWND hwndFrame = NULLHANDLE, hwndClient = NULLHANDLE, hwndNB = NULLHANDLE;
+};
+
+// Enter on an entry whose program is missing shows the failure box; answered
+// by Enter or by a click on its button, the notebook is back as it was.
+TEST_F(JourneyTest, LaunchFailureBoxAnsweredByEnterAndByClick) {
+  Start();
+  const HWND list = ListOf(0);
+  ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), list);
+  const std::vector<pm::Pel> before = ClientPels();
+  for (bool byClick : {false, true}) {
+    SCOPED_TRACE(byClick ? "click" : "Enter");
+    HWND seen = NULLHANDLE;
+    onTick = [&] {
+      HWND box = ActiveBox();
+      if (box == NULLHANDLE || box == seen) return;
+      seen = box;
+      if (byClick) {
+        POINTL pt = Middle(WinWindowFromID(box, MBID_OK));
+        pm::HeadlessClick(pt.x, pt.y);
+      } else {
+        Key(VK_NEWLINE, false, false, false, 0x0D);
+      }
+    };
+    Key(VK_NEWLINE, false, false, false, 0x0D);
+    Pump(400);
+    EXPECT_NE(seen, NULLHANDLE) << "no failure box";
+    Pump();
+    ExpectNotebookBack(before, list);
+    // The selection is kept and the list takes keys again.
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)), 0);
+  }
+}
+
+}  // namespace
+}  // namespace app_test
