@@ -3,6 +3,7 @@
 #include "support/app_fixture.h"
 
 #include "content/loader.h"
+#include "display/headless.h"
 #include "shell/startup.h"
 
 #include <pm/menu.h>
@@ -97,6 +98,62 @@ TEST_F(StartupTest, ErrorReportsAreShownOneAfterAnother) {
   EXPECT_EQ(boxes[0], "Error|The is a missing quote on line 2.");
   EXPECT_EQ(boxes[1], "Error|There is a parsing error on line 3.");
   EXPECT_EQ(boxes[2], "Error|I could not open the file '" + (program / "MISSING") + "'.");
+}
+
+// Behind an error box the dialog goes on: loading finishes and the title
+// drops " Starting..." before the box is answered. Answered by Enter, the box
+// hands the keyboard back, so Enter presses the dialog's button; the same
+// after the Ctrl+F font box.
+TEST_F(StartupTest, GoesOnBehindItsBoxesAndTakesKeysAfterThem) {
+  program.Write("KLIV.DAT", std::string(kNotebook) + "DEFINE\n");
+  LogoTime("");
+  Arguments({});
+  answerBoxes = false;
+  std::vector<std::string> titlesBehindBoxes;
+  HWND answered = NULLHANDLE;
+  bool askedFont = false, pressed = false, gaveUp = false;
+  auto start = std::chrono::steady_clock::now();
+  onTick = [&] {
+    HWND dlg = start_data.hwndStartup;
+    if (dlg == NULLHANDLE) return;
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+      // Ends what is open, boxes first, for a clear failure instead of a hang.
+      gaveUp = true;
+      HWND open = WinQueryActiveWindow(HWND_DESKTOP);
+      if (open != NULLHANDLE && open != dlg)
+        WinPostMsg(open, WM_COMMAND, MPFROMSHORT(MBID_OK), MPFROM2SHORT(kCmdSrcPushButton, FALSE));
+      WinPostMsg(dlg, WM_CLOSE, MPVOID, MPVOID);
+      return;
+    }
+    HWND box = WinQueryActiveWindow(HWND_DESKTOP);
+    if (box != dlg && box != NULLHANDLE && box != answered) {
+      // The box stays until the dialog behind it has finished loading.
+      if (Title(dlg) != "Information Notebook") return;
+      titlesBehindBoxes.push_back(Title(dlg));
+      answered = box;
+      pm::HeadlessKey(VK_NEWLINE, '\r');
+      return;
+    }
+    if (box != dlg || answered == NULLHANDLE || pressed) return;
+    if (!askedFont) {
+      askedFont = true;
+      pm::InputEvent e;
+      e.kind = pm::InputKind::Key;
+      e.ctrl = true;
+      e.character = 'f';
+      pm::HeadlessInject(e);
+      e.keyUp = true;
+      pm::HeadlessInject(e);
+    } else if (titlesBehindBoxes.size() == 2) {
+      pressed = true;
+      pm::HeadlessKey(VK_NEWLINE, '\r');
+    }
+  };
+  RunDialog();
+  onTick = nullptr;
+  EXPECT_FALSE(gaveUp) << "the dialog took no keys";
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(titlesBehindBoxes, (std::vector<std::string>{"Information Notebook", "Information Notebook"}));
 }
 
 // Ctrl+F reports the font of the name line; the dialog stays open.

@@ -147,12 +147,12 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
   if (hwndParent == NULLHANDLE) hwndParent = HWND_DESKTOP;
   HWND hwnd = CreateDialogFromTemplate(hwndParent, hwndOwner, MessageBoxProc, frame, idWindow, nullptr);
   if (hwnd == NULLHANDLE) return MBID_ERROR;
-  // The default button has the focus, so that Enter answers with it.
-  WinShowWindow(hwnd, TRUE);
+  // The default button takes the focus, so that Enter answers with it; the
+  // modal loop gives it only after noting where the focus was before.
+  HWND defaultButton = NULLHANDLE;
   for (HWND c = WinQueryWindow(hwnd, QW_TOP); c; c = WinQueryWindow(c, QW_NEXT))
-    if (LONGFROMMR(WinSendMsg(c, WM_QUERYDLGCODE, MPVOID, MPVOID)) & DLGC_DEFAULT) WinSetFocus(HWND_DESKTOP, c);
-  // What is posted to the owner meanwhile waits until the box is answered.
-  ULONG result = RunDialogModally(hwnd, hwndOwner);
+    if (LONGFROMMR(WinSendMsg(c, WM_QUERYDLGCODE, MPVOID, MPVOID)) & DLGC_DEFAULT) defaultButton = c;
+  ULONG result = RunDialogModally(hwnd, defaultButton);
   WinDestroyWindow(hwnd);
   return result == DID_ERROR ? MBID_ERROR : result;
 }

@@ -32,10 +32,11 @@ HWND CreateDialogFromTemplate(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc,
 // can take it, else the first that can; NULLHANDLE when none can.
 HWND FirstFocusControl(HWND hwndDlg);
 
-// Runs the dialog modally (WinProcessDlg). Messages posted to holdFor while
-// it runs wait in order and are posted again when it ends, so that a window
-// that opens a box on a posted message never opens a second one inside it.
-ULONG RunDialogModally(HWND hwndDlg, HWND holdFor);
+// Runs the dialog modally (WinProcessDlg): shown, with the focus on
+// firstFocus (NULLHANDLE: its first control that takes it), while every
+// message of the thread goes on being dispatched, the owner's posts included.
+// The focus it found goes back when it ends.
+ULONG RunDialogModally(HWND hwndDlg, HWND firstFocus);
 
 // Whether a control of a dialog can take the focus from the keyboard:
 // shown, enabled, not a static control and not a frame control.

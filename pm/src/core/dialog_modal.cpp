@@ -1,11 +1,12 @@
 // Modal dialogs: the owner's window is disabled while a nested loop
 // dispatches every message of the thread, until the dialog is dismissed.
+// Posts to the owner are dispatched too: a window that must not open a second
+// box inside the first keeps its own queue of what to show.
 #include "core/dialog.h"
 
 #include <pm/dialog.h>
 #include <pm/win.h>
 
-#include <vector>
 
 namespace pm {
 
@@ -29,7 +30,7 @@ void EnableOwnerAgain(DialogRecord &record) {
 
 }  // namespace
 
-ULONG RunDialogModally(HWND hwndDlg, HWND holdFor) {
+ULONG RunDialogModally(HWND hwndDlg, HWND firstFocus) {
   DialogRecord *record = FindDialog(hwndDlg);
   if (!record || record->running) return DID_ERROR;
   record->dismissed = false;
@@ -42,14 +43,15 @@ ULONG RunDialogModally(HWND hwndDlg, HWND holdFor) {
     record->disabledOwner = ownerTop;
   }
   WinShowWindow(hwndDlg, TRUE);
-  if (ChildHoldingFocus(hwndDlg) == NULLHANDLE && WinQueryFocus(HWND_DESKTOP) != hwndDlg) {
+  if (firstFocus != NULLHANDLE && WinIsChild(firstFocus, hwndDlg)) {
+    WinSetFocus(HWND_DESKTOP, firstFocus);
+  } else if (ChildHoldingFocus(hwndDlg) == NULLHANDLE && WinQueryFocus(HWND_DESKTOP) != hwndDlg) {
     HWND focus = FirstFocusControl(hwndDlg);
     WinSetFocus(HWND_DESKTOP, focus != NULLHANDLE ? focus : hwndDlg);
   }
 
   HAB hab = WinQueryAnchorBlock(hwndDlg);
   QMSG qmsg{};
-  std::vector<QMSG> held;
   // The record is looked up again after every message: a procedure may make
   // other dialogs, or destroy this one.
   while ((record = FindDialog(hwndDlg)) && !record->dismissed) {
@@ -58,13 +60,8 @@ ULONG RunDialogModally(HWND hwndDlg, HWND holdFor) {
       if (qmsg.msg == WM_QUIT) WinPostMsg(NULLHANDLE, WM_QUIT, qmsg.mp1, qmsg.mp2);
       break;
     }
-    if (holdFor != NULLHANDLE && qmsg.hwnd == holdFor && qmsg.msg != WM_PAINT) {
-      held.push_back(qmsg);
-      continue;
-    }
     WinDispatchMsg(hab, &qmsg);
   }
-  for (const QMSG &m : held) WinPostMsg(m.hwnd, m.msg, m.mp1, m.mp2);
 
   ULONG result = DID_ERROR;
   if (record) {

@@ -1,5 +1,5 @@
-// Message boxes answered by a key, and what is posted to the owner waiting
-// until the box is answered.
+// Message boxes answered by a key, the owner's posts going on meanwhile, and
+// the focus given back when the box is answered.
 #include "dialog_fixture.h"
 
 namespace dialogtest {
@@ -54,14 +54,19 @@ TEST_F(MessageBoxTest, AnsweredByAKey) {
   }
 }
 
-TEST_F(MessageBoxTest, PostsToTheOwnerWaitUntilTheBoxIsAnswered) {
+// The owner goes on with its posted messages while the box is open, and when
+// the box is answered the owner is active again with its focus where it was.
+TEST_F(MessageBoxTest, OwnerKeepsWorkingAndGetsItsFocusBack) {
+  HWND child = WinCreateWindow(owner, "BoxOwner", "child", WS_VISIBLE, 10, 10, 50, 50, owner, HWND_TOP, 2, nullptr,
+                               nullptr);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, child));
   WinPostMsg(owner, WM_USER + 5, MPVOID, MPVOID);
   WinPostMsg(owner, WM_USER + 5, MPVOID, MPVOID);
   Key(VK_NEWLINE, '\r');
   EXPECT_EQ(WinMessageBox(HWND_DESKTOP, owner, "text", nullptr, 0, MB_OK), MBID_OK);
-  EXPECT_EQ(g_ownerPosts, 0);
-  msgseq::Pump(hab);
   EXPECT_EQ(g_ownerPosts, 2);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), owner);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), child);
 }
 
 }  // namespace
