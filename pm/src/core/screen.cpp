@@ -1,7 +1,9 @@
 #include "core/screen.h"
 
 #include "core/settings.h"
+#include "display/host_screen.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace pm {
@@ -35,6 +37,12 @@ SIZEL ConfiguredScreenSize() {
     std::optional<std::string> setting = PlatformSetting("PM_SCREEN", "Screen");
     if (setting) {
       if (std::optional<SIZEL> parsed = ParseScreenSize(*setting)) return *parsed;
+    }
+    // On a host's desktop the screen is the host's usable area, in pels.
+    if (std::optional<HostScreen> host = ChosenHostScreen()) {
+      const LONG cx = std::clamp<LONG>(host->area.w / host->scale, 1, kMaxScreenSide);
+      const LONG cy = std::clamp<LONG>(host->area.h / host->scale, 1, kMaxScreenSide);
+      return SIZEL{cx, cy};
     }
     return SIZEL{1024, 768};
   }();

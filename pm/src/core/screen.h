@@ -1,5 +1,6 @@
 // The size of the desktop: PM_SCREEN ("WxH") or the profile's "Screen"
-// setting, else 1024 x 768. Read once; any thread.
+// setting, else on the sdl display the host's usable screen area (divided
+// by the scale), else 1024 x 768. Read once; any thread.
 #pragma once
 
 #include <pm/types.h>

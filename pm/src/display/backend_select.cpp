@@ -18,6 +18,7 @@ struct BackendEntry {
 
 constexpr BackendEntry kBackends[] = {
     {"sdl", MakeSdlBackend},
+    {"sdl-desktop", MakeSdlDesktopBackend},
     {"headless", MakeHeadlessBackend},
 };
 
@@ -36,13 +37,15 @@ const BackendEntry *Find(std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> BackendOrder(const std::optional<std::string> &setting, bool hostDisplayReachable) {
+std::vector<std::string> BackendOrder(const std::optional<std::string> &setting, bool hostDisplayReachable,
+                                      bool report) {
   std::vector<std::string> order;
   if (setting && !setting->empty()) {
     if (const BackendEntry *entry = Find(*setting))
       order.push_back(entry->name);
-    else
-      std::fprintf(stderr, "pm: unknown display \"%s\" (known: sdl, headless); choosing one\n", setting->c_str());
+    else if (report)
+      std::fprintf(stderr, "pm: unknown display \"%s\" (known: sdl, sdl-desktop, headless); choosing one\n",
+                   setting->c_str());
   }
   if (hostDisplayReachable && std::find(order.begin(), order.end(), "sdl") == order.end()) order.push_back("sdl");
   if (std::find(order.begin(), order.end(), "headless") == order.end()) order.push_back("headless");

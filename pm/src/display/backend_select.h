@@ -14,8 +14,9 @@ namespace pm {
 // The backends to try, in order. A known setting comes first; without one sdl
 // comes first where a host display is reachable. headless is always last, so
 // the list never runs out. An unknown setting is reported on stderr and
-// otherwise ignored.
-std::vector<std::string> BackendOrder(const std::optional<std::string> &setting, bool hostDisplayReachable);
+// otherwise ignored (report false: not even reported).
+std::vector<std::string> BackendOrder(const std::optional<std::string> &setting, bool hostDisplayReachable,
+                                      bool report = true);
 
 // A new backend of that name, or nullptr for an unknown name.
 std::unique_ptr<DisplayBackend> MakeBackend(std::string_view name);

@@ -66,6 +66,7 @@ void SetModifiers(InputEvent &e, Uint16 mod) {
 
 class SdlBackend final : public DisplayBackend {
  public:
+  explicit SdlBackend(const char *name) : name_(name) {}
   ~SdlBackend() override { Quit(); }
 
   bool Init(LONG cx, LONG cy) override {
@@ -145,7 +146,7 @@ class SdlBackend final : public DisplayBackend {
     if (SDL_PushEvent(&e) != 1) wakePending_.store(false, std::memory_order_release);
   }
 
-  const char *Name() const override { return "sdl"; }
+  const char *Name() const override { return name_; }
 
  private:
   // Copies the rectangles from the desktop (bottom row first) into the
@@ -269,6 +270,7 @@ class SdlBackend final : public DisplayBackend {
     }
   }
 
+  const char *name_;
   SDL_Window *window_ = nullptr;
   bool videoUp_ = false;
   LONG height_ = 0;
@@ -283,6 +285,31 @@ class SdlBackend final : public DisplayBackend {
 
 bool SdlDisplayReachable() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
 
-std::unique_ptr<DisplayBackend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<DisplayBackend> MakeSdlBackend() { return std::make_unique<SdlBackend>("sdl"); }
+
+std::unique_ptr<DisplayBackend> MakeSdlDesktopBackend() { return std::make_unique<SdlBackend>("sdl-desktop"); }
+
+std::optional<HostRect> SdlUsableArea() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+  std::optional<HostRect> area;
+  int px = 0, py = 0;
+  SDL_GetGlobalMouseState(&px, &py);
+  const int count = SDL_GetNumVideoDisplays();
+  int chosen = 0;
+  for (int k = 0; k < count; ++k) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(k, &bounds) == 0 && px >= bounds.x && px < bounds.x + bounds.w && py >= bounds.y &&
+        py < bounds.y + bounds.h) {
+      chosen = k;
+      break;
+    }
+  }
+  SDL_Rect usable;
+  if (count > 0 && SDL_GetDisplayUsableBounds(chosen, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    area = HostRect{usable.x, usable.y, usable.w, usable.h};
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return area;
+}
 
 }  // namespace pm

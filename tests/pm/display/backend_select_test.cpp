@@ -22,6 +22,7 @@ TEST(BackendSelect, OrderFollowsTheSettingThenTheHostThenHeadless) {
       {"headless", true, {"headless", "sdl"}},
       {"HEADLESS", false, {"headless"}},
       {"sdl", false, {"sdl", "headless"}},  // asked for: tried even without a known host display
+      {"SDL-Desktop", true, {"sdl-desktop", "sdl", "headless"}},
       {"x11", false, {"headless"}},         // unknown: reported and ignored
   };
   for (const Case &c : cases)
@@ -32,6 +33,7 @@ TEST(BackendSelect, MakesKnownBackendsOnly) {
   ASSERT_NE(pm::MakeBackend("headless"), nullptr);
   EXPECT_STREQ(pm::MakeBackend("Headless")->Name(), "headless");
   EXPECT_STREQ(pm::MakeBackend("sdl")->Name(), "sdl");
+  EXPECT_STREQ(pm::MakeBackend("sdl-desktop")->Name(), "sdl-desktop");
   EXPECT_EQ(pm::MakeBackend("vnc"), nullptr);
 }
 

@@ -1,0 +1,70 @@
+#include "display/host_screen.h"
+
+#include "core/settings.h"
+#include "display/backend_select.h"
+#include "display/sdl_backend.h"
+#include "display/x11_host.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace pm {
+
+namespace {
+
+constexpr int kMaxScale = 8;
+
+int ScaleFromEnvironment() {
+  for (const char *name : {"GDK_SCALE", "QT_SCALE_FACTOR"})
+    if (const char *value = std::getenv(name); value && *value)
+      if (int scale = HostScaleFrom(value, false)) return scale;
+  if (std::optional<std::string> dpi = X11XftDpi())
+    if (int scale = HostScaleFrom(*dpi, true)) return scale;
+  return 1;
+}
+
+}  // namespace
+
+int ParseScale(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxScale) return 0;
+  return value;
+}
+
+int HostScaleFrom(std::string_view text, bool dpi) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end == text.data() || !(value > 0)) return 0;
+  const double factor = dpi ? value / 96.0 : value;
+  if (factor < 1) return 1;
+  return factor >= kMaxScale ? kMaxScale : int(factor);
+}
+
+int ChosenScale() {
+  static const int scale = [] {
+    if (std::optional<std::string> setting = PlatformSetting("PM_SCALE", "Scale")) {
+      if (int parsed = ParseScale(*setting)) return parsed;
+      std::fprintf(stderr, "pm: scale \"%s\" is not a whole number from 1 to %d; taking the host's\n",
+                   setting->c_str(), kMaxScale);
+    }
+    return ScaleFromEnvironment();
+  }();
+  return scale;
+}
+
+std::optional<HostScreen> ChosenHostScreen() {
+  static const std::optional<HostScreen> screen = []() -> std::optional<HostScreen> {
+    const bool reachable = SdlDisplayReachable();
+    std::vector<std::string> order = BackendOrder(PlatformSetting("PM_DISPLAY", "Display"), reachable, false);
+    if (order.empty() || order.front() != "sdl") return std::nullopt;
+    std::optional<HostRect> area = SdlUsableArea();
+    if (!area) return std::nullopt;
+    return HostScreen{*area, ChosenScale()};
+  }();
+  return screen;
+}
+
+}  // namespace pm
