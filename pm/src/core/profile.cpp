@@ -95,7 +95,20 @@ std::string UserProfilePath() {
 
 std::string SystemProfilePath() {
   if (const char *p = NonEmptyEnv("PM_SYSTEM_INI")) return p;
-  return "/etc/xdg/kliv/system.ini";
+  // The first folder along XDG_CONFIG_DIRS that holds one; relative entries do not count.
+  const char *dirs = NonEmptyEnv("XDG_CONFIG_DIRS");
+  std::string_view rest = dirs != nullptr ? dirs : "/etc/xdg";
+  std::string first;
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (dir.empty() || dir.front() != '/') continue;
+    std::string path = std::string(dir) + "/kliv/system.ini";
+    if (StampOf(path)) return path;
+    if (first.empty()) first = std::move(path);
+  }
+  return first.empty() ? "/etc/xdg/kliv/system.ini" : first;
 }
 
 std::optional<std::string> QueryProfileString(HINI hini, std::string_view app, std::string_view key) {

@@ -16,7 +16,8 @@ inline constexpr std::size_t kProfileMaxSize = 1 << 20;
 // PM_USER_INI, else $XDG_CONFIG_HOME/kliv/user.ini, else ~/.config/kliv/user.ini;
 // empty when none of these can be formed.
 std::string UserProfilePath();
-// PM_SYSTEM_INI, else /etc/xdg/kliv/system.ini.
+// PM_SYSTEM_INI, else kliv/system.ini in the first folder along XDG_CONFIG_DIRS
+// (/etc/xdg when unset) that has one, else in the first of those folders.
 std::string SystemProfilePath();
 
 // The value of key in application app. HINI_PROFILE looks in the user profile

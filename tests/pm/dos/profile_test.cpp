@@ -155,9 +155,29 @@ TEST(ProfilePaths, FollowTheEnvironment) {
     ScopedEnv h("HOME", "/home/someone");
     EXPECT_EQ(pm::UserProfilePath(), "/home/someone/.config/kliv/user.ini");
   }
-  EXPECT_EQ(pm::SystemProfilePath(), "/etc/xdg/kliv/system.ini");
   ScopedEnv u2("PM_USER_INI", "/x/u.ini");
   EXPECT_EQ(pm::UserProfilePath(), "/x/u.ini");
+}
+
+TEST(ProfilePaths, TheSystemProfileIsTheFirstFoundAlongXdgConfigDirs) {
+  ScratchDir dir;
+  ScopedEnv s("PM_SYSTEM_INI", nullptr);
+  std::string second = dir.Write("second/kliv/system.ini", "[App]\nKey=2\n");
+  dir.Write("third/kliv/system.ini", "[App]\nKey=3\n");
+  {
+    ScopedEnv x("XDG_CONFIG_DIRS", "relative:" + (dir / "first") + "::" + (dir / "second") + ":" + (dir / "third"));
+    EXPECT_EQ(pm::SystemProfilePath(), second);
+    EXPECT_EQ(PrfQueryProfileInt(HINI_SYSTEMPROFILE, "App", "Key", 0), 2);
+  }
+  {
+    // None has one: the first folder is where it would be.
+    ScopedEnv x("XDG_CONFIG_DIRS", "relative:" + (dir / "first"));
+    EXPECT_EQ(pm::SystemProfilePath(), dir / "first/kliv/system.ini");
+  }
+  for (const char *unset : {static_cast<const char *>(nullptr), "", "only/relative"}) {
+    ScopedEnv x("XDG_CONFIG_DIRS", unset);
+    EXPECT_EQ(pm::SystemProfilePath(), "/etc/xdg/kliv/system.ini");
+  }
 }
 
 TEST_F(ProfileTest, PlatformSettingPrefersTheEnvironment) {
