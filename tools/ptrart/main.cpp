@@ -1,10 +1,14 @@
-// ptrart: turns a picture source into a bitmap-array icon or pointer file.
+// ptrart: turns a picture source into a bitmap-array icon or pointer file, or
+// into a PNG picture of one size for the desktop's icon theme.
 //   ptrart SOURCE.txt -o OUT.ico
+//   ptrart SOURCE.txt --png SIZE -o OUT.png
 #include "art_source.h"
+#include "png_icon.h"
 
 #include "image/pm_icon_encode.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
@@ -16,7 +20,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: ptrart SOURCE.txt -o OUT.ico\n";
+  std::cerr << "usage: ptrart SOURCE.txt -o OUT.ico\n"
+               "       ptrart SOURCE.txt --png SIZE -o OUT.png\n";
   return 2;
 }
 
@@ -42,8 +47,16 @@ bool WriteFile(const std::string &path, const std::vector<std::byte> &bytes) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 4 || std::string(argv[2]) != "-o") return Usage();
-  const std::string source = argv[1], output = argv[3];
+  long pngSize = 0;
+  int o = 2;
+  if (argc == 6 && std::string(argv[2]) == "--png") {
+    char *end = nullptr;
+    pngSize = std::strtol(argv[3], &end, 10);
+    if (*argv[3] == 0 || *end != 0 || pngSize <= 0 || pngSize > 1024) return Usage();
+    o = 4;
+  }
+  if (argc != o + 2 || std::string(argv[o]) != "-o") return Usage();
+  const std::string source = argv[1], output = argv[o + 1];
   std::ifstream in(source, std::ios::binary);
   if (!in) {
     std::cerr << source << ": cannot open\n";
@@ -53,6 +66,14 @@ int main(int argc, char **argv) {
   const ptrart::Art art = ptrart::ParseArt(text);
   for (const auto &e : art.errors) std::cerr << source << ":" << e.line << ": " << e.message << "\n";
   if (!art.errors.empty()) return 1;
+  if (pngSize > 0) {
+    const std::optional<pm::IconImage> picture = ptrart::IconAtSize(art.members, pngSize);
+    if (!picture || !ptrart::WriteRgbaPng(*picture, output)) {
+      std::cerr << output << ": cannot write\n";
+      return 1;
+    }
+    return 0;
+  }
   const auto file = pm::EncodePmIconFile(art.members);
   if (!file) {
     std::cerr << source << ": " << file.error << "\n";
