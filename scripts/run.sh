@@ -5,7 +5,8 @@
 # written to a PNG and the program ends by itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh >/dev/null
+# Only what the program needs: the tests are built by scripts/test.sh.
+TARGET=program bash scripts/build.sh >/dev/null
 build_dir=${BUILD_DIR:-build}
 if [ ! -x "$build_dir/bin/kliv" ]; then
   exec "$build_dir/bin/kvc" dump "${@:-data/KLIV.DAT}"

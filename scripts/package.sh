@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Debian package, build-package/kliv_VERSION_ARCH.deb: the program
+# alone (no tests, no benchmarks), laid out below /usr with its profile in /etc.
+# BUILD_DIR chooses another build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+build_dir=${BUILD_DIR:-build-package}
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr -DKLIV_TESTS=OFF -DKLIV_BENCH=OFF >/dev/null
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"
+(cd "$build_dir" && cpack -G DEB >/dev/null)
+ls "$build_dir"/kliv_*.deb

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The installed layout of a build: `cmake --install` into a staging folder lays
+# out the program, its notebook and the desktop's files; the installed kliv,
+# started through its link from another folder, draws the bundled notebook as
+# the build's own does; the desktop entry and the metainfo pass their validators.
+# Usage: check_install.sh BUILD_DIR
+set -euo pipefail
+build_dir=$(cd "${1:-build}" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "install check: $*" >&2; exit 1; }
+
+stage=$work/stage
+DESTDIR=$stage cmake --install "$build_dir" >/dev/null
+prefix=$stage$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
+app_id=$(sed -n 's/^KLIV_APP_ID:STRING=//p' "$build_dir/CMakeCache.txt")
+for link in bin/kliv bin/kvc; do
+  [ -L "$prefix/$link" ] || fail "$link is no symbolic link"
+  case $(readlink "$prefix/$link") in /*) fail "$link points to an absolute name" ;; esac
+  [ -x "$prefix/$link" ] || fail "$link leads nowhere"
+done
+libdir=$(dirname "$(readlink -f "$prefix/bin/kliv")")
+for f in KLIV.DAT KLIV.KV KLIV.HLP icons/book.ico kvc; do
+  [ -f "$libdir/$f" ] || fail "$f missing beside the program"
+done
+for f in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
+  "share/icons/hicolor/64x64/apps/$app_id.png" share/man/man1/kliv.1 share/man/man1/kvc.1 \
+  share/man/man5/kliv.5 share/bash-completion/completions/kliv share/bash-completion/completions/kvc; do
+  [ -f "$prefix/$f" ] || fail "$f missing"
+done
+system_ini=$(find "$stage" -path '*/xdg/kliv/system.ini' | head -n 1)
+[ -n "$system_ini" ] || fail "no system profile installed"
+
+# The same notebook, drawn headless by the build and by the installed program.
+draw() {
+  local out=$1
+  shift
+  (cd "$work" && env PM_DISPLAY=headless PM_SCREEN=1024x768 PM_USER_INI=/dev/null PM_SNAPSHOT="$out" \
+    timeout 60 "$@") || fail "$* did not draw the notebook"
+}
+draw "$work/build.png" env PM_SYSTEM_INI="$source_dir/data/system.ini" "$build_dir/bin/kliv"
+draw "$work/installed.png" env -u PM_SYSTEM_INI XDG_CONFIG_DIRS="$(dirname "$(dirname "$system_ini")")" \
+  "$prefix/bin/kliv"
+cmp -s "$work/build.png" "$work/installed.png" || fail "the installed kliv draws another picture"
+# kvc load takes the installed notebook's folder for its own.
+loaded=$(cd "$work" && "$prefix/bin/kvc" load) || fail "kvc load failed"
+grep -qx complete <<<"$loaded" && grep -q '"reports": \[\]' <<<"$loaded" ||
+  fail "kvc load did not load the installed notebook"
+
+desktop-file-validate "$prefix/share/applications/$app_id.desktop"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" >/dev/null
+bash -n "$prefix/share/bash-completion/completions/kliv"
+echo "install check: passed"
