@@ -2,7 +2,7 @@
 
 namespace pm {
 
-std::vector<std::string> SplitProgramInputs(std::string_view inputs) {
+std::vector<std::string> SplitProgramInputs(std::string_view inputs, const std::array<bool, 256> &leadBytes) {
   std::vector<std::string> args;
   std::string arg;
   bool inArg = false;
@@ -18,7 +18,11 @@ std::vector<std::string> SplitProgramInputs(std::string_view inputs) {
       continue;
     }
     inArg = true;
-    if (c == '\\') {
+    if (leadBytes[static_cast<unsigned char>(c)]) {
+      const std::size_t n = i + 1 < inputs.size() ? 2 : 1;
+      arg.append(inputs.substr(i, n));
+      i += n;
+    } else if (c == '\\') {
       std::size_t run = 0;
       while (i < inputs.size() && inputs[i] == '\\') ++run, ++i;
       if (i < inputs.size() && inputs[i] == '"') {

@@ -180,6 +180,17 @@ std::optional<std::vector<LeadByteRange>> LeadByteRanges(ULONG cp) {
   return it->second;
 }
 
+const std::array<bool, 256> &ProcessLeadBytes() {
+  static const std::array<bool, 256> table = [] {
+    std::array<bool, 256> t{};
+    if (auto ranges = LeadByteRanges(ProcessCodePage()))
+      for (auto [first, last] : *ranges)
+        for (int b = first; b <= last; ++b) t[static_cast<std::size_t>(b)] = true;
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace pm
 
 APIRET DosQueryDBCSEnv(ULONG cb, PCOUNTRYCODE pcc, PCH pBuf) {

@@ -5,6 +5,7 @@
 
 #include <pm/types.h>
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -35,5 +36,10 @@ using LeadByteRange = std::pair<UCHAR, UCHAR>;  // first and last lead byte, inc
 // The lead-byte ranges of cp in ascending order: empty for single-byte pages
 // and for UTF-8; nothing for an unknown page or one iconv cannot convert.
 std::optional<std::vector<LeadByteRange>> LeadByteRanges(ULONG cp);
+
+// Which bytes begin a double-byte character in the process code page: such a
+// byte and the one after it are one character, and that second byte is never
+// a separator, an escape or a letter of its own.
+const std::array<bool, 256> &ProcessLeadBytes();
 
 }  // namespace pm

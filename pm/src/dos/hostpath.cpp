@@ -21,21 +21,8 @@
 namespace pm {
 namespace {
 
-// Lead bytes of the process code page: a backslash or a capital letter that is
-// the second byte of a double-byte character is neither a separator nor a letter.
-const std::array<bool, 256> &LeadBytes() {
-  static const std::array<bool, 256> table = [] {
-    std::array<bool, 256> t{};
-    if (auto ranges = LeadByteRanges(ProcessCodePage()))
-      for (auto [first, last] : *ranges)
-        for (int b = first; b <= last; ++b) t[static_cast<std::size_t>(b)] = true;
-    return t;
-  }();
-  return table;
-}
-
 std::string WithSlashes(std::string_view name) {
-  const auto &lead = LeadBytes();
+  const auto &lead = ProcessLeadBytes();
   std::string out(name);
   for (std::size_t i = 0; i < out.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(out[i]);
@@ -49,7 +36,7 @@ std::string WithSlashes(std::string_view name) {
 }
 
 std::string Folded(std::string_view s) {
-  const auto &lead = LeadBytes();
+  const auto &lead = ProcessLeadBytes();
   std::string out(s);
   for (std::size_t i = 0; i < out.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(out[i]);

@@ -6,6 +6,7 @@
 #include <pm/dos.h>
 
 #include "dos/cmdline.h"
+#include "dos/codepage.h"
 #include "dos/dos_error.h"
 #include "dos/hostpath.h"
 
@@ -131,7 +132,7 @@ APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID *ppid) {
 
   // Everything the children need is built before the fork.
   std::vector<std::string> args = pm::SplitProgramInputs(
-      sd.PgmInputs != nullptr ? reinterpret_cast<const char *>(sd.PgmInputs) : "");
+      sd.PgmInputs != nullptr ? reinterpret_cast<const char *>(sd.PgmInputs) : "", pm::ProcessLeadBytes());
   args.insert(args.begin(), *path);
   std::vector<char *> argv;
   for (std::string &a : args) argv.push_back(a.data());
