@@ -51,12 +51,19 @@ TEST_F(StartupTest, EndsAsTheLogoTimeSays) {
     LogoTime(k.logo);
     Arguments({});
     std::string titleAfterLoading;
-    auto finished = std::chrono::steady_clock::time_point{};
+    auto finished = std::chrono::steady_clock::time_point{}, full = finished;
     onTick = [&] {
       HWND dlg = start_data.hwndStartup;
       if (dlg == NULLHANDLE || PerK.load() != 1024 || finished != std::chrono::steady_clock::time_point{}) return;
-      finished = std::chrono::steady_clock::now();
-      titleAfterLoading = Title(dlg);
+      // PerK reaches 1024 before the dialog has handled the loader's completion;
+      // the title losing its "Starting..." is the sign that it has (a title
+      // that keeps it for seconds is taken as it is, and fails below).
+      const auto now = std::chrono::steady_clock::now();
+      if (full == std::chrono::steady_clock::time_point{}) full = now;
+      const std::string title = Title(dlg);
+      if (title.find("Starting") != std::string::npos && now - full < std::chrono::seconds(5)) return;
+      finished = now;
+      titleAfterLoading = title;
       if (k.pressButton) {
         EXPECT_TRUE(ButtonEnabled());
         // Waits: nothing ends it before the button is pressed.
