@@ -29,10 +29,20 @@ class NotebookPaint : public NotebookTest {
     ids = Fill(book, 3);
     WinSendMsg(book, BKM_SETDIMENSIONS, MPFROM2SHORT(50, 24), MPFROMSHORT(BKA_MAJORTAB));
     Settle();
-    RECTL r{};
-    WinQueryWindowRect(book, &r);
-    layout = pm::LayoutNotebook(*pm::NotebookOf(book), SIZEL{r.xRight, r.yTop}, pm::NotebookTextHeight(book));
+    // Where this book (400 x 300, spiral binding, 50 x 24 tabs, the test
+    // fonts' 16-pel text) puts its pieces, worked out by hand: a 2-pel margin,
+    // 14 pels of binding, three back pages of 2 pels and the tab column with
+    // 2 pels either side of the tab text; the status line is the text and 6.
+    ASSERT_EQ(pm::NotebookTextHeight(book), 16);
+    layout.page = {16, 8, 338, 298};
+    layout.binding = {2, 8, 16, 298};
+    layout.pageWindow = {17, 31, 337, 297};
+    layout.statusLine = {17, 9, 293, 31};
+    layout.backButton = {293, 9, 315, 31};
+    layout.forwardButton = {315, 9, 337, 31};
   }
+  // The n-th tab shown: the column runs from 344 to 398, from 4 pels below the page's top.
+  static RECTL Tab(LONG n) { return RECTL{344, 270 - 24 * n, 398, 294 - 24 * n}; }
   pm::Pel At(LONG x, LONG y) {
     POINTL pt = OnDesktop(book, x, y);
     return pm::DisplayDesktop().At(pt.x, pt.y);
@@ -54,7 +64,7 @@ TEST_F(NotebookPaint, PageTabsStatusLineAndBindingShowInTheirPlaces) {
   const RECTL &pw = layout.pageWindow;
   EXPECT_EQ(At((pw.xLeft + pw.xRight) / 2, (pw.yBottom + pw.yTop) / 2), Rgb(CLR_CYAN));
   // The top page's tab has the page's colour, the others the tab colour.
-  RECTL top = pm::TabRect(layout, 0), other = pm::TabRect(layout, 1);
+  RECTL top = Tab(0), other = Tab(1);
   EXPECT_EQ(At(top.xRight - 3, top.yBottom + 3), Rgb(CLR_CYAN));
   EXPECT_EQ(At(other.xRight - 3, other.yBottom + 3), Rgb(SYSCLR_DIALOGBACKGROUND));
   // Tab text and status text are drawn: something other than the paper shows there.
@@ -96,7 +106,7 @@ TEST_F(NotebookPaint, TheTopTabIsJoinedToItsPageAndTheOthersAreDarker) {
   Settle();
   const pm::Pel paper = Rgb(SYSCLR_FIELDBACKGROUND), edge = Rgb(SYSCLR_WINDOWFRAME);
   ASSERT_EQ(paper, Rgb(SYSCLR_DIALOGBACKGROUND));
-  RECTL top = pm::TabRect(layout, 0), other = pm::TabRect(layout, 1);
+  RECTL top = Tab(0), other = Tab(1);
   // From inside the page to inside the top tab, over the page's edge and
   // the back pages, one colour: nothing parts them.
   for (LONG y : {top.yBottom + 1, (top.yBottom + top.yTop) / 2, top.yTop - 3}) {

@@ -169,21 +169,17 @@ class TwentyPages : public NotebookTest {
     WinSendMsg(book, BKM_SETDIMENSIONS, MPFROM2SHORT(60, 24), MPFROMSHORT(BKA_MAJORTAB));
     Settle();
     Owner().selections.clear();
+    ASSERT_EQ(pm::NotebookTextHeight(book), 16);
   }
+  // Worked out by hand for this book (600 x 400, 60 x 24 tabs, 16-pel text):
+  // the tab column runs from 534 to 598 and from 394 down, room for 16 tabs;
+  // the page buttons are 22 pels square in the page's bottom right corner.
+  static constexpr size_t kTabsShown = 16;
+  static constexpr RECTL kBackButton{483, 9, 505, 31}, kForwardButton{505, 9, 527, 31};
   // The centre of the n-th tab shown, on the desktop.
   POINTL TabCentre(size_t n) {
-    pm::NotebookState *state = pm::NotebookOf(book);
-    RECTL r{};
-    WinQueryWindowRect(book, &r);
-    pm::NotebookLayout l = pm::LayoutNotebook(*state, SIZEL{r.xRight, r.yTop}, pm::NotebookTextHeight(book));
-    EXPECT_LT(n, l.tabsShown);
-    RECTL tab = pm::TabRect(l, n);
-    return OnDesktop(book, (tab.xLeft + tab.xRight) / 2, (tab.yBottom + tab.yTop) / 2);
-  }
-  pm::NotebookLayout Layout() {
-    RECTL r{};
-    WinQueryWindowRect(book, &r);
-    return pm::LayoutNotebook(*pm::NotebookOf(book), SIZEL{r.xRight, r.yTop}, pm::NotebookTextHeight(book));
+    EXPECT_LT(n, kTabsShown);
+    return OnDesktop(book, 566, 382 - 24 * static_cast<LONG>(n));
   }
   void Click(POINTL pt) {
     pm::HeadlessClick(pt.x, pt.y);
@@ -208,9 +204,7 @@ class TwentyPages : public NotebookTest {
 };
 
 TEST_F(TwentyPages, TabClicksTurnToTheirPage) {
-  size_t shown = Layout().tabsShown;
-  ASSERT_GT(shown, 3u);
-  ASSERT_LT(shown, 20u);  // not all twenty fit: the column scrolls
+  const size_t shown = kTabsShown;  // not all twenty fit: the column scrolls
   Click(TabCentre(3));
   EXPECT_EQ(Top(book), ids[3]);
   ASSERT_EQ(Owner().selections.size(), 1u);
@@ -232,12 +226,11 @@ TEST_F(TwentyPages, TabClicksTurnToTheirPage) {
 }
 
 TEST_F(TwentyPages, PageButtonsAndKeysTurnOnePageOrToEitherEnd) {
-  pm::NotebookLayout l = Layout();
   auto centre = [&](const RECTL &r) { return OnDesktop(book, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2); };
-  Click(centre(l.forwardButton));
-  Click(centre(l.forwardButton));
+  Click(centre(kForwardButton));
+  Click(centre(kForwardButton));
   EXPECT_EQ(Top(book), ids[2]);
-  Click(centre(l.backButton));
+  Click(centre(kBackButton));
   EXPECT_EQ(Top(book), ids[1]);
 
   ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, book));
