@@ -19,6 +19,11 @@ namespace pm {
 
 namespace {
 
+// The state record lives in the class's own words, after QWL_USER, which is
+// left to the application.
+constexpr LONG kStateWord = 4;
+constexpr ULONG kWindowWords = kStateWord + sizeof(void *);
+
 MRESULT Invalid() { return reinterpret_cast<MRESULT>(~std::uintptr_t{0}); }
 
 size_t IndexOf(const NotebookState &book, ULONG id) { return book.pageIndex.Find(book.pages, id); }
@@ -324,13 +329,14 @@ MRESULT Create(HWND hwnd, const CREATESTRUCT *cs) {
   book->style = cs ? cs->flStyle : 0;
   book->pageColor = static_cast<LONG>(SystemColor(SYSCLR_PAGEBACKGROUND).value_or(0xFFFFFF));
   book->majorColor = book->pageColor;
-  WinSetWindowPtr(hwnd, QWL_USER, book.release());
+  if (!WinSetWindowPtr(hwnd, kStateWord, book.get())) return MRFROMLONG(TRUE);
+  book.release();
   return MRFROMLONG(FALSE);
 }
 
 void Destroy(HWND hwnd) {
   NotebookState *book = NotebookOf(hwnd);
-  WinSetWindowPtr(hwnd, QWL_USER, nullptr);
+  WinSetWindowPtr(hwnd, kStateWord, nullptr);
   if (book->notifying) {
     book->destroyed = true;  // the notification that is under way frees it
     return;
@@ -418,7 +424,7 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
-NotebookState *NotebookOf(HWND hwnd) { return static_cast<NotebookState *>(WinQueryWindowPtr(hwnd, QWL_USER)); }
+NotebookState *NotebookOf(HWND hwnd) { return static_cast<NotebookState *>(WinQueryWindowPtr(hwnd, kStateWord)); }
 
 const NotebookPage *FindPage(const NotebookState &book, ULONG id) {
   if (id == 0) return nullptr;
@@ -427,8 +433,7 @@ const NotebookPage *FindPage(const NotebookState &book, ULONG id) {
 }
 
 void RegisterNotebookClass() {
-  WinRegisterClass(NULLHANDLE, WC_NOTEBOOK, NotebookProc, CS_CLIPCHILDREN | CS_SIZEREDRAW,
-                   sizeof(void *));
+  WinRegisterClass(NULLHANDLE, WC_NOTEBOOK, NotebookProc, CS_CLIPCHILDREN | CS_SIZEREDRAW, kWindowWords);
 }
 
 }  // namespace pm

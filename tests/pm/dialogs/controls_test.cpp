@@ -2,6 +2,13 @@
 // pressed by the mouse telling its owner.
 #include "dialog_fixture.h"
 
+#include <pm/button.h>
+#include <pm/listbox.h>
+#include <pm/notebook.h>
+#include <pm/static.h>
+
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace dialogtest {
@@ -158,6 +165,53 @@ TEST_F(ControlTest, MouseReleasedOverTheButtonPressesIt) {
   mouse(pm::InputKind::ButtonUp, 250, 180);
   EXPECT_TRUE(CommandsOf(owner).empty());
   EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+}
+
+}  // namespace
+}  // namespace dialogtest
+
+namespace dialogtest {
+namespace {
+
+// QWL_USER is the application's on every control, as on its own windows: a
+// control keeps its state in words of its own class, goes on working when
+// the application stores its pointer there, and leaves that pointer alone
+// when it is destroyed.
+TEST_F(ControlTest, QwlUserStaysTheApplications) {
+  struct Case {
+    PCSZ cls;
+    ULONG style;
+    std::function<bool(HWND)> works;
+  } cases[] = {
+      {WC_STATIC, SS_TEXT, [](HWND) { return true; }},
+      {WC_BUTTON, BS_PUSHBUTTON,
+       [](HWND h) {
+         WinSendMsg(h, BM_SETHILITE, MPFROMLONG(TRUE), MPVOID);
+         return LONGFROMMR(WinSendMsg(h, BM_QUERYHILITE, MPVOID, MPVOID)) == TRUE;
+       }},
+      {WC_LISTBOX, 0,
+       [](HWND h) {
+         WinSendMsg(h, LM_INSERTITEM, MPFROMLONG(static_cast<ULONG>(LIT_END)), MPFROMP("one"));
+         return LONGFROMMR(WinSendMsg(h, LM_QUERYITEMCOUNT, MPVOID, MPVOID)) == 1;
+       }},
+      {WC_NOTEBOOK, BKS_SPIRALBIND,
+       [](HWND h) {
+         WinSendMsg(h, BKM_INSERTPAGE, MPVOID, MPFROM2SHORT(BKA_MAJOR, BKA_LAST));
+         return LONGFROMMR(WinSendMsg(h, BKM_QUERYPAGECOUNT, MPVOID, MPFROMSHORT(BKA_END))) == 1;
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.cls);
+    auto record = std::make_unique<int>(42);
+    HWND hwnd = Make(c.cls, "x", c.style, 100, 60);
+    ASSERT_NE(hwnd, NULLHANDLE);
+    ASSERT_TRUE(WinSetWindowPtr(hwnd, QWL_USER, record.get()));
+    EXPECT_TRUE(c.works(hwnd));
+    msgseq::Pump(hab);
+    EXPECT_EQ(WinQueryWindowPtr(hwnd, QWL_USER), record.get());
+    ASSERT_TRUE(WinDestroyWindow(hwnd));
+    EXPECT_EQ(*record, 42);  // still the application's to free
+  }
 }
 
 }  // namespace
