@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under ASan+UBSan and runs each on its
-# seed corpus. Allocations over 64 MiB are findings.
+# seed corpus. Allocations over 64 MiB are findings. Warnings are errors, so
+# that what clang alone warns of is caught too.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # SECONDS per target (default FUZZ_SECONDS, else 60); TARGETs name fuzz/*.cpp
 # without the extension (default every one). FUZZ_KEEP=DIR keeps each run's log
@@ -12,7 +13,7 @@ seconds=${1:-${FUZZ_SECONDS:-60}}
 case $seconds in '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, not '$seconds'" >&2; exit 2 ;; esac
 bash scripts/setup.sh
 build_dir=${BUILD_DIR:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DKLIV_FUZZ=ON -DKLIV_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DKLIV_FUZZ=ON -DKLIV_BENCH=OFF -DKLIV_WERROR=ON \
   -DKLIV_SANITIZE=address >/dev/null
 if [ $# -gt 0 ]; then
   names=("$@")

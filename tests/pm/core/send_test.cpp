@@ -31,7 +31,7 @@ class ServerThread {
   ServerThread() {
     std::promise<HWND> created;
     auto ready = created.get_future();
-    thread_ = std::thread([this, &created] {
+    thread_ = std::thread([&created] {
       HAB hab = WinInitialize(0);
       HMQ hmq = WinCreateMsgQueue(hab, 0);
       WinRegisterClass(hab, "SendServer", ServerProc, 0, 0);

@@ -46,7 +46,9 @@ TEST(ChooseIconMember, DecodingTheChosenMemberAloneMatchesDecodingAll) {
   for (const auto &layout : files) {
     for (BOOL pointer : {FALSE, TRUE}) {
       std::vector<IconImage> members;
-      for (auto [side, bits] : layout) {
+      for (const auto &member : layout) {
+        const LONG side = member.first;  // clang before 16 cannot capture a structured binding
+        const USHORT bits = member.second;
         IconImage m = Picture(side, side, bits, [&](LONG x, LONG y) { return MakePel(bits == 1 ? 0 : static_cast<BYTE>(side), 0, bits == 1 ? 255 * ((x + y) % 2) : (x + y) % 8); });
         m.andMask[m.Index(0, 0)] = 1;
         m.pels[m.Index(0, 0)] = 0;
