@@ -8,6 +8,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 // The part of a file name after its last path separator. A backslash, or on
 // this host a slash, that is the second byte of a double-byte character does
@@ -88,4 +89,15 @@ HPOINTER GetIcon(PCSZ sIcon) {
   cacheIndex.head = icon;
   if (cacheIndex.tail == nullptr) cacheIndex.tail = icon;
   return icon->hPtr;
+}
+
+void PrefetchIcons(const std::vector<std::string> &names) {
+  cacheIndex.Sync();
+  std::unordered_set<std::string> seen;
+  std::vector<PCSZ> wanted;
+  for (const std::string &name : names) {
+    std::string key = CacheKey(BaseName(name.c_str()));
+    if (cacheIndex.first.count(key) == 0 && seen.insert(std::move(key)).second) wanted.push_back(name.c_str());
+  }
+  if (wanted.size() > 1) WinPrefetchFileIcons(wanted.data(), static_cast<ULONG>(wanted.size()));
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -148,11 +149,26 @@ void StartupWork(void *arg) {
   if (PerKIncrement == 0) PerKIncrement = 1;
   AddProgress(hwndStartup, PerKIncrement);
 
+  // Every name is resolved first, so that the icon files can be decoded ahead
+  // while the entries take their icons in order, one progress step each.
   CHAR sIcon[NAME_SIZE];
+  std::vector<std::string> resolved;
+  std::vector<bool> fits;
+  resolved.reserve(entries);
+  fits.reserve(entries);
   for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
     for (ITEM_PTR item = page->items; item != nullptr; item = item->next) {
+      fits.push_back(ResolveIconName(dir, item->icon, sIcon) != FALSE);
+      resolved.emplace_back(fits.back() ? sIcon : "");
+    }
+  }
+  PrefetchIcons(resolved);
+
+  std::size_t n = 0;
+  for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
+    for (ITEM_PTR item = page->items; item != nullptr; item = item->next, ++n) {
       HPOINTER hPtr = NULLHANDLE;
-      if (ResolveIconName(dir, item->icon, sIcon)) hPtr = GetIcon(sIcon);
+      if (fits[n]) hPtr = GetIcon(resolved[n].c_str());
       if (hPtr == NULLHANDLE) hPtr = DefaultIcon;
       item->hPtr.store(hPtr, std::memory_order_release);
       AddProgress(hwndStartup, PerKIncrement);

@@ -11,6 +11,12 @@
 // (backslashes, drive letters, any case). Every call makes a new pointer, so
 // fPrivate makes no difference.
 HPOINTER WinLoadFileIcon(PCSZ pszFileName, BOOL fPrivate);
+// Starts decoding the named icon files on a few worker threads, so that the
+// WinLoadFileIcon calls for exactly these names that follow find their icons
+// ready (or wait for the one being decoded). Handles are still given out by
+// WinLoadFileIcon, in the order of its calls. On a single processor it does
+// nothing and each file is decoded when it is asked for.
+void WinPrefetchFileIcons(const PCSZ *apszFileNames, ULONG cNames);
 // Destroys an icon WinLoadFileIcon made. FALSE for a bad handle.
 BOOL WinFreeFileIcon(HPOINTER hptr);
 

@@ -158,19 +158,24 @@ IconImage DecodeMember(const ByteView &v, const MemberLayout &m) {
   out.cyDisplay = m.cyDisplay;
   const std::size_t maskRow = *DibRowBytes(1, cx);
   const std::size_t picRow = color ? *DibRowBytes(pic.bitCount, cx) : 0;
+  // ParseBitmapHeader has checked that every line lies within the file.
+  const auto line = [&](std::size_t offset) { return v.Sub(offset, 1).data(); };
+  const auto bit = [](const std::byte *row, ULONG x) { return ((static_cast<unsigned>(row[x / 8]) >> (7 - x % 8)) & 1) != 0; };
   // The mask bitmap holds the XOR mask in its lower half and the AND mask above it.
   for (ULONG y = 0; y < cy; ++y) {
-    const std::size_t xorLine = mask.offBits + y * maskRow;
-    const std::size_t andLine = mask.offBits + (y + cy) * maskRow;
+    const std::byte *xorLine = line(mask.offBits + y * maskRow);
+    const std::byte *andLine = line(mask.offBits + (y + cy) * maskRow);
+    const std::size_t picLine = pic.offBits + y * picRow;
+    const std::size_t row = static_cast<std::size_t>(y) * cx;
     for (ULONG x = 0; x < cx; ++x) {
-      const std::size_t i = out.Index(static_cast<LONG>(x), static_cast<LONG>(y));
-      const bool andBit = DibPel(v, andLine, 1, x) != 0, xorBit = DibPel(v, xorLine, 1, x) != 0;
+      const std::size_t i = row + x;
+      const bool andBit = bit(andLine, x), xorBit = bit(xorLine, x);
       out.andMask[i] = andBit ? 1 : 0;
       out.xorMask[i] = andBit && xorBit ? 1 : 0;
       if (andBit) {
         out.pels[i] = 0;
       } else if (color) {
-        const ULONG value = DibPel(v, pic.offBits + y * picRow, pic.bitCount, x);
+        const ULONG value = DibPel(v, picLine, pic.bitCount, x);
         out.pels[i] = pic.bitCount == 24 ? value : PaletteColor(pic, value);
       } else {
         // A monochrome member shows white where XOR is set and black elsewhere.

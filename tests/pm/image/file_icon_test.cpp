@@ -147,6 +147,36 @@ TEST_F(FileIconTest, NoIconGivesZero) {
   EXPECT_EQ(WinLoadFileIcon(nullptr, FALSE), NULLHANDLE);
 }
 
+// Prefetched files come back as their own pictures in whatever order they are
+// asked for, a missing one as 0, wherever the workers had got to.
+TEST_F(FileIconTest, PrefetchedIconsKeepTheOrderOfTheCalls) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) {
+    const IconImage member = Marked(iconSize_, 8, MakePel(static_cast<BYTE>(10 * i), 0, 0));
+    names.push_back(Write("i" + std::to_string(i) + ".ico", pm::EncodePmIconFile(std::span(&member, 1)).bytes));
+  }
+  names.push_back((dir_ / "missing.ico").string());
+  std::vector<PCSZ> pointers;
+  for (const std::string &n : names) pointers.push_back(n.c_str());
+  WinPrefetchFileIcons(pointers.data(), static_cast<ULONG>(pointers.size()));
+
+  std::vector<HPOINTER> handles;
+  for (std::size_t k = names.size(); k-- > 0;) handles.push_back(WinLoadFileIcon(names[k].c_str(), FALSE));
+  EXPECT_EQ(handles.front(), NULLHANDLE);
+  for (std::size_t k = 1; k < handles.size(); ++k) {
+    const int i = static_cast<int>(names.size() - 1 - k);
+    const pm::Pointer *p = pm::FindPointer(handles[k]);
+    ASSERT_NE(p, nullptr) << i;
+    EXPECT_EQ(p->color.At(5, 5), MakePel(static_cast<BYTE>(10 * i), 0, 0)) << i;
+  }
+  // A second call for a name is an ordinary load of its own.
+  const HPOINTER again = WinLoadFileIcon(names[0].c_str(), FALSE);
+  EXPECT_NE(again, handles.back());
+  EXPECT_NE(pm::FindPointer(again), nullptr);
+  for (HPOINTER h : handles) WinDestroyPointer(h);
+  WinDestroyPointer(again);
+}
+
 TEST(LoadPointer, DecodesThePointerResourceOfAModule) {
   IconImage arrow = Marked(32, 4, MakePel(0, 128, 0));
   arrow.fPointer = TRUE;
