@@ -1,90 +1,173 @@
-// Whole-process timing of kliv from start to the first complete paint of the
-// notebook (PM_SNAPSHOT ends it there), on a notebook of 10,000 entries whose
-// icons come from 1,000 distinct icon files, against the same program on an
-// empty data file in the same run; headless, and with the sdl display when an
-// X display is reachable (run it under xvfb-run). Usage: bench_startup
-// [--pages N] [KLIV]; --pages times a notebook of N pages of one entry each
-// instead. KLIV defaults to the kliv beside this build's benchmarks (../bin/kliv).
+// Start-up of kliv, from its start to the complete notebook on screen, on
+// notebooks whose icons really load: 10,000 entries with 1,000 distinct icon
+// files, and 100 entries with 100. Before anything is timed, `kvc load` runs
+// the real loader on each notebook and the benchmark fails unless every icon
+// file was loaded.
+//   headless, sdl: the whole process until PM_SNAPSHOT ends it at the first
+//     complete paint, against the same program on an empty data file.
+//   x-damage (with DISPLAY, on a server with the DAMAGE extension): until the
+//     last sizeable damage event of the notebook's window before the screen
+//     stays quiet, against a bare SDL window of the same size drawn once,
+//     interleaved in the same run; with the peak resident memory.
+// Usage: bench_startup [--pages N] [KLIV] [ROUNDS]; --pages times a notebook of
+// N pages of one entry each instead; KLIV (empty: the default) is ../bin/kliv
+// beside this benchmark.
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_icons.h"
 #include "process_timer.h"
+#ifdef BENCH_DAMAGE_TIMER
+#include "damage_timer.h"
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int ENTRIES = 10000;
-constexpr int ICON_FILES = 1000;
-constexpr int ENTRIES_PER_PAGE = 100;
-constexpr int ROUNDS = 5;
+struct Notebook {
+  const char *file;
+  int entries;
+  int iconFiles;
+  int entriesPerPage;
+};
+std::vector<Notebook> kNotebooks = {{"FULL.DAT", 10000, 1000, 100}, {"SMALL.DAT", 100, 100, 100}};
+constexpr const char *kScreen = "1024x768";
 
-// The entries fill pages of entriesPerPage.
-void MakeNotebook(const fs::path &dir, int entries, int entriesPerPage) {
-  WriteBenchIcons(dir, ICON_FILES);
-  std::ofstream data(dir / "FULL.DAT", std::ios::binary);
-  data << "TITLE = \"Benchmark\"\n";
-  for (int i = 0; i < entries; ++i) {
-    if (i % entriesPerPage == 0) data << "PAGE \"Page " << i / entriesPerPage << "\" d h P" << i / entriesPerPage << "\n";
-    data << "ITEM prog" << i << " - ICONS\\I" << i % ICON_FILES << ".ICO \"Entry " << i << "\" \"\"\n";
+void MakeNotebooks(const fs::path &dir) {
+  const std::vector<std::string> icons = WriteBenchIcons(dir, 1000);
+  for (const Notebook &n : kNotebooks) {
+    std::ofstream data(dir / n.file, std::ios::binary);
+    data << "TITLE = \"Benchmark\"\n";
+    const int perPage = n.entriesPerPage;
+    for (int i = 0; i < n.entries; ++i) {
+      if (i % perPage == 0) data << "PAGE \"Page " << i / perPage << "\" d h P" << i / perPage << "\n";
+      // Absolute names, so that the icons are found wherever the program stands.
+      data << "ITEM prog" << i << " - \"" << icons[static_cast<std::size_t>(i % n.iconFiles)] << "\" \"Entry " << i
+           << "\" \"\"\n";
+    }
   }
   std::ofstream(dir / "EMPTY.DAT") << "TITLE = \"Empty\"\n";
   std::ofstream(dir / "system.ini") << "[PM_ControlPanel]\nLogoDisplayTime=0\n";
 }
 
+// The number of icons `kvc load` reports with the system icon size.
+int LoadedIcons(const std::string &kvc, const fs::path &bin, const fs::path &file) {
+  const std::string command = "'" + kvc + "' load --dir '" + bin.string() + "' --screen " + kScreen + " '" +
+                              file.string() + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE *)> out(::popen(command.c_str(), "r"), ::pclose);
+  if (!out) return -1;
+  int count = 0;
+  std::array<char, 4096> line{};
+  while (std::fgets(line.data(), line.size(), out.get()) != nullptr)
+    if (std::string(line.data()).find("\"width\": 40") != std::string::npos) ++count;
+  return count;
+}
+
+void Report(const char *mode, const Notebook &n, double ms, const char *floorName, double floorMs) {
+  std::printf("%-9s %5d entries, %4d icon files: %7.1f ms   %s %6.1f ms   ratio %.2f\n", mode, n.entries, n.iconFiles, ms,
+              floorName, floorMs, ms / floorMs);
+}
+
+bool ProcessMode(const std::string &kliv, const fs::path &dir, const char *display, int rounds) {
+  ::setenv("PM_DISPLAY", display, 1);
+  ::setenv("PM_SNAPSHOT", (dir / "shot.png").c_str(), 1);
+  for (const Notebook &n : kNotebooks) {
+    std::vector<double> full, empty;
+    for (int round = 0; round < rounds; ++round) {
+      const double e = TimeProcess({kliv, (dir / "EMPTY.DAT").string()});
+      const double f = TimeProcess({kliv, (dir / n.file).string()});
+      if (e < 0 || f < 0) {
+        std::fprintf(stderr, "bench_startup: running %s with the %s display failed\n", kliv.c_str(), display);
+        return false;
+      }
+      empty.push_back(e * 1000);
+      full.push_back(f * 1000);
+    }
+    Report(display, n, Median(full), "empty data file", Median(empty));
+  }
+  ::unsetenv("PM_SNAPSHOT");
+  return true;
+}
+
+#ifdef BENCH_DAMAGE_TIMER
+bool DamageMode(const std::string &kliv, const fs::path &dir, const std::string &floor, int rounds) {
+  ::setenv("PM_DISPLAY", "sdl", 1);
+  ::unsetenv("PM_SNAPSHOT");
+  std::string size = kScreen;
+  const std::string w = size.substr(0, size.find('x')), h = size.substr(size.find('x') + 1);
+  for (const Notebook &n : kNotebooks) {
+    std::vector<double> full, bare;
+    long rss = 0;
+    for (int round = 0; round < rounds; ++round) {
+      // A window that draws before its damage object exists shows no damage: such a run is taken again.
+      DamageTiming b, f;
+      for (int attempt = 0; attempt < 3 && !b.ok; ++attempt) b = TimeUntilSettled({floor, w, h});
+      for (int attempt = 0; attempt < 3 && !f.ok; ++attempt) f = TimeUntilSettled({kliv, (dir / n.file).string()});
+      if (!b.ok || !f.ok) {
+        std::fprintf(stderr, "bench_startup: no settled window on the X server (floor %d %.0f, kliv %d %.0f)\n", b.ok,
+                     b.settledMs, f.ok, f.settledMs);
+        return false;
+      }
+      bare.push_back(b.settledMs);
+      full.push_back(f.settledMs);
+      rss = std::max(rss, f.maxRssKb);
+    }
+    Report("x-damage", n, Median(full), "bare SDL window", Median(bare));
+    std::printf("x-damage  %5d entries: peak resident memory %.1f MiB\n", n.entries, static_cast<double>(rss) / 1024);
+  }
+  return true;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  int entries = ENTRIES, entriesPerPage = ENTRIES_PER_PAGE;
   if (argc > 2 && std::string(argv[1]) == "--pages") {
-    entries = std::max(1, std::atoi(argv[2]));
-    entriesPerPage = 1;
+    const int pages = std::max(1, std::atoi(argv[2]));
+    kNotebooks = {{"PAGES.DAT", pages, std::min(pages, 1000), 1}};
     argc -= 2;
     argv += 2;
   }
-  std::string kliv =
-      argc > 1 ? argv[1] : (fs::read_symlink("/proc/self/exe").parent_path() / ".." / "bin" / "kliv").string();
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path() / ".." / "bin";
+  const std::string kliv = argc > 1 && *argv[1] != 0 ? argv[1] : (bin / "kliv").string();
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   std::string tmpl = (fs::temp_directory_path() / "bench-startup-XXXXXX").string();
   if (::mkdtemp(tmpl.data()) == nullptr) return 1;
   const fs::path dir = tmpl;
-  MakeNotebook(dir, entries, entriesPerPage);
+  MakeNotebooks(dir);
   ::setenv("PM_SYSTEM_INI", (dir / "system.ini").c_str(), 1);
   ::setenv("PM_USER_INI", (dir / "user.ini").c_str(), 1);
-  ::setenv("PM_SCREEN", "1024x768", 1);
-  ::setenv("PM_SNAPSHOT", (dir / "shot.png").c_str(), 1);
+  ::setenv("PM_SCREEN", kScreen, 1);
 
-  std::vector<std::string> displays{"headless"};
-  if (std::getenv("DISPLAY") != nullptr) displays.push_back("sdl");
   int status = 0;
-  for (const std::string &display : displays) {
-    ::setenv("PM_DISPLAY", display.c_str(), 1);
-    std::vector<double> full, empty;
-    bool failed = false;
-    for (int round = 0; round < ROUNDS && !failed; ++round) {
-      double e = TimeProcess({kliv, (dir / "EMPTY.DAT").string()});
-      double f = TimeProcess({kliv, (dir / "FULL.DAT").string()});
-      failed = e < 0 || f < 0;
-      empty.push_back(e);
-      full.push_back(f);
-    }
-    if (failed) {
-      std::fprintf(stderr, "bench_startup: running %s with the %s display failed\n", kliv.c_str(), display.c_str());
+  for (const Notebook &n : kNotebooks) {
+    const int loaded = LoadedIcons((fs::path(kliv).parent_path() / "kvc").string(), fs::path(kliv).parent_path(), dir / n.file);
+    if (loaded != n.iconFiles) {
+      std::fprintf(stderr, "bench_startup: %s loads %d of its %d icon files; the timings would not mean what they say\n",
+                   n.file, loaded, n.iconFiles);
       status = 1;
-      continue;
     }
-    const double f = Median(full), e = Median(empty);
-    std::printf("%s: %d entries on %d pages, %d icon files, first complete paint: %.3f s (medians of %d)\n",
-                display.c_str(), entries, (entries + entriesPerPage - 1) / entriesPerPage, ICON_FILES, f, ROUNDS);
-    std::printf("%s: empty data file:                              %.3f s\n", display.c_str(), e);
-    std::printf("%s: ratio %.1f\n", display.c_str(), f / e);
+  }
+  if (status == 0) {
+    if (!ProcessMode(kliv, dir, "headless", rounds)) status = 1;
+    if (std::getenv("DISPLAY") != nullptr) {
+      if (!ProcessMode(kliv, dir, "sdl", rounds)) status = 1;
+#ifdef BENCH_DAMAGE_TIMER
+      const std::string floor = (fs::read_symlink("/proc/self/exe").parent_path() / "bench_sdl_floor").string();
+      if (!DamageMode(kliv, dir, floor, rounds)) status = 1;
+#else
+      std::printf("x-damage: not built (no xcb-damage)\n");
+#endif
+    }
   }
   fs::remove_all(dir);
   return status;
