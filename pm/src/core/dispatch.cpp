@@ -30,6 +30,9 @@ void HandleIncomingSends(MessageQueue &queue) {
 namespace {
 
 constexpr auto kBusyPresentInterval = std::chrono::milliseconds(20);
+// The display is given the windows at most once a frame: what changes again
+// within a frame is shown at its end, together with everything else that changed.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 
 // WM_PAINT is made, not queued: it comes when nothing else is waiting.
 bool TakePaint(ThreadState &state, const MessageFilter &filter, QMSG &out) {
@@ -52,8 +55,11 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
     if (display || !state.timers.Empty()) {
       TimerList::Clock::time_point now = TimerList::Clock::now();
       state.timers.PostDue(queue, now);
-      // A thread kept busy by posts still shows what it draws, a frame at a time.
-      if (display && now - state.lastPresent >= kBusyPresentInterval) {
+      // A thread kept busy by posts still shows what it draws, a frame at a
+      // time; but only once a first frame was shown with every window painted,
+      // so that no window appears before its first WM_PAINT.
+      if (display && state.lastPresent != TimerList::Clock::time_point{} &&
+          now - state.lastPresent >= kBusyPresentInterval) {
         PresentTopLevels(state);
         state.lastPresent = now;
       }
@@ -70,6 +76,17 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
       return true;
     }
     if (display) {
+      const TimerList::Clock::time_point now = TimerList::Clock::now();
+      if (wait && now - state.lastPresent < kFrameInterval && TopLevelsChanged(state)) {
+        const auto rest = std::chrono::ceil<std::chrono::milliseconds>(kFrameInterval - (now - state.lastPresent));
+        LONG timeout = static_cast<LONG>(rest.count());
+        const LONG timer = state.timers.MillisecondsToNext(now);
+        if (timer >= 0 && timer < timeout) timeout = timer;
+        if (!queue.Closed()) {
+          queue.Wait(timeout, serial);
+          continue;
+        }
+      }
       PresentTopLevels(state);
       state.lastPresent = TimerList::Clock::now();
       if (NextWindowToPaint(state) == NULLHANDLE && DisplayWantsEnd(state)) {

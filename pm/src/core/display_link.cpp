@@ -87,6 +87,20 @@ void PresentTopLevels(ThreadState &state) {
   DisplayUpdate(std::move(layers));
 }
 
+bool TopLevelsChanged(const ThreadState &state) {
+  std::vector<HWND> tops = ChildrenOf(*FindWindow(HWND_DESKTOP));
+  std::size_t n = 0;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    Window *w = FindRealWindow(*it);
+    if (!w || w->queue != state.queue || !w->top) continue;
+    if (!w->top->damage.empty()) return true;
+    const ShownLayer now{w->hwnd, w->x, w->y, w->cx, w->cy, (w->style & WS_VISIBLE) != 0};
+    if (n >= lastShown.size() || !(lastShown[n] == now)) return true;
+    ++n;
+  }
+  return n != lastShown.size();
+}
+
 bool DisplayWantsEnd(ThreadState &state) {
   if (state.procDepth != 0) return false;
   return DisplayIdle();

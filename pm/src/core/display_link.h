@@ -17,6 +17,8 @@ void DetachDisplay(ThreadState &state);
 bool PumpDisplayInput(ThreadState &state);
 // Gives the display the thread's top-level windows when something changed.
 void PresentTopLevels(ThreadState &state);
+// True when PresentTopLevels would have something to show.
+bool TopLevelsChanged(const ThreadState &state);
 // Called when the outermost loop has nothing to do; true when the program
 // should end now (a snapshot run).
 bool DisplayWantsEnd(ThreadState &state);
