@@ -39,12 +39,12 @@ struct Notebook {
   int iconFiles;
   int entriesPerPage;
 };
-std::vector<Notebook> kNotebooks = {{"FULL.DAT", 10000, 1000, 100}, {"SMALL.DAT", 100, 100, 100}};
+std::vector<Notebook> notebooks = {{"FULL.DAT", 10000, 1000, 100}, {"SMALL.DAT", 100, 100, 100}};
 constexpr const char *kScreen = "1024x768";
 
 void MakeNotebooks(const fs::path &dir) {
   const std::vector<std::string> icons = WriteBenchIcons(dir, 1000);
-  for (const Notebook &n : kNotebooks) {
+  for (const Notebook &n : notebooks) {
     std::ofstream data(dir / n.file, std::ios::binary);
     data << "TITLE = \"Benchmark\"\n";
     const int perPage = n.entriesPerPage;
@@ -80,7 +80,7 @@ void Report(const char *mode, const Notebook &n, double ms, const char *floorNam
 bool ProcessMode(const std::string &kliv, const fs::path &dir, const char *display, int rounds) {
   ::setenv("PM_DISPLAY", display, 1);
   ::setenv("PM_SNAPSHOT", (dir / "shot.png").c_str(), 1);
-  for (const Notebook &n : kNotebooks) {
+  for (const Notebook &n : notebooks) {
     std::vector<double> full, empty;
     for (int round = 0; round < rounds; ++round) {
       const double e = TimeProcess({kliv, (dir / "EMPTY.DAT").string()});
@@ -104,7 +104,7 @@ bool DamageMode(const std::string &kliv, const fs::path &dir, const std::string 
   ::unsetenv("PM_SNAPSHOT");
   std::string size = kScreen;
   const std::string w = size.substr(0, size.find('x')), h = size.substr(size.find('x') + 1);
-  for (const Notebook &n : kNotebooks) {
+  for (const Notebook &n : notebooks) {
     std::vector<double> full, bare;
     long rss = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -133,7 +133,7 @@ bool DamageMode(const std::string &kliv, const fs::path &dir, const std::string 
 int main(int argc, char **argv) {
   if (argc > 2 && std::string(argv[1]) == "--pages") {
     const int pages = std::max(1, std::atoi(argv[2]));
-    kNotebooks = {{"PAGES.DAT", pages, std::min(pages, 1000), 1}};
+    notebooks = {{"PAGES.DAT", pages, std::min(pages, 1000), 1}};
     argc -= 2;
     argv += 2;
   }
@@ -149,7 +149,7 @@ int main(int argc, char **argv) {
   ::setenv("PM_SCREEN", kScreen, 1);
 
   int status = 0;
-  for (const Notebook &n : kNotebooks) {
+  for (const Notebook &n : notebooks) {
     const int loaded = LoadedIcons((fs::path(kliv).parent_path() / "kvc").string(), fs::path(kliv).parent_path(), dir / n.file);
     if (loaded != n.iconFiles) {
       std::fprintf(stderr, "bench_startup: %s loads %d of its %d icon files; the timings would not mean what they say\n",
