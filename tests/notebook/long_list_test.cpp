@@ -104,5 +104,30 @@ TEST_F(LongListTest, EveryScrollPositionLooksLikeAFreshDrawing) {
   }
 }
 
+// The wheel over the page's list scrolls it three entries a notch, drawn as
+// a fresh drawing of the same position is; the selection stays.
+TEST_F(LongListTest, TheWheelOverTheListScrollsItThreeEntriesANotch) {
+  Start(30);
+  SWP swp{};
+  WinQueryWindowPos(hwndFrame, &swp);
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, swp.cx, swp.cy + 164, SWP_SIZE);
+  Settle();
+  RECTL rcl;
+  WinQueryWindowRect(list, &rcl);
+  POINTL middle{rcl.xRight / 2, rcl.yTop / 2};
+  WinMapWindowPoints(list, HWND_DESKTOP, &middle, 1);
+  for (LONG expected : {3, 6, 9}) {
+    ASSERT_TRUE(pm::HeadlessWheel(middle.x, middle.y, -WHEEL_DELTA));
+    Settle();
+    EXPECT_EQ(Top(), expected);
+    std::vector<pm::Pel> shown = ListPels();
+    EXPECT_EQ(shown, FreshPels()) << "top " << expected;
+  }
+  pm::HeadlessWheel(middle.x, middle.y, 2 * WHEEL_DELTA);
+  Settle();
+  EXPECT_EQ(Top(), 3);
+  EXPECT_EQ(Selected(), 0);
+}
+
 }  // namespace
 }  // namespace app_test

@@ -72,6 +72,14 @@ inline constexpr ULONG WM_CHAR = 0x007A;
 inline constexpr ULONG WM_BUTTON1CLICK = 0x0413;
 inline constexpr ULONG WM_BUTTON2CLICK = 0x0416;
 inline constexpr ULONG WM_BUTTON3CLICK = 0x0419;
+// The mouse wheel, posted to the window under the pointer: mp1 the point
+// (window coordinates, as the mouse messages), mp2 the turn in its low half
+// (signed, WHEEL_DELTA a notch, positive away from the user) and the KC_*
+// shift flags in its high half. A smooth-scrolling device sends parts of a
+// notch. The default procedure hands it to the parent, so that it reaches
+// the nearest window that scrolls.
+inline constexpr ULONG WM_MOUSEWHEEL = 0x0425;
+inline constexpr SHORT WHEEL_DELTA = 120;
 inline constexpr ULONG WM_USER = 0x1000;
 
 // WinPeekMsg options.

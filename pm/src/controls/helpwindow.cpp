@@ -57,6 +57,7 @@ struct HelpWindowState {
   ScrollBar scroll{true};
   bool dragging = false;
   LONG grab = 0;
+  LONG wheelRest = 0;  // the part of a wheel turn not scrolled yet, in pels x WHEEL_DELTA
 };
 
 struct StateTable {
@@ -273,6 +274,19 @@ bool Key(HWND hwnd, HelpWindowState &state, MPARAM mp1, MPARAM mp2) {
   }
 }
 
+// Three lines a notch, or a page when fewer lines show, as the list box.
+void Wheel(HWND hwnd, HelpWindowState &state, SHORT delta) {
+  Layout l = LayoutOf(hwnd);
+  LONG view = l.text.yTop - l.text.yBottom;
+  LONG perNotch = 3 * state.lineStep;
+  if (view < perNotch) perNotch = std::max<LONG>(state.lineStep, view - state.lineStep);
+  if ((state.wheelRest < 0) != (delta < 0)) state.wheelRest = 0;
+  state.wheelRest += static_cast<LONG>(delta) * perNotch;
+  LONG pels = state.wheelRest / WHEEL_DELTA;
+  state.wheelRest -= pels * WHEEL_DELTA;
+  if (pels != 0) ScrollTo(hwnd, state, state.scroll.Pos() - pels);
+}
+
 void ButtonDown(HWND hwnd, HelpWindowState &state, POINTL ptl) {
   Layout l = LayoutOf(hwnd);
   LONG page = std::max<LONG>(state.lineStep, l.text.yTop - l.text.yBottom - state.lineStep);
@@ -318,6 +332,9 @@ MRESULT HelpWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CHAR:
       return MRFROMLONG(Key(hwnd, *state, mp1, mp2));
     case WM_HELP:
+      return MRFROMLONG(TRUE);
+    case WM_MOUSEWHEEL:
+      Wheel(hwnd, *state, static_cast<SHORT>(SHORT1FROMMP(mp2)));
       return MRFROMLONG(TRUE);
     case WM_BUTTON1DOWN:
       WinSetFocus(HWND_DESKTOP, hwnd);

@@ -351,6 +351,17 @@ void ListboxMouseMove(ListBoxState &state, POINTL ptl) {
   }
 }
 
+// Three rows a notch, or a page when fewer rows show; the parts of a notch
+// that smooth-scrolling devices send add up to the same.
+void ListboxWheel(ListBoxState &state, SHORT delta) {
+  LONG rowsPerNotch = std::min<LONG>(3, FullRows(state));
+  if ((state.wheelRest < 0) != (delta < 0)) state.wheelRest = 0;  // turned back: start afresh
+  state.wheelRest += static_cast<LONG>(delta) * rowsPerNotch;
+  LONG rows = state.wheelRest / WHEEL_DELTA;
+  state.wheelRest -= rows * WHEEL_DELTA;
+  if (rows != 0) ScrollTo(state, state.top - rows);
+}
+
 void ListboxRepeat(ListBoxState &state) {
   if (state.drag != ListDrag::Arrow && state.drag != ListDrag::Page) {
     WinStopTimer(WinQueryAnchorBlock(state.hwnd), state.hwnd, kRepeatTimer);
@@ -495,6 +506,9 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_BUTTON1UP:
       StopTracking(*state);
+      return MRFROMLONG(TRUE);
+    case WM_MOUSEWHEEL:
+      ListboxWheel(*state, static_cast<SHORT>(SHORT1FROMMP(mp2)));
       return MRFROMLONG(TRUE);
     case WM_TIMER:
       if (SHORT1FROMMP(mp1) == kRepeatTimer) {

@@ -44,6 +44,7 @@ struct ListBoxState {
   ScrollPart pressed = ScrollPart::None;
   LONG grab = 0;  // thumb dragging: where along the thumb it was taken
   POINTL lastMouse{0, 0};
+  LONG wheelRest = 0;  // the part of a wheel turn not scrolled yet, in rows x WHEEL_DELTA
   // The owner may destroy the list box while it handles a notification or
   // draws an item: the record then outlives WM_DESTROY until the outermost
   // call of the procedure returns, and every path checks dead after sending.

@@ -25,6 +25,18 @@ MRESULT AfterPositionChange(HWND hwnd, const SWP *states, ULONG changed) {
   return nullptr;
 }
 
+// A wheel turn the window has no use for goes to its parent, its point moved
+// into the parent's coordinates; a top-level window lets it go.
+MRESULT WheelToParent(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  HWND parent = WinQueryWindow(hwnd, QW_PARENT);
+  if (parent == HWND_DESKTOP || parent == HWND_OBJECT || parent == NULLHANDLE) return MRFROMLONG(FALSE);
+  POINTL pt{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
+  WinMapWindowPoints(hwnd, parent, &pt, 1);
+  return WinSendMsg(parent, WM_MOUSEWHEEL,
+                    MPFROM2SHORT(static_cast<USHORT>(static_cast<SHORT>(pt.x)), static_cast<USHORT>(static_cast<SHORT>(pt.y))),
+                    mp2);
+}
+
 }  // namespace
 
 }  // namespace pm
@@ -62,6 +74,8 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_CONTROLPOINTER:
       return mp2;
+    case WM_MOUSEWHEEL:
+      return WheelToParent(hwnd, mp1, mp2);
     default:
       return nullptr;
   }

@@ -11,6 +11,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -122,6 +123,23 @@ void DeliverMouse(ThreadState &state, const InputEvent &e) {
   lastPress.pending = false;
 }
 
+// The wheel turns whatever lies under the pointer, whoever holds the capture.
+void DeliverWheel(ThreadState &state, const InputEvent &e) {
+  POINTL pt{e.x, e.y};
+  SetPointerPosition(pt);
+  HWND target = WindowUnder(state, pt);
+  const Window *w = target != NULLHANDLE ? FindRealWindow(target) : nullptr;
+  if (!w || !WindowTakesInput(*w) || e.wheel == 0) return;
+  // Turns beyond what one message carries come as several.
+  LONG rest = e.wheel;
+  while (rest != 0) {
+    LONG part = std::clamp<LONG>(rest, -0x7FFF, 0x7FFF);
+    rest -= part;
+    Post(state, target, WM_MOUSEWHEEL, PointParam(*w, pt),
+         MPFROM2SHORT(static_cast<USHORT>(static_cast<SHORT>(part)), KeyFlags(e)), e);
+  }
+}
+
 void DeliverKey(ThreadState &state, const InputEvent &e) {
   HWND target = FocusWindow();
   const Window *w = target != NULLHANDLE ? FindRealWindow(target) : nullptr;
@@ -184,6 +202,7 @@ void DeliverInput(ThreadState &state, const InputEvent &event) {
     case InputKind::MouseMove:
     case InputKind::ButtonDown:
     case InputKind::ButtonUp: DeliverMouse(state, event); return;
+    case InputKind::Wheel: DeliverWheel(state, event); return;
     case InputKind::Key:
     case InputKind::Char: DeliverKey(state, event); return;
     case InputKind::Quit: {

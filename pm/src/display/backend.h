@@ -14,7 +14,7 @@
 
 namespace pm {
 
-enum class InputKind { MouseMove, ButtonDown, ButtonUp, Key, Char, Quit };
+enum class InputKind { MouseMove, ButtonDown, ButtonUp, Wheel, Key, Char, Quit };
 
 // One input event in desktop coordinates (origin lower left, y upwards).
 struct InputEvent {
@@ -22,6 +22,7 @@ struct InputEvent {
   LONG x = 0;
   LONG y = 0;
   int button = 0;          // 1 left, 2 right, 3 middle
+  LONG wheel = 0;          // Wheel: the turn in WHEEL_DELTA units a notch, positive away from the user
   ULONG time = 0;          // milliseconds, monotonic
   USHORT virtualKey = 0;   // VK_* for keys without a character, else 0
   ULONG character = 0;     // Unicode scalar value for Char events

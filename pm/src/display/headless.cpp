@@ -112,6 +112,15 @@ bool HeadlessClick(LONG x, LONG y, int button) {
   return HeadlessInject(e);
 }
 
+bool HeadlessWheel(LONG x, LONG y, LONG delta) {
+  InputEvent e;
+  e.kind = InputKind::Wheel;
+  e.x = x;
+  e.y = y;
+  e.wheel = delta;
+  return HeadlessInject(e);
+}
+
 bool HeadlessKey(USHORT virtualKey, ULONG character) {
   InputEvent e;
   e.kind = InputKind::Key;

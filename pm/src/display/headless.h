@@ -25,6 +25,8 @@ bool HeadlessInject(const InputEvent &event);
 bool HeadlessMouseMove(LONG x, LONG y);
 bool HeadlessClick(LONG x, LONG y, int button = 1);  // down and up
 bool HeadlessKey(USHORT virtualKey, ULONG character = 0);  // down and up
+// The wheel turned at a point: WHEEL_DELTA a notch, positive away from the user.
+bool HeadlessWheel(LONG x, LONG y, LONG delta);
 bool HeadlessText(const char *utf8);  // one Char event per character
 
 // The desktop rectangles the last Present showed (empty when none yet).

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -228,6 +229,17 @@ class SdlBackend final : public DisplayBackend {
         out.y = FlipY(e.button.y);
         SetModifiers(out, SDL_GetModState());
         return true;
+      case SDL_MOUSEWHEEL: {
+        // preciseY keeps the parts of a notch that smooth-scrolling devices send.
+        float turn = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+        out.kind = InputKind::Wheel;
+        out.wheel = LONG(std::lround(double(turn) * WHEEL_DELTA));
+        out.x = e.wheel.mouseX;
+        out.y = FlipY(e.wheel.mouseY);
+        SetModifiers(out, SDL_GetModState());
+        return out.wheel != 0;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const KeyMap *key = FindKey(e.key.keysym.sym);

@@ -98,6 +98,35 @@ TEST_F(WindowTest, ClicksGoToTheWindowUnderThePointerInItsCoordinates) {
   }));
 }
 
+// The wheel goes to the window under the pointer, whichever has the focus or
+// the capture; unhandled, it climbs to the parent in the parent's coordinates.
+TEST_F(WindowTest, TheWheelTurnsTheWindowUnderThePointerAndClimbsToItsParent) {
+  HWND top = Top(100, 100, 200, 200);
+  HWND child = Child(top, 1, 50, 50, 40, 40);
+  HWND other = Child(top, 2, 120, 120, 40, 40);
+  Settle();
+  WinSetActiveWindow(HWND_DESKTOP, top);
+  WinSetFocus(HWND_DESKTOP, other);
+  WinSetCapture(HWND_DESKTOP, other);
+  Settle();
+  sequence.Clear();
+  ASSERT_TRUE(pm::HeadlessWheel(160, 170, -WHEEL_DELTA));
+  msgseq::Pump(hab);
+  EXPECT_TRUE(msgseq::Matches(sequence, {
+      {WM_MOUSEWHEEL, Posted | Window | Mp1 | Mp2, MPFROM2SHORT(10, 20),
+       MPFROM2SHORT(static_cast<USHORT>(-WHEEL_DELTA), 0), child},
+      {WM_MOUSEWHEEL, Sent | Window | Mp1 | Mp2, MPFROM2SHORT(60, 70),
+       MPFROM2SHORT(static_cast<USHORT>(-WHEEL_DELTA), 0), top},
+  }));
+  WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+  // A disabled window is not turned.
+  WinEnableWindow(child, FALSE);
+  sequence.Clear();
+  pm::HeadlessWheel(160, 170, WHEEL_DELTA);
+  msgseq::Pump(hab);
+  EXPECT_FALSE(sequence.Contains(WM_MOUSEWHEEL));
+}
+
 TEST_F(WindowTest, TwoQuickClicksMakeADoubleClickAndAThirdStartsAgain) {
   HWND top = Top(0, 0, 100, 100);
   Settle();

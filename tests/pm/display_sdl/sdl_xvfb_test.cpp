@@ -156,4 +156,28 @@ TEST_F(SdlOnXvfb, PostFromAnotherThreadWakesWinGetMsg) {
   WinTerminate(hab);
 }
 
+// A notch of the wheel, each way, at the pointer: xdotool's buttons 5 and 4.
+TEST_F(SdlOnXvfb, WheelNotchesFromXdotoolArriveAtThePointer) {
+  const LONG desktopHeight = pm::DisplayDesktop().Height();
+  auto surface = std::make_shared<pm::Surface>(200, 100, kRed);
+  pm::DisplayLayer layer;
+  layer.hwnd = kWindow;
+  layer.surface = surface;
+  layer.x = 100;
+  layer.y = 100;
+  pm::DisplayUpdate({layer});
+  std::optional<std::string> found = xserver::WindowOfThisProcess();
+  ASSERT_TRUE(found) << "xdotool found no window of this process";
+  const int x = 150, y = int(desktopHeight - 1 - 150);
+  ASSERT_TRUE(ShownSoon(*found, x, y, kRed));
+  ASSERT_TRUE(xserver::RunProgram({"xdotool", "mousemove", "--window", *found, std::to_string(x), std::to_string(y),
+                                   "click", "5", "click", "4"}));
+  std::vector<LONG> turns;
+  ASSERT_TRUE(PumpInput([&](const pm::InputEvent &e) {
+    if (e.kind == pm::InputKind::Wheel && e.x == 150 && e.y == 150) turns.push_back(e.wheel);
+    return turns.size() == 2;
+  }));
+  EXPECT_EQ(turns, (std::vector<LONG>{-WHEEL_DELTA, WHEEL_DELTA}));
+}
+
 }  // namespace

@@ -194,4 +194,31 @@ TEST_F(HelpWindowPaint, KeysAndTheScrollBarScrollTheText) {
   EXPECT_EQ(Pels(area), end);
 }
 
+// A notch of the wheel over the text scrolls three lines, as three presses
+// of the down arrow do; tenths of a notch add up to the same.
+TEST_F(HelpWindowPaint, TheWheelScrollsThreeLinesANotch) {
+  std::string lines = ":pre\n";
+  for (int i = 0; i < 200; ++i) lines += "line " + std::to_string(i) + "\n";
+  HWND hwnd = Show(lines + ":endpre\n");
+  RECTL area = TextArea(hwnd);
+  std::vector<pm::Pel> top = Pels(area);
+  for (int i = 0; i < 3; ++i) pm::HeadlessKey(VK_DOWN);
+  msgseq::Pump(hab);
+  std::vector<pm::Pel> threeDown = Pels(area);
+  ASSERT_NE(threeDown, top);
+  pm::HeadlessKey(VK_HOME);
+  msgseq::Pump(hab);
+
+  LONG x = (area.xLeft + area.xRight) / 2, y = (area.yBottom + area.yTop) / 2;
+  pm::HeadlessWheel(x, y, -WHEEL_DELTA);
+  msgseq::Pump(hab);
+  EXPECT_EQ(Pels(area), threeDown);
+  pm::HeadlessWheel(x, y, WHEEL_DELTA);
+  msgseq::Pump(hab);
+  EXPECT_EQ(Pels(area), top);
+  for (int i = 0; i < 10; ++i) pm::HeadlessWheel(x, y, -WHEEL_DELTA / 10);
+  msgseq::Pump(hab);
+  EXPECT_EQ(Pels(area), threeDown);
+}
+
 }  // namespace

@@ -33,6 +33,45 @@ class BigListTest : public ListBoxTest {
   HWND list = NULLHANDLE;
 };
 
+// The wheel scrolls the list under the pointer three rows a notch and
+// leaves the selection alone; parts of a notch add up to the same.
+TEST_F(BigListTest, TheWheelScrollsThreeRowsANotch) {
+  struct Turn {
+    const char *what;
+    std::vector<LONG> deltas;
+    LONG top;
+  };
+  const Turn turns[] = {
+      {"a notch towards the user", {-WHEEL_DELTA}, 3},
+      {"two more", {-WHEEL_DELTA, -WHEEL_DELTA}, 9},
+      {"ten tenths of a notch", std::vector<LONG>(10, -WHEEL_DELTA / 10), 12},
+      {"a third of a notch is a row", {-WHEEL_DELTA / 3}, 13},
+      {"a notch away", {WHEEL_DELTA}, 10},
+      {"past the start", {5 * WHEEL_DELTA}, 0},
+  };
+  for (const Turn &t : turns) {
+    for (LONG d : t.deltas) pm::HeadlessWheel(listX + 50, listY + 100, d);
+    msgseq::Pump(hab);
+    EXPECT_EQ(Top(list), t.top) << t.what;
+  }
+  EXPECT_EQ(Selection(list), 0);
+  EXPECT_TRUE(Notifications().empty());
+  // Over the owner beside the list nothing scrolls.
+  pm::HeadlessWheel(listX + 250, listY + 100, -WHEEL_DELTA);
+  msgseq::Pump(hab);
+  EXPECT_EQ(Top(list), 0);
+}
+
+// A list that shows fewer than three rows turns a page a notch.
+TEST_F(ListBoxTest, TheWheelTurnsAPageOfAShortList) {
+  HWND list = MakeList(LS_OWNERDRAW, 10, 10, 200, 2 + 2 * kItemHeight);
+  Fill(list, 20);
+  msgseq::Pump(hab);
+  pm::HeadlessWheel(listX + 50, listY + 20, -WHEEL_DELTA);
+  msgseq::Pump(hab);
+  EXPECT_EQ(Top(list), 2);
+}
+
 TEST_F(BigListTest, KeysMoveTheSelectionAndKeepItInView) {
   struct Step {
     USHORT vk;
