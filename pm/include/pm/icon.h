@@ -24,3 +24,13 @@ BOOL WinFreeFileIcon(HPOINTER hptr);
 // display like a file icon. 0 when there is no such resource or it is not a
 // valid pointer file.
 HPOINTER WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
+
+// The system's own pointers: the icons of message boxes.
+inline constexpr LONG SPTR_ICONINFORMATION = 19;
+inline constexpr LONG SPTR_ICONQUESTION = 20;
+inline constexpr LONG SPTR_ICONERROR = 21;
+inline constexpr LONG SPTR_ICONWARNING = 22;
+// A system pointer, fitted to the display; the same handle on every call,
+// owned by the system (fCopy FALSE) or, with fCopy TRUE, a new pointer for
+// the caller to destroy. 0 for an unknown id.
+HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fCopy);

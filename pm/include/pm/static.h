@@ -16,3 +16,8 @@ inline constexpr ULONG SS_BKGNDRECT = 0x0007;
 inline constexpr ULONG SS_FGNDFRAME = 0x0008;
 inline constexpr ULONG SS_HALFTONEFRAME = 0x0009;
 inline constexpr ULONG SS_BKGNDFRAME = 0x000A;
+
+// The pointer an SS_ICON static shows, centred (mp1: the HPOINTER; the static
+// does not own it); SM_QUERYHANDLE answers it.
+inline constexpr ULONG SM_SETHANDLE = 0x0100;
+inline constexpr ULONG SM_QUERYHANDLE = 0x0101;

@@ -7,6 +7,8 @@
 #include <pm/button.h>
 #include <pm/dialog.h>
 #include <pm/font.h>
+#include <pm/gpi.h>
+#include <pm/icon.h>
 #include <pm/msgbox.h>
 #include <pm/static.h>
 #include <pm/win.h>
@@ -44,6 +46,27 @@ constexpr SHORT kTextWidth = 200;
 constexpr SHORT kButtonCx = 40, kButtonCy = 14, kButtonGap = 6;
 constexpr SHORT kMaxLines = 40;
 constexpr USHORT kTextId = 100;
+constexpr USHORT kIconId = 101;
+
+// The system pointer that shows the kind of box, or 0 for a box without one.
+LONG IconOf(ULONG style) {
+  switch (style & 0x00F0) {
+    case MB_ICONHAND: return SPTR_ICONERROR;
+    case MB_ICONEXCLAMATION: return SPTR_ICONWARNING;
+    case MB_ICONASTERISK: return SPTR_ICONINFORMATION;
+    case MB_ICONQUESTION: return SPTR_ICONQUESTION;
+    default: return 0;
+  }
+}
+
+// The system icon's size in dialog units, rounded up.
+POINTL IconSizeInDialogUnits() {
+  POINTL size[1] = {{WinQuerySysValue(HWND_DESKTOP, SV_CXICON), WinQuerySysValue(HWND_DESKTOP, SV_CYICON)}};
+  POINTL unit[1] = {{1000, 1000}};
+  WinMapDlgPoints(HWND_DESKTOP, unit, 1, TRUE);  // pels of 1000 units
+  if (unit[0].x <= 0 || unit[0].y <= 0) return size[0];
+  return POINTL{(size[0].x * 1000 + unit[0].x - 1) / unit[0].x, (size[0].y * 1000 + unit[0].y - 1) / unit[0].y};
+}
 
 SHORT LinesFor(const char *text) {
   // An estimate from the average character width, with a line to spare.
@@ -59,9 +82,12 @@ DialogItem BoxTemplate(PCSZ text, PCSZ caption, ULONG style) {
 
   POINTL chrome[1] = {{0, WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR) + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CYDLGFRAME)}};
   WinMapDlgPoints(HWND_DESKTOP, chrome, 1, FALSE);
-  const SHORT textCy = static_cast<SHORT>(LinesFor(text) * 8);
+  const bool withIcon = IconOf(style) != 0;
+  const POINTL icon = withIcon ? IconSizeInDialogUnits() : POINTL{0, 0};
+  const SHORT iconCx = static_cast<SHORT>(withIcon ? icon.x + kMargin : 0);
+  const SHORT textCy = static_cast<SHORT>(std::max<LONG>(LinesFor(text) * 8, icon.y));
   const SHORT rowCx = static_cast<SHORT>(buttons.size() * kButtonCx + (buttons.size() - 1) * kButtonGap);
-  const SHORT cx = static_cast<SHORT>(std::max<SHORT>(kTextWidth, rowCx) + 2 * kMargin);
+  const SHORT cx = static_cast<SHORT>(std::max<SHORT>(static_cast<SHORT>(iconCx + kTextWidth), rowCx) + 2 * kMargin);
   const SHORT cy = static_cast<SHORT>(kMargin + kButtonCy + kMargin + textCy + kMargin + chrome[0].y);
 
   POINTL screen[1] = {{WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)}};
@@ -77,14 +103,27 @@ DialogItem BoxTemplate(PCSZ text, PCSZ caption, ULONG style) {
   frame.cx = cx;
   frame.cy = cy;
 
+  // The icon at the top left, the text wrapping beside it.
+  const SHORT textY = static_cast<SHORT>(kMargin + kButtonCy + kMargin);
+  if (withIcon) {
+    DialogItem picture;
+    picture.className = WC_STATIC;
+    picture.id = kIconId;
+    picture.style = WS_VISIBLE | SS_ICON;
+    picture.x = kMargin;
+    picture.y = static_cast<SHORT>(textY + textCy - icon.y);
+    picture.cx = static_cast<SHORT>(icon.x);
+    picture.cy = static_cast<SHORT>(icon.y);
+    frame.children.push_back(picture);
+  }
   DialogItem label;
   label.className = WC_STATIC;
   label.text = text;
   label.id = kTextId;
   label.style = WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK;
-  label.x = kMargin;
-  label.y = static_cast<SHORT>(kMargin + kButtonCy + kMargin);
-  label.cx = static_cast<SHORT>(cx - 2 * kMargin);
+  label.x = static_cast<SHORT>(kMargin + iconCx);
+  label.y = textY;
+  label.cx = static_cast<SHORT>(cx - 2 * kMargin - iconCx);
   label.cy = textCy;
   frame.children.push_back(label);
 
@@ -147,6 +186,8 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
   if (hwndParent == NULLHANDLE) hwndParent = HWND_DESKTOP;
   HWND hwnd = CreateDialogFromTemplate(hwndParent, hwndOwner, MessageBoxProc, frame, idWindow, nullptr);
   if (hwnd == NULLHANDLE) return MBID_ERROR;
+  if (LONG icon = IconOf(flStyle))
+    WinSendDlgItemMsg(hwnd, kIconId, SM_SETHANDLE, MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, icon, FALSE)), MPVOID);
   // The default button takes the focus, so that Enter answers with it; the
   // modal loop gives it only after noting where the focus was before.
   HWND defaultButton = NULLHANDLE;

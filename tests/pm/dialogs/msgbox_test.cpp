@@ -2,6 +2,9 @@
 // the focus given back when the box is answered.
 #include "dialog_fixture.h"
 
+#include <set>
+#include <string>
+
 namespace dialogtest {
 namespace {
 
@@ -67,6 +70,79 @@ TEST_F(MessageBoxTest, OwnerKeepsWorkingAndGetsItsFocusBack) {
   EXPECT_EQ(g_ownerPosts, 2);
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), owner);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), child);
+}
+
+// What an open box looks like once painted, seen from a timer inside its
+// modal loop, which then answers it.
+struct BoxLook {
+  bool seen = false;
+  HPOINTER icon = NULLHANDLE;
+  SWP iconPos{}, textPos{};
+  std::set<ULONG> iconPels;
+};
+BoxLook g_look;
+
+MRESULT LookerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != WM_TIMER) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  HWND box = WinQueryActiveWindow(HWND_DESKTOP);
+  HWND text = WinWindowFromID(box, 100);
+  if (text == NULLHANDLE || g_look.seen) return nullptr;
+  g_look.seen = true;
+  WinUpdateWindow(box);
+  WinQueryWindowPos(text, &g_look.textPos);
+  if (HWND icon = WinWindowFromID(box, 101)) {
+    g_look.icon = LONGFROMMR(WinSendMsg(icon, SM_QUERYHANDLE, MPVOID, MPVOID));
+    WinQueryWindowPos(icon, &g_look.iconPos);
+    for (LONG y = g_look.iconPos.y; y < g_look.iconPos.y + g_look.iconPos.cy; ++y)
+      for (LONG x = g_look.iconPos.x; x < g_look.iconPos.x + g_look.iconPos.cx; ++x)
+        g_look.iconPels.insert(PelOf(box, x, y));
+  }
+  WinPostMsg(box, WM_COMMAND, MPFROMSHORT(MBID_OK), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+  return nullptr;
+}
+
+// Error, warning, information and query boxes show their icon at the left,
+// with the text beside it; a plain box has none.
+TEST_F(MessageBoxTest, TheKindOfBoxShowsItsIconBesideTheText) {
+  struct Case {
+    const char *name;
+    ULONG style;
+    LONG pointer;
+    ULONG colour;  // a colour the icon is painted in
+  };
+  const Case cases[] = {
+      {"error", MB_OK | MB_ERROR | MB_MOVEABLE, SPTR_ICONERROR, 0xCC0000},
+      {"warning", MB_OK | MB_WARNING, SPTR_ICONWARNING, 0xFFFF00},
+      {"information", MB_OK | MB_INFORMATION, SPTR_ICONINFORMATION, 0x0000CC},
+      {"query", MB_YESNO | MB_QUERY, SPTR_ICONQUESTION, 0x0000CC},
+      {"plain", MB_OK, 0, 0},
+  };
+  ASSERT_TRUE(WinRegisterClass(hab, "BoxLooker", LookerProc, 0, 8));
+  HWND looker = WinCreateWindow(HWND_OBJECT, "BoxLooker", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 0, nullptr,
+                                nullptr);
+  WinStartTimer(hab, looker, 1, 5);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    g_look = BoxLook{};
+    std::string text(300, 'x');
+    for (std::size_t i = 5; i < text.size(); i += 6) text[i] = ' ';
+    WinMessageBox(HWND_DESKTOP, owner, text.c_str(), "Title", 0, c.style);
+    ASSERT_TRUE(g_look.seen);
+    if (c.pointer == 0) {
+      EXPECT_EQ(g_look.icon, NULLHANDLE);
+      EXPECT_EQ(g_look.iconPos.cx, 0);
+      continue;
+    }
+    ASSERT_NE(g_look.icon, NULLHANDLE);
+    EXPECT_EQ(g_look.icon, WinQuerySysPointer(HWND_DESKTOP, c.pointer, FALSE));
+    EXPECT_GE(g_look.iconPos.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXICON));
+    EXPECT_TRUE(g_look.iconPels.count(c.colour));
+    // The text starts right of the icon, and its top is level with the icon's.
+    EXPECT_GT(g_look.textPos.x, g_look.iconPos.x + g_look.iconPos.cx);
+    EXPECT_EQ(g_look.textPos.y + g_look.textPos.cy, g_look.iconPos.y + g_look.iconPos.cy);
+  }
+  WinStopTimer(hab, looker, 1);
+  WinDestroyWindow(looker);
 }
 
 }  // namespace
