@@ -1,6 +1,7 @@
 #include "core/display_link.h"
 
 #include "core/input.h"
+#include "core/paint.h"
 #include "core/window_table.h"
 #include "core/window_tree.h"
 #include "display/display.h"
@@ -75,7 +76,15 @@ void PresentTopLevels(ThreadState &state) {
     layer.surface = w->top->surface;
     layer.x = w->x;
     layer.y = w->y;
-    layer.visible = (w->style & WS_VISIBLE) != 0;
+    // A window is shown once it has painted: its fresh surface never reaches
+    // the screen, even while posted messages keep its first paint waiting.
+    bool visible = (w->style & WS_VISIBLE) != 0;
+    if (!visible) {
+      w->top->painted = false;
+    } else if (!w->top->painted && !WaitsForPaint(*w)) {
+      w->top->painted = true;
+    }
+    layer.visible = visible && w->top->painted;
     layer.damage = std::move(w->top->damage);
     w->top->damage.clear();
     damaged = damaged || !layer.damage.empty();

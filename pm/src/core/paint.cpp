@@ -150,6 +150,8 @@ void InvalidateUnder(const Window &w, const RECTL &rectInParent) {
   if (Window *parent = FindRealWindow(w.parent)) InvalidateArea(*parent, Region(rectInParent), true);
 }
 
+bool WaitsForPaint(const Window &w) { return FindInvalid(w) != NULLHANDLE; }
+
 HWND NextWindowToPaint(ThreadState &state) {
   if (!state.paintPending) return NULLHANDLE;
   for (HWND top : ChildrenOf(*FindWindow(HWND_DESKTOP))) {

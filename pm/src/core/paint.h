@@ -21,6 +21,9 @@ void InvalidateUnder(const Window &w, const RECTL &rectInParent);
 // their children, lower siblings before higher ones. NULLHANDLE when none.
 HWND NextWindowToPaint(ThreadState &state);
 
+// Whether the window or a shown child of it has something to paint.
+bool WaitsForPaint(const Window &w);
+
 // Presentation spaces drawing into a top-level window lose their target when
 // the window goes away.
 void DetachPresSpaces(Window &top);

@@ -23,6 +23,7 @@ struct TopLevelSurface {
   std::shared_ptr<Surface> surface;
   std::vector<RECTL> damage;      // drawn since the display last took it, surface coordinates
   std::vector<HPS> openSpaces;    // presentation spaces drawing into the surface
+  bool painted = false;           // it and its children have painted once since it was shown
 };
 
 struct Window {

@@ -37,6 +37,36 @@ TEST_F(WindowTest, PaintComesAfterPostedMessagesAndCoversTheInvalidArea) {
   EXPECT_EQ(msgseq::Pump(hab), 0);
 }
 
+// While messages come before its first paint, a new window stays off the
+// screen: what shows is what lay there before, never its unpainted surface.
+TEST_F(WindowTest, ANewWindowReachesTheScreenOnlyOncePainted) {
+  HWND below = Top(0, 0, 200, 200, WS_VISIBLE, CLR_GREEN);
+  Settle();
+  HWND top = Top(50, 50, 100, 80, WS_VISIBLE, CLR_RED);
+  ASSERT_NE(top, NULLHANDLE);
+  // A look at the queue that takes no WM_PAINT still brings the screen up to date.
+  QMSG qmsg;
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_USER, WM_USER, PM_NOREMOVE));
+  EXPECT_EQ(DesktopPel(100, 90), Rgb(CLR_GREEN));
+  Settle();
+  EXPECT_EQ(DesktopPel(100, 90), Rgb(CLR_RED));
+  // Hidden and shown again it paints again before it shows, and stays shown
+  // when only a part of it is invalid.
+  WinShowWindow(top, FALSE);
+  WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_USER, WM_USER, PM_NOREMOVE);
+  WinShowWindow(top, TRUE);
+  WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_USER, WM_USER, PM_NOREMOVE);
+  EXPECT_EQ(DesktopPel(100, 90), Rgb(CLR_GREEN));
+  Settle();
+  RECTL part{0, 0, 10, 10};
+  WinInvalidateRect(top, &part, FALSE);
+  WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_USER, WM_USER, PM_NOREMOVE);
+  EXPECT_EQ(DesktopPel(100, 90), Rgb(CLR_RED));
+  Settle();
+  WinDestroyWindow(top);
+  WinDestroyWindow(below);
+}
+
 TEST_F(WindowTest, BeginPaintReportsAndValidatesTheArea) {
   HWND top = Top(0, 0, 100, 80);
   Settle();
