@@ -50,5 +50,23 @@ grep -qx complete <<<"$loaded" && grep -q '"reports": \[\]' <<<"$loaded" ||
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" >/dev/null
-bash -n "$prefix/share/bash-completion/completions/kliv"
+
+# Completion: kvc's commands and options, kliv's data files from the installed folder.
+completes() {
+  local expected=$1
+  shift
+  local got
+  got=$(PATH=$prefix/bin:$PATH bash -c '
+    source /usr/share/bash-completion/bash_completion
+    source "$0"
+    fn=$1; shift
+    COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+    "$fn"; printf "%s\n" "${COMPREPLY[@]}"' "$prefix/share/bash-completion/completions/kliv" "$@" | sort | paste -sd" ")
+  expected=$(printf '%s\n' $expected | sort | paste -sd" ")
+  [ "$got" = "$expected" ] || fail "completing '${*:2}' gave '$got', not '$expected'"
+}
+completes "dump decompile" _kvc kvc d
+completes "--help --dir --screen --bytes" _kvc kvc load --
+completes "KLIV.DAT KLIV.KV" _kliv kliv K
+completes "--help --version --" _kliv kliv -
 echo "install check: passed"
