@@ -13,12 +13,13 @@ extern const Command DUMP_COMMAND;
 extern const Command COMPILE_COMMAND;
 extern const Command DECOMPILE_COMMAND;
 extern const Command LOAD_COMMAND;
+extern const Command IMPORT_COMMAND;
 
 namespace {
 
 // The order of kvc --help.
 const Command *const COMMANDS[] = {
-    &CHECK_COMMAND, &DUMP_COMMAND, &COMPILE_COMMAND, &DECOMPILE_COMMAND, &LOAD_COMMAND,
+    &CHECK_COMMAND, &DUMP_COMMAND, &COMPILE_COMMAND, &DECOMPILE_COMMAND, &LOAD_COMMAND, &IMPORT_COMMAND,
 };
 
 // The usage words of the command's options: "[--icons DIR] [--bytes]".

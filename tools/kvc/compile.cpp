@@ -101,17 +101,27 @@ int ReadInputs(const std::vector<std::string> &files, ReportWindow &window, WIND
 namespace {
 
 int RunCompile(const Arguments &args) {
-  const std::string output = args.Value("output");
+  return CompileFiles(args.Operands(), args.Value("icons"), args.Value("output"));
+}
+
+constexpr Option OPTIONS[] = {
+    {"output", 'o', "OUT.KV", "the binary file to write", true},
+    {"icons", 0, "DIR", "look for the icon files in DIR first, by their base names"},
+};
+
+}  // namespace
+
+int CompileFiles(const std::vector<std::string> &inputs, const std::string &iconDir, const std::string &output) {
   ReportWindow window;
   WINDOWDATA preset;
-  if (int status = ReadInputs(args.Operands(), window, &preset); status != 0) return status;
+  if (int status = ReadInputs(inputs, window, &preset); status != 0) return status;
   std::vector<std::string> errors;
   if (!CheckBinaryForm(&errors)) {
     for (const std::string &e : errors) std::fprintf(stderr, "kvc: %s\n", e.c_str());
     return 1;
   }
   int missing = 0;
-  std::vector<EmbeddedIcon> icons = CollectIcons(args.Value("icons"), args.Operands().front(), &missing);
+  std::vector<EmbeddedIcon> icons = CollectIcons(iconDir, inputs.front(), &missing);
 
   OutputFile out(output);
   if (!out.Open()) {
@@ -125,13 +135,6 @@ int RunCompile(const Arguments &args) {
   }
   return 0;
 }
-
-constexpr Option OPTIONS[] = {
-    {"output", 'o', "OUT.KV", "the binary file to write", true},
-    {"icons", 0, "DIR", "look for the icon files in DIR first, by their base names"},
-};
-
-}  // namespace
 
 extern const Command COMPILE_COMMAND = {
     "compile", "writes the binary form of text data files, with every icon embedded",

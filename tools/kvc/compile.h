@@ -17,6 +17,10 @@ namespace kvc {
 // that cannot be opened.
 int ReadInputs(const std::vector<std::string> &files, ReportWindow &window, WINDOWDATA *preset);
 
+// kvc compile: the binary form of the text files written atomically to output,
+// icons looked for in iconDir first (may be empty). The command's exit status.
+int CompileFiles(const std::vector<std::string> &inputs, const std::string &iconDir, const std::string &output);
+
 // name for a message: control characters, which a file may hold in any
 // string, are shown as '?' so that they cannot steer the terminal.
 std::string Printable(PCSZ name);

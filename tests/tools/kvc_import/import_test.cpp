@@ -1,0 +1,158 @@
+// kvc import over two data folders of fixture entries and a small icon theme:
+// which entries the rules select, how they are written, and the notebook the
+// program draws from the result.
+#include "image/png_read.h"
+
+#include <gtest/gtest.h>
+
+#include "support/run_program.h"
+#include "support/scratch.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kliv::test::RunProgram;
+
+constexpr const char *kRedSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><rect width=\"16\" height=\"16\" "
+    "fill=\"#ff0000\"/></svg>";
+constexpr const char *kBlueXpm =
+    "/* XPM */\nstatic char *blue[] = {\n\"4 4 1 1\",\n\"b c #0000FF\",\n\"bbbb\",\"bbbb\",\"bbbb\",\"bbbb\"};\n";
+
+std::string Entry(const std::string &keys) { return "[Desktop Entry]\nType=Application\n" + keys; }
+
+std::string ReadAll(const std::string &path) {
+  std::stringstream s;
+  s << std::ifstream(path, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The user's folder hides three of the system's entries: by a new file,
+    // by a hidden one, and by a sub-folder entry of the same ID.
+    dir.Write("user/applications/override.desktop", Entry("Name=User Editor\nExec=user-editor\nCategories=Game;\n"));
+    dir.Write("user/applications/gone.desktop", Entry("Name=Gone\nExec=gone\nHidden=true\n"));
+    dir.Write("user/applications/sub/tool.desktop", Entry("Name=Sub Tool\nExec=subtool --x\nCategories=Utility;\n"));
+    dir.Write("sys/applications/override.desktop", Entry("Name=System Editor\nExec=sys-editor\n"));
+    dir.Write("sys/applications/gone.desktop", Entry("Name=Gone Too\nExec=gone\n"));
+    dir.Write("sys/applications/sub-tool.desktop", Entry("Name=Flat Tool\nExec=flat\n"));
+    dir.Write("sys/applications/redpaint.desktop",
+              Entry("Name=Red Paint\nName[de]=Rotmaler\nComment=Paint in red\nComment[de]=Malt rot\n"
+                    "Icon=fixture-red\nExec=\"/opt/Red Paint/paint\" --new %U\nCategories=Game;Graphics;\n"));
+    dir.Write("sys/applications/blue.desktop",
+              Entry("Name=Blue Blocks\nIcon=fixture-blue.xpm\nExec=blocks %f\nCategories=Game;\nTryExec=sh\n"));
+    dir.Write("sys/applications/top.desktop",
+              Entry("Name=Tasks\nExec=top -d 2\nTerminal=true\nPath=/tmp\nCategories=System;Monitor;\n"));
+    dir.Write("sys/applications/stray.desktop", Entry("Name=Stray\nExec=stray\n"));
+    dir.Write("sys/applications/kde.desktop", Entry("Name=KDE Only\nExec=k\nOnlyShowIn=KDE;\n"));
+    dir.Write("sys/applications/notgnome.desktop", Entry("Name=Not GNOME\nExec=n\nNotShowIn=GNOME;\n"));
+    dir.Write("sys/applications/uninstalled.desktop", Entry("Name=Missing\nExec=m\nTryExec=/nonexistent/prog\n"));
+    dir.Write("sys/applications/nodisplay.desktop", Entry("Name=Helper\nExec=h\nNoDisplay=true\n"));
+    dir.Write("sys/applications/link.desktop", "[Desktop Entry]\nType=Link\nName=Web\nURL=http://example.org/\n");
+    dir.Write("sys/applications/shell.desktop", Entry("Name=Shelly\nExec=prog 'x'\n"));
+    dir.Write("sys/applications/quote.desktop", Entry("Name=Quote\nExec=sh -c \"echo \\\\\"x\\\\\"\"\n"));
+    dir.Write("sys/applications/broken.desktop", "Name=No group\n");
+    dir.Write("sys/applications/readme.txt", "not an entry");
+    dir.Write("sys/icons/hicolor/index.theme",
+              "[Icon Theme]\nDirectories=16x16/apps,scalable/apps\n[16x16/apps]\nSize=16\n"
+              "[scalable/apps]\nSize=48\nType=Scalable\nMinSize=8\nMaxSize=512\n");
+    dir.Write("sys/icons/hicolor/16x16/apps/fixture-red.png", "small, and never taken");
+    dir.Write("sys/icons/hicolor/scalable/apps/fixture-red.svg", kRedSvg);
+    dir.Write("sys/pixmaps/fixture-blue.xpm", kBlueXpm);
+  }
+
+  kliv::test::ProgramResult Kvc(std::vector<std::string> args) {
+    return RunProgram(KLIV_BINARY_DIR "/bin/kvc", args, dir.path());
+  }
+  kliv::test::ProgramResult Import(std::vector<std::string> extra) {
+    std::vector<std::string> args{"import", "--data-dirs", dir / "user" + ":" + dir / "sys", "--icon-theme", "Nonesuch"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Kvc(args);
+  }
+
+  kliv::test::ScratchDir dir;
+  kliv::test::ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "X-Test:GNOME"};
+};
+
+TEST_F(ImportTest, SelectsTheEntriesAsTheDesktopDoesAndWritesAFileThatChecksClean) {
+  const auto result = Import({"--lang", "de_DE", "-o", dir / "out.dat"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const char *left : {"shell.desktop: Exec: unquoted '", "quote.desktop: an argument holds a backslash or a double quote",
+                           "broken.desktop: line 1: neither a key nor a group"})
+    EXPECT_NE(result.err.find(left), std::string::npos) << left << "\n" << result.err;
+  EXPECT_NE(result.err.find("6 entries on 4 pages from 15 desktop files; 3 left out"), std::string::npos) << result.err;
+
+  const std::string red = dir / "sys/icons/hicolor/scalable/apps/fixture-red.svg";
+  const std::string blue = dir / "sys/pixmaps/fixture-blue.xpm";
+  const std::string expected =
+      "# Written by kvc import from the desktop entries of " + dir / "user" + ":" + dir / "sys" + "\n"
+      "TITLE = \"Programme\"\n"
+      "PAGE \"Spiele\" \"Doppelklick startet das Programm\" \"Spiele\" \"Spiele\"\n"
+      "ITEM \"blocks\" \"\" \"" + blue + "\" \"Blue Blocks\"\n"
+      "ITEM \"/opt/Red Paint/paint\" \"--new\" \"" + red + "\" \"Rotmaler: Malt rot\"\n"
+      "ITEM \"user-editor\" \"\" \"\" \"User Editor\"\n"
+      "PAGE \"System\" \"Doppelklick startet das Programm\" \"Programme zur Pflege des Systems\" \"System\"\n"
+      "ITEM \"x-terminal-emulator\" \"-e top -d 2\" \"\" \"Tasks\" \"/tmp\"\n"
+      "PAGE \"Zubehör\" \"Doppelklick startet das Programm\" \"Kleine Helfer für jeden Tag\" \"Zubehör\"\n"
+      "ITEM \"subtool\" \"--x\" \"\" \"Sub Tool\"\n"
+      "PAGE \"Sonstiges\" \"Doppelklick startet das Programm\" \"Programme ohne andere Gruppe\" \"Sonst.\"\n"
+      "ITEM \"stray\" \"\" \"\" \"Stray\"\n";
+  EXPECT_EQ(ReadAll(dir / "out.dat"), expected);
+  const auto check = Kvc({"check", dir / "out.dat"});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.out + check.err, "");
+
+  // Nothing to import is an error, and the old file stays.
+  const auto none = Kvc({"import", "--data-dirs", dir / "nothing", "-o", dir / "out.dat"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(ReadAll(dir / "out.dat"), expected);
+}
+
+TEST_F(ImportTest, IconsBecomePngFilesOfTheIconSizeAndTheBinaryFormEmbedsThem) {
+  const auto result = Import({"--icons", dir / "png", "--kv", "-o", dir / "out.kv"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_FALSE(fs::exists(dir / "out.kv.import" + std::to_string(::getpid()) + ".dat"));
+  for (const char *name : {"png/fixture-red.png", "png/fixture-blue.png"}) {
+    const std::string png = ReadAll(dir / name);
+    const auto decoded = pm::DecodePng(std::as_bytes(std::span(png.data(), png.size())));
+    ASSERT_TRUE(decoded) << name;
+    const pm::IconImage &image = decoded.images.front();
+    EXPECT_TRUE(image.cx == 32 || image.cx == 40) << image.cx;
+    EXPECT_EQ(image.cx, image.cy);
+  }
+  const auto dump = Kvc({"dump", dir / "out.kv"});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_NE(dump.out.find(dir / "png/fixture-red.png"), std::string::npos);
+  EXPECT_NE(dump.out.find("Red Paint"), std::string::npos);
+}
+
+// The notebook the program draws from the import: the first page shows the
+// theme's SVG icon in red and the pixmap's XPM icon in blue.
+TEST_F(ImportTest, TheProgramDrawsTheImportedNotebookWithItsIcons) {
+  ASSERT_EQ(Import({"-o", dir / "mine.dat"}).status, 0);
+  const std::string ini = dir.Write("system.ini", "[PM_ControlPanel]\nLogoDisplayTime=0\n");
+  kliv::test::ScopedEnv display("PM_DISPLAY", "headless");
+  kliv::test::ScopedEnv system("PM_SYSTEM_INI", ini);
+  kliv::test::ScopedEnv user("PM_USER_INI", dir / "user.ini");
+  kliv::test::ScopedEnv snapshot("PM_SNAPSHOT", dir / "shot.png");
+  const auto run = RunProgram(KLIV_BINARY_DIR "/bin/kliv", {dir / "mine.dat"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string png = ReadAll(dir / "shot.png");
+  const auto shot = pm::DecodePng(std::as_bytes(std::span(png.data(), png.size())));
+  ASSERT_TRUE(shot);
+  std::size_t red = 0, blue = 0;
+  for (pm::Pel p : shot.images.front().pels) {
+    red += p == pm::MakePel(255, 0, 0);
+    blue += p == pm::MakePel(0, 0, 255);
+  }
+  EXPECT_GE(red, 16u * 16u);
+  EXPECT_GE(blue, 16u * 16u);
+}
+
+}  // namespace
