@@ -7,6 +7,7 @@
 #include "content/textparse.h"
 #include "dbcs/dbcs.h"
 #include "dos/cmdline.h"
+#include "dos/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(ExecLineTest, RealWorldLinesGiveTheirArgumentsAndComeBackFromTheLauncher) {
     // What the data file hands the launcher, and how the launcher splits it.
     const auto [exec, parms] = ReadBack(*line);
     EXPECT_EQ(exec, c.argv[0]);
-    EXPECT_EQ(pm::SplitProgramInputs(parms), Args(c.argv.begin() + 1, c.argv.end()));
+    EXPECT_EQ(pm::SplitProgramInputs(parms, pm::ProcessLeadBytes()), Args(c.argv.begin() + 1, c.argv.end()));
   }
   // Without an icon %i gives no arguments at all.
   std::string error;
