@@ -150,7 +150,9 @@ void SetNBPage(HWND hwndClient, PPAGESELECTNOTIFY ppsn) {
   }
   HWND hwndDlg = LONGFROMMR(mrWindow);
   if (hwndDlg == NULLHANDLE && page != nullptr) hwndDlg = LoadAndAssociate(hwndClient, page, ppsn);
-  if (hwndDlg != NULLHANDLE) WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, ID_PAGE_LISTBOX));
+  // A user turning pages from the tabs, by key or click, stays on the tabs.
+  if (hwndDlg != NULLHANDLE && WinQueryFocus(HWND_DESKTOP) != ppsn->hwndBook)
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndDlg, ID_PAGE_LISTBOX));
 }
 
 HWND LoadAndAssociate(HWND hwndClient, PAGE_PTR page_ptr, PPAGESELECTNOTIFY ppsn) {

@@ -4,6 +4,7 @@
 // shown, so it can give the page its window during the notification.
 #include "controls/notebook.h"
 
+#include "core/dialog.h"
 #include "gpi/colors.h"
 
 #include <pm/gpi.h>
@@ -110,11 +111,17 @@ bool TurnToPage(NotebookState &book, ULONG id) {
   if (const NotebookPage *old = FindPage(book, oldId)) oldWindow = old->window;
   book.topId = id;
   KeepTopTabShown(book, CurrentLayout(book));
+  // A focus inside the page being left is the owner's to put into the new
+  // page; it goes to the notebook only when the owner puts it nowhere.
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  const bool focusInOld = oldWindow != NULLHANDLE && (focus == oldWindow || WinIsChild(focus, oldWindow));
+  if (focusInOld) WinSetFocus(HWND_DESKTOP, NULLHANDLE);
   if (oldWindow != NULLHANDLE) WinShowWindow(oldWindow, FALSE);
   if (const NotebookPage *now = FindPage(book, id)) PlacePageWindow(book, *now);
   Redraw(book);
   if (!NotifySelected(book, oldId, id)) return true;
   if (book.topId == id) ShowTopWindow(book);
+  if (focusInOld && WinQueryFocus(HWND_DESKTOP) == NULLHANDLE) WinSetFocus(HWND_DESKTOP, book.hwnd);
   return true;
 }
 
@@ -295,23 +302,94 @@ bool Click(NotebookState &book, LONG x, LONG y) {
   return false;
 }
 
-// Page Up/Down (also with Alt) and the arrows turn one page, Home and End go
-// to the first and last page.
-bool Key(NotebookState &book, USHORT flags, USHORT vk) {
-  if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return false;
-  ULONG target = 0;
+// The major page before (-1) or after (+1) the page id, or 0.
+ULONG NeighbourTab(const NotebookState &book, ULONG id, int direction) {
+  size_t i = IndexOf(book, id);
+  if (i == book.pages.size()) return 0;
+  if (direction < 0) {
+    while (i-- > 0)
+      if (book.pages[i].style & BKA_MAJOR) return book.pages[i].id;
+    return 0;
+  }
+  while (++i < book.pages.size())
+    if (book.pages[i].style & BKA_MAJOR) return book.pages[i].id;
+  return 0;
+}
+
+void MoveCursor(NotebookState &book, ULONG id) {
+  if (id == 0) return;
+  book.cursorId = id == book.topId ? 0 : id;
+  Redraw(book);
+}
+
+// The first (last) control of the top page's window that Tab can reach.
+HWND PageTabStop(const NotebookState &book, bool first) {
+  const NotebookPage *top = FindPage(book, book.topId);
+  if (!top || top->window == NULLHANDLE || !WinIsWindowVisible(top->window)) return NULLHANDLE;
+  HWND found = NULLHANDLE;
+  for (HWND c = WinQueryWindow(top->window, QW_TOP); c != NULLHANDLE; c = WinQueryWindow(c, QW_NEXT)) {
+    if (!(WinQueryWindowULong(c, QWL_STYLE) & WS_TABSTOP) || !CanTakeDialogFocus(c)) continue;
+    found = c;
+    if (first) break;
+  }
+  return found;
+}
+
+void Turn(NotebookState &book, ULONG id) {
+  book.cursorId = 0;
+  if (id != 0) TurnToPage(book, id);
+}
+
+// Keys. From anywhere in the notebook (its page windows hand them on): Page
+// Up and Down turn one page, stopping at either end, and Tab reaching the
+// end of a page's controls comes to the tabs. On the tabs: the arrows move
+// the focus mark from tab to tab, Enter or Space turns to the marked one,
+// Home and End turn to the first and last page, Tab goes into the page.
+bool Key(NotebookState &book, USHORT flags, USHORT character, USHORT vk) {
+  if (flags & KC_KEYUP) return false;
+  if (!(flags & KC_VIRTUALKEY)) vk = (flags & KC_CHAR) && character == ' ' ? VK_SPACE : 0;
+  const bool onTabs = WinQueryFocus(HWND_DESKTOP) == book.hwnd;
   switch (vk) {
-    case VK_PAGEDOWN:
+    case VK_PAGEDOWN: Turn(book, Neighbour(book, +1)); return true;
+    case VK_PAGEUP: Turn(book, Neighbour(book, -1)); return true;
+    case VK_TAB:
+    case VK_BACKTAB:
+      if (!onTabs) {
+        book.cursorId = 0;
+        WinSetFocus(HWND_DESKTOP, book.hwnd);
+        return true;
+      }
+      if (HWND into = PageTabStop(book, vk == VK_TAB && !(flags & KC_SHIFT))) {
+        WinSetFocus(HWND_DESKTOP, into);
+        return true;
+      }
+      return false;
+    default: break;
+  }
+  if (!onTabs) return false;
+  const ULONG cursor = book.cursorId != 0 ? book.cursorId : book.topId;
+  switch (vk) {
     case VK_DOWN:
-    case VK_RIGHT: target = Neighbour(book, +1); break;
-    case VK_PAGEUP:
+    case VK_RIGHT: MoveCursor(book, NeighbourTab(book, cursor, +1)); return true;
     case VK_UP:
-    case VK_LEFT: target = Neighbour(book, -1); break;
-    case VK_HOME: target = book.pages.empty() ? 0 : book.pages.front().id; break;
-    case VK_END: target = book.pages.empty() ? 0 : book.pages.back().id; break;
+    case VK_LEFT: MoveCursor(book, NeighbourTab(book, cursor, -1)); return true;
+    case VK_ENTER:
+    case VK_NEWLINE:
+    case VK_SPACE: Turn(book, cursor); return true;
+    case VK_HOME: Turn(book, book.pages.empty() ? 0 : book.pages.front().id); return true;
+    case VK_END: Turn(book, book.pages.empty() ? 0 : book.pages.back().id); return true;
     default: return false;
   }
-  if (target != 0) TurnToPage(book, target);
+}
+
+// Ctrl or Alt with Page Up or Down pressed anywhere inside a page window is
+// the notebook's: the key is sent on to the notebook itself.
+bool TakePageKey(HWND hwnd, QMSG &qmsg) {
+  if (qmsg.msg != WM_CHAR || qmsg.hwnd == hwnd || !WinIsChild(qmsg.hwnd, hwnd)) return false;
+  const USHORT fs = SHORT1FROMMP(qmsg.mp1);
+  const USHORT vk = SHORT2FROMMP(qmsg.mp2);
+  if (!(fs & KC_VIRTUALKEY) || !(fs & (KC_CTRL | KC_ALT)) || (vk != VK_PAGEDOWN && vk != VK_PAGEUP)) return false;
+  qmsg.hwnd = hwnd;
   return true;
 }
 
@@ -372,7 +450,10 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(Click(*book, x, y) ? TRUE : FALSE);
     }
     case WM_CHAR:
-      if (Key(*book, SHORT1FROMMP(mp1), SHORT2FROMMP(mp2))) return MRFROMLONG(TRUE);
+      if (Key(*book, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2))) return MRFROMLONG(TRUE);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_TRANSLATEACCEL:
+      if (mp1 && TakePageKey(hwnd, *static_cast<PQMSG>(PVOIDFROMMP(mp1)))) return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case BKM_INSERTPAGE:
       return MRFROMLONG(InsertPage(*book, LONGFROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));

@@ -27,6 +27,7 @@ struct NotebookState {
   ULONG nextId = 1;
   ULONG topId = 0;
   size_t firstTab = 0;  // the first major tab shown when not all fit
+  ULONG cursorId = 0;   // the tab the arrow keys moved the focus mark to; 0: the top page's
   SIZEL majorTab{0, 0};
   SIZEL minorTab{0, 0};
   SIZEL pageButton{0, 0};

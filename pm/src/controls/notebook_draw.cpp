@@ -181,8 +181,8 @@ void PaintTabs(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG
     Line(hps, Rgb(SYSCLR_BUTTONLIGHT), body.xLeft + (top ? 0 : 1), body.yTop - 2, body.xRight - 2, body.yTop - 2);
     RECTL inside{tab.xLeft + 2, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 1};
     DrawText(hps, page.tabText, inside, text, DT_LEFT);
-    // With the focus on the notebook, the top page's tab carries the focus mark.
-    if (top && focused) FocusFrame(hps, RECTL{tab.xLeft + 1, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 3}, text);
+    // With the focus on the notebook, the tab of the keyboard cursor carries the focus mark.
+    if (page.id == (book.cursorId != 0 ? book.cursorId : book.topId) && focused) FocusFrame(hps, RECTL{tab.xLeft + 1, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 3}, text);
   }
 }
 

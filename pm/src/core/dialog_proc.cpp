@@ -34,8 +34,17 @@ std::vector<HWND> ChildrenOf(HWND hwndDlg) {
 
 ULONG StyleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 
+// A dialog inside another window (a notebook page) hands a Tab that would
+// go round the end of its own controls to that window, which may take the
+// focus to its own part; false when it does not.
+bool TabOut(HWND hwndDlg, MPARAM mp1, MPARAM mp2) {
+  HWND parent = WinQueryWindow(hwndDlg, QW_PARENT);
+  if (parent == NULLHANDLE || parent == HWND_DESKTOP || parent == HWND_OBJECT) return false;
+  return WinSendMsg(parent, WM_CHAR, mp1, mp2) != nullptr;
+}
+
 // Tab and back tab: the next (previous) control with WS_TABSTOP, round the end.
-void MoveTab(HWND hwndDlg, bool forward) {
+void MoveTab(HWND hwndDlg, bool forward, MPARAM mp1, MPARAM mp2) {
   std::vector<HWND> children = ChildrenOf(hwndDlg);
   if (children.empty()) return;
   const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(children.size());
@@ -47,6 +56,8 @@ void MoveTab(HWND hwndDlg, bool forward) {
     std::ptrdiff_t i = ((forward ? at + step : at - step) % n + n) % n;
     HWND candidate = children[i];
     if ((StyleOf(candidate) & WS_TABSTOP) && Focusable(candidate)) {
+      const bool around = forward ? i <= at : i >= at;
+      if (around && TabOut(hwndDlg, mp1, mp2)) return;
       WinSetFocus(HWND_DESKTOP, candidate);
       return;
     }
@@ -123,9 +134,9 @@ bool HandleDialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2) {
   if (fs & KC_VIRTUALKEY) {
     switch (SHORT2FROMMP(mp2)) {
       case VK_TAB:
-        MoveTab(hwndDlg, (fs & KC_SHIFT) == 0);
+        MoveTab(hwndDlg, (fs & KC_SHIFT) == 0, mp1, mp2);
         return true;
-      case VK_BACKTAB: MoveTab(hwndDlg, false); return true;
+      case VK_BACKTAB: MoveTab(hwndDlg, false, mp1, mp2); return true;
       case VK_LEFT:
       case VK_UP: MoveInGroup(hwndDlg, false); return true;
       case VK_RIGHT:
@@ -133,6 +144,8 @@ bool HandleDialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2) {
       case VK_NEWLINE:
       case VK_ENTER: return PressDefault(hwndDlg);
       case VK_ESC:
+        // Shift+Esc (the system menu) and Alt+Esc are the frame's.
+        if (fs & (KC_SHIFT | KC_ALT | KC_CTRL)) return false;
         WinSendMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
         return true;
       default: break;

@@ -225,6 +225,8 @@ TEST_F(TwentyPages, TabClicksTurnToTheirPage) {
   ExpectOnlyTopShown();
 }
 
+// The page buttons and Page Up/Down turn one page, Home and End to either
+// end; on the tabs the arrows move the focus mark and Enter or Space turns.
 TEST_F(TwentyPages, PageButtonsAndKeysTurnOnePageOrToEitherEnd) {
   auto centre = [&](const RECTL &r) { return OnDesktop(book, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2); };
   Click(centre(kForwardButton));
@@ -237,8 +239,8 @@ TEST_F(TwentyPages, PageButtonsAndKeysTurnOnePageOrToEitherEnd) {
   struct Step {
     USHORT key;
     size_t expected;
-  } steps[] = {{VK_PAGEDOWN, 2}, {VK_DOWN, 3}, {VK_END, 19}, {VK_PAGEDOWN, 19}, {VK_PAGEUP, 18},
-               {VK_HOME, 0},     {VK_LEFT, 0}, {VK_RIGHT, 1}};
+  } steps[] = {{VK_PAGEDOWN, 2}, {VK_DOWN, 2},     {VK_NEWLINE, 3}, {VK_END, 19}, {VK_PAGEDOWN, 19},
+               {VK_PAGEUP, 18},  {VK_HOME, 0},     {VK_LEFT, 0},    {VK_RIGHT, 0}, {VK_SPACE, 1}};
   for (const Step &s : steps) {
     pm::HeadlessKey(s.key);
     Settle();
