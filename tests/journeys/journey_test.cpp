@@ -8,8 +8,11 @@
 #include "display/headless.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
+#include "shell/kliv.h"
 
+#include <pm/button.h>
 #include <pm/frame.h>
+#include <pm/menu.h>
 #include <pm/listbox.h>
 #include <pm/notebook.h>
 
@@ -39,6 +42,7 @@ class JourneyTest : public AppTest {
   }
 
   void Start(int entries = 2) {
+    ::setenv("HELP", KLIV_SOURCE_DIR "/data", 1);
     program.Write("KLIV.DAT", Notebook(entries));
     LogoTime("0");
     Arguments({});
@@ -60,6 +64,13 @@ class JourneyTest : public AppTest {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+  }
+
+  // Pumps until done() holds or two seconds have passed.
+  template <typename Done>
+  void PumpUntil(Done done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < end) Pump(5);
   }
 
   // The pels of the client area, from the main window's own surface.
@@ -157,12 +168,131 @@ TEST_F(JourneyTest, LaunchFailureBoxAnsweredByEnterAndByClick) {
       }
     };
     Key(VK_NEWLINE, false, false, false, 0x0D);
-    Pump(400);
+    PumpUntil([&] { return seen != NULLHANDLE && !WinIsWindow(hab, seen); });
     EXPECT_NE(seen, NULLHANDLE) << "no failure box";
     Pump();
     ExpectNotebookBack(before, list);
     // The selection is kept and the list takes keys again.
     EXPECT_EQ(SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)), 0);
+  }
+}
+
+// F1 in the list opens the help window; Esc closes it and the notebook is
+// back, active, with the list in focus.
+TEST_F(JourneyTest, HelpWindowThenEsc) {
+  Start();
+  CreateHelpInstance();
+  ASSERT_NE(hwndHelpInstance, NULLHANDLE);
+  ASSERT_TRUE(WinAssociateHelpInstance(hwndHelpInstance, hwndFrame));
+  const HWND list = ListOf(0);
+  const std::vector<pm::Pel> before = ClientPels();
+  Key(VK_F1);
+  PumpUntil([&] { return WinQueryActiveWindow(HWND_DESKTOP) != hwndFrame; });
+  const HWND help = WinQueryActiveWindow(HWND_DESKTOP);
+  ASSERT_NE(help, hwndFrame) << "no help window";
+  ASSERT_NE(help, NULLHANDLE);
+  Key(VK_ESC, false, false, false, 0x1B);
+  PumpUntil([&] { return !WinIsWindow(hab, help); });
+  Pump();
+  ExpectNotebookBack(before, list);
+  WinDestroyHelpInstance(hwndHelpInstance);
+  hwndHelpInstance = NULLHANDLE;
+}
+
+// Minimised, the window comes back on a double-click on its icon, as it was.
+TEST_F(JourneyTest, MinimiseThenDoubleClick) {
+  Start();
+  const HWND list = ListOf(0);
+  const std::vector<pm::Pel> before = ClientPels();
+  WinPostMsg(hwndFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  Pump();
+  ASSERT_TRUE(WinQueryWindowULong(hwndFrame, QWL_STYLE) & WS_MINIMIZED);
+  const POINTL icon = Middle(hwndFrame);
+  for (int press = 0; press < 2; ++press) {
+    for (pm::InputKind kind : {pm::InputKind::ButtonDown, pm::InputKind::ButtonUp}) {
+      pm::InputEvent e;
+      e.kind = kind;
+      e.x = icon.x;
+      e.y = icon.y;
+      e.button = 1;
+      pm::HeadlessInject(e);
+    }
+    Pump(30);
+  }
+  PumpUntil([&] { return !(WinQueryWindowULong(hwndFrame, QWL_STYLE) & WS_MINIMIZED); });
+  EXPECT_FALSE(WinQueryWindowULong(hwndFrame, QWL_STYLE) & WS_MINIMIZED);
+  Pump();
+  ExpectNotebookBack(before, list);
+}
+
+// Each key that turns the page, from the list and from the tabs.
+TEST_F(JourneyTest, PageTurnedByEachKey) {
+  Start();
+  const std::vector<pm::Pel> first = ClientPels();
+  struct Step {
+    const char *name;
+    USHORT vk;
+    bool shift, ctrl, alt;
+    ULONG page;   // the page shown after it
+    int focus;    // -1 the tabs, else the list of that page
+  };
+  const Step steps[] = {
+      {"Ctrl+PgDn from the list", VK_PAGEDOWN, false, true, false, 1, 1},
+      {"Alt+PgDn", VK_PAGEDOWN, false, false, true, 2, 2},
+      {"Ctrl+PgDn at the end stays", VK_PAGEDOWN, false, true, false, 2, 2},
+      {"Alt+PgUp", VK_PAGEUP, false, false, true, 1, 1},
+      {"Ctrl+PgUp", VK_PAGEUP, false, true, false, 0, 0},
+      {"Ctrl+PgUp at the start stays", VK_PAGEUP, false, true, false, 0, 0},
+      {"Esc in the page does nothing", VK_ESC, false, false, false, 0, 0},
+      {"Tab from the list reaches the tabs", VK_TAB, false, false, false, 0, -1},
+      {"an arrow moves between the tabs only", VK_DOWN, false, false, false, 0, -1},
+      {"Enter turns to the marked tab", VK_NEWLINE, false, false, false, 1, -1},
+      {"PgDn on the tabs", VK_PAGEDOWN, false, false, false, 2, -1},
+      {"back to the first tab", VK_UP, false, false, false, 2, -1},
+      {"", VK_UP, false, false, false, 2, -1},
+      {"Space turns to it", VK_SPACE, false, false, false, 0, -1},
+      {"Tab goes into the page", VK_TAB, false, false, false, 0, 0},
+      {"Shift+Tab from the list reaches the tabs", VK_BACKTAB, true, false, false, 0, -1},
+      {"Shift+Tab goes into the page", VK_BACKTAB, true, false, false, 0, 0},
+  };
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.name);
+    Key(s.vk, s.shift, s.ctrl, s.alt, s.vk == VK_NEWLINE ? 0x0D : s.vk == VK_ESC ? 0x1B : 0);
+    Pump(30);
+    EXPECT_EQ(TopPageIndex(), s.page);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), s.focus < 0 ? hwndNB : ListOf(s.focus));
+    EXPECT_TRUE(WinIsWindowVisible(PageDialog(static_cast<int>(s.page))));
+  }
+  // Round the book and back, the first page looks as it did.
+  EXPECT_EQ(Differing(first, ClientPels()), 0u);
+}
+
+// Alt+Space and Shift+Esc in the list open the main window's system menu;
+// Esc closes it and the list has the keys again.
+TEST_F(JourneyTest, SystemMenuFromInsideThePage) {
+  Start();
+  const HWND list = ListOf(0);
+  const std::vector<pm::Pel> before = ClientPels();
+  for (bool altSpace : {true, false}) {
+    SCOPED_TRACE(altSpace ? "Alt+Space" : "Shift+Esc");
+    HWND opened = NULLHANDLE;
+    onTick = [&] {
+      HWND menu = WinQueryCapture(HWND_DESKTOP);
+      if (menu == NULLHANDLE || opened != NULLHANDLE) return;
+      opened = menu;
+      Key(VK_ESC, false, false, false, 0x1B);
+    };
+    if (altSpace) {
+      Key(VK_SPACE, false, false, true);
+    } else {
+      Key(VK_ESC, true, false, false, 0x1B);
+    }
+    PumpUntil([&] { return opened != NULLHANDLE && WinQueryCapture(HWND_DESKTOP) == NULLHANDLE; });
+    onTick = nullptr;
+    EXPECT_NE(opened, NULLHANDLE) << "no system menu";
+    Pump();
+    ExpectNotebookBack(before, list);
+    EXPECT_TRUE(WinIsWindowVisible(PageDialog(0)));
   }
 }
 

@@ -2,6 +2,7 @@
 // activation, minimising and restoring, and the system commands.
 #include "controls/frame_internal.h"
 
+#include "core/focus.h"
 #include "core/window_table.h"
 
 #include <pm/gpi.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 namespace pm {
@@ -237,11 +239,10 @@ void AdjustMinMax(HWND hwnd, SWP &swp) {
     swp.cy = data->restoreCy;
     return;
   }
-  if (minimized && (swp.fl & (SWP_SIZE | SWP_MOVE)) && !(swp.fl & SWP_MINIMIZE)) {
-    if (swp.fl & SWP_SIZE) {
-      data->restoreCx = swp.cx;
-      data->restoreCy = swp.cy;
-    }
+  // A move alone moves the icon; with a size it sets where the frame comes back.
+  if (minimized && (swp.fl & SWP_SIZE) && !(swp.fl & SWP_MINIMIZE)) {
+    data->restoreCx = swp.cx;
+    data->restoreCy = swp.cy;
     if (swp.fl & SWP_MOVE) {
       data->restoreX = swp.x;
       data->restoreY = swp.y;
@@ -253,9 +254,17 @@ void AdjustMinMax(HWND hwnd, SWP &swp) {
   }
 }
 
+// A frame that has the focus itself hands it on: back to the window inside
+// it that had it last, else to the client.
 void FocusClient(HWND hwnd) {
+  if (WinQueryFocus(HWND_DESKTOP) != hwnd) return;
+  HWND back = FocusOnActivation(hwnd);
+  if (back != hwnd && WinIsWindowVisible(back)) {
+    WinSetFocus(HWND_DESKTOP, back);
+    return;
+  }
   HWND client = Control(hwnd, FID_CLIENT);
-  if (client && WinIsWindowVisible(client) && WinQueryFocus(HWND_DESKTOP) == hwnd) WinSetFocus(HWND_DESKTOP, client);
+  if (client && WinIsWindowVisible(client)) WinSetFocus(HWND_DESKTOP, client);
 }
 
 MRESULT FrameSysCommand(HWND hwnd, USHORT command) {
@@ -298,11 +307,42 @@ MRESULT FrameChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
 }
 
-MRESULT FrameButtonDown(HWND hwnd, MPARAM mp1) {
-  if (IsMinimized(hwnd)) {
-    TrackFrame(hwnd, TF_MOVE);
-    return MRFROMLONG(TRUE);
+// A press on a minimised frame selects it; it becomes a move only once the
+// pointer leaves the double-click distance with the button held, so that the
+// second press of a double-click still reaches the frame.
+MRESULT MinimizedButtonDown(HWND hwnd) {
+  if (FrameData *data = FrameDataOf(hwnd)) {
+    data->pressed = true;
+    WinQueryMsgPos(WinQueryAnchorBlock(hwnd), &data->pressedAt);
+    WinSetCapture(HWND_DESKTOP, hwnd);
   }
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT MinimizedMouseMove(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  FrameData *data = FrameDataOf(hwnd);
+  if (!data || !data->pressed) return WinDefWindowProc(hwnd, WM_MOUSEMOVE, mp1, mp2);
+  POINTL now{0, 0};
+  WinQueryMsgPos(WinQueryAnchorBlock(hwnd), &now);
+  const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK), cy = WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK);
+  if (std::abs(now.x - data->pressedAt.x) <= cx && std::abs(now.y - data->pressedAt.y) <= cy) return MRFROMLONG(TRUE);
+  data->pressed = false;
+  WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+  const POINTL from = data->pressedAt;
+  TrackFrameFrom(hwnd, TF_MOVE, from);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT MinimizedButtonUp(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  FrameData *data = FrameDataOf(hwnd);
+  if (!data || !data->pressed) return WinDefWindowProc(hwnd, WM_BUTTON1UP, mp1, mp2);
+  data->pressed = false;
+  if (WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT FrameButtonDown(HWND hwnd, MPARAM mp1) {
+  if (IsMinimized(hwnd)) return MinimizedButtonDown(hwnd);
   SWP frame{};
   WinQueryWindowPos(hwnd, &frame);
   POINTL pt{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
@@ -366,9 +406,21 @@ MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MENUEND: return ToClientOrDefault(hwnd, msg, mp1, mp2);
     case WM_CHAR: return FrameChar(hwnd, mp1, mp2);
     case WM_BUTTON1DOWN: return FrameButtonDown(hwnd, mp1);
+    case WM_MOUSEMOVE:
+      if (IsMinimized(hwnd)) return MinimizedMouseMove(hwnd, mp1, mp2);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_BUTTON1UP:
+      if (IsMinimized(hwnd)) return MinimizedButtonUp(hwnd, mp1, mp2);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_BUTTON1DBLCLK:
-      if (IsMinimized(hwnd)) WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(0, TRUE));
+      if (IsMinimized(hwnd)) {
+        WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_OTHER, TRUE));
+      }
       return MRFROMLONG(TRUE);
+    case WM_BUTTON2CLICK:
+      // The system menu of a minimised frame opens where its icon is.
+      if (IsMinimized(hwnd)) WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU), MPFROM2SHORT(CMDSRC_OTHER, TRUE));
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_TRACKFRAME: return MRFROMLONG(TrackFrame(hwnd, LONGFROMMP(mp1)));
     case WM_QUERYTRACKINFO: {
       auto *info = static_cast<PTRACKINFO>(PVOIDFROMMP(mp2));

@@ -22,6 +22,10 @@ struct FrameData {
   bool active = false;
   // Where a minimised frame goes back to.
   LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;
+  // A press on a minimised frame that may still become a click, a
+  // double-click or, once the pointer moves away, a move; desktop point.
+  bool pressed = false;
+  POINTL pressedAt{0, 0};
 };
 
 // The frame's record, or nullptr for a window that is not a frame.
@@ -37,6 +41,9 @@ void PaintFrameBorder(HPS hps, ULONG style, LONG cx, LONG cy, bool active);
 // pointer or (TF_SETPOINTERPOS) the keyboard until the user lets go.
 void DefaultTrackInfo(HWND frame, ULONG flags, TRACKINFO &info);
 BOOL TrackFrame(HWND frame, ULONG flags);
+// The same, with the pointer offsets counted from start (desktop) rather than
+// from where the pointer was at the message that started it.
+BOOL TrackFrameFrom(HWND frame, ULONG flags, POINTL start);
 
 // Frame controls.
 HWND CreateSystemMenu(HWND frame, ULONG createFlags);

@@ -53,9 +53,18 @@ RECTL Tracked(const TRACKINFO &info, ULONG flags, LONG dx, LONG dy) {
   return r;
 }
 
-void Place(HWND frame, const RECTL &r) {
-  WinSetWindowPos(frame, NULLHANDLE, r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom,
-                  SWP_MOVE | SWP_SIZE);
+// The pointer held inside the tracking boundary: a pointer beyond the
+// desktop's edge (a drag that left the host's window) counts as at the edge.
+POINTL Within(const RECTL &boundary, POINTL pt) {
+  if (boundary.xRight <= boundary.xLeft || boundary.yTop <= boundary.yBottom) return pt;
+  return POINTL{std::clamp(pt.x, boundary.xLeft, boundary.xRight - 1),
+                std::clamp(pt.y, boundary.yBottom, boundary.yTop - 1)};
+}
+
+// A move places the frame only, so that a minimised frame's icon moves too.
+void Place(HWND frame, ULONG flags, const RECTL &r) {
+  const ULONG fl = (flags & TF_MOVE) == TF_MOVE ? SWP_MOVE : SWP_MOVE | SWP_SIZE;
+  WinSetWindowPos(frame, NULLHANDLE, r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom, fl);
 }
 
 }  // namespace
@@ -80,6 +89,12 @@ void DefaultTrackInfo(HWND frame, ULONG flags, TRACKINFO &info) {
 }
 
 BOOL TrackFrame(HWND frame, ULONG flags) {
+  POINTL start{0, 0};
+  WinQueryMsgPos(WinQueryAnchorBlock(frame), &start);
+  return TrackFrameFrom(frame, flags, start);
+}
+
+BOOL TrackFrameFrom(HWND frame, ULONG flags, POINTL start) {
   if (!(flags & TF_MOVE)) return FALSE;
   TRACKINFO info{};
   DefaultTrackInfo(frame, flags, info);
@@ -87,8 +102,6 @@ BOOL TrackFrame(HWND frame, ULONG flags) {
   if (!WinSendMsg(frame, WM_QUERYTRACKINFO, MPFROMLONG(flags), MPFROMP(&info))) return FALSE;
   const HAB hab = WinQueryAnchorBlock(frame);
   const bool byKeyboard = (flags & TF_SETPOINTERPOS) != 0;
-  POINTL start{0, 0};
-  WinQueryMsgPos(hab, &start);
   const RECTL original = info.rclTrack;
   LONG dx = 0, dy = 0;
   RECTL current = original;
@@ -104,15 +117,16 @@ BOOL TrackFrame(HWND frame, ULONG flags) {
     if (!WinIsWindow(hab, frame)) return FALSE;
     if (WinQueryCapture(HWND_DESKTOP) != frame) break;  // someone else took the pointer
     bool moved = false;
+    const POINTL pointer = Within(info.rclBoundary, qmsg.ptl);
     if (qmsg.msg == WM_MOUSEMOVE) {
       if (byKeyboard) continue;
-      dx = qmsg.ptl.x - start.x;
-      dy = qmsg.ptl.y - start.y;
+      dx = pointer.x - start.x;
+      dy = pointer.y - start.y;
       moved = true;
     } else if (qmsg.msg == WM_BUTTON1UP) {
       if (!byKeyboard) {
-        dx = qmsg.ptl.x - start.x;
-        dy = qmsg.ptl.y - start.y;
+        dx = pointer.x - start.x;
+        dy = pointer.y - start.y;
         current = Tracked(info, flags, dx, dy);
         break;
       }
@@ -148,12 +162,12 @@ BOOL TrackFrame(HWND frame, ULONG flags) {
       if (next.xLeft != current.xLeft || next.yBottom != current.yBottom || next.xRight != current.xRight ||
           next.yTop != current.yTop) {
         current = next;
-        Place(frame, current);
+        Place(frame, flags, current);
       }
     }
   }
   if (WinQueryCapture(HWND_DESKTOP) == frame) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-  Place(frame, accepted ? current : original);
+  Place(frame, flags, accepted ? current : original);
   return accepted ? TRUE : FALSE;
 }
 

@@ -37,19 +37,6 @@ HWND RememberedFocus(HWND top) {
   return it == lastFocus.end() ? NULLHANDLE : it->second;
 }
 
-// Where the focus goes when top becomes active: back to where it was, when
-// that window is still inside top and can take it; else top itself.
-HWND FocusOnActivation(HWND top) {
-  HWND remembered = RememberedFocus(top);
-  if (remembered == NULLHANDLE || remembered == top || !IsWithin(remembered, top)) return top;
-  const Window *w = FindRealWindow(remembered);
-  if (!w || !WindowTakesInput(*w)) return top;
-  // Every window from the remembered one up to top must take input and show.
-  for (const Window *up = w; up && up->hwnd != top; up = FindRealWindow(up->parent))
-    if (!WindowTakesInput(*up) || !(up->style & WS_VISIBLE)) return top;
-  return remembered;
-}
-
 // A top-level window of the same thread that can be made active.
 bool CanBecomeActive(const Window &w, const Window &leaving) {
   return w.hwnd != leaving.hwnd && w.parent == HWND_DESKTOP && w.queue == leaving.queue && IsShown(w) &&
@@ -90,6 +77,17 @@ void SetActive(HWND top) {
 }
 
 }  // namespace
+
+HWND FocusOnActivation(HWND top) {
+  HWND remembered = RememberedFocus(top);
+  if (remembered == NULLHANDLE || remembered == top || !IsWithin(remembered, top)) return top;
+  const Window *w = FindRealWindow(remembered);
+  if (!w || !WindowTakesInput(*w)) return top;
+  // Every window from the remembered one up to top must take input and show.
+  for (const Window *up = w; up && up->hwnd != top; up = FindRealWindow(up->parent))
+    if (!WindowTakesInput(*up) || !(up->style & WS_VISIBLE)) return top;
+  return remembered;
+}
 
 HWND FocusWindow() { return focus.load(); }
 HWND ActiveWindow() { return active.load(); }

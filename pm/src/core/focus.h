@@ -20,6 +20,9 @@ void MoveFocus(HWND hwnd);
 // moves into it when it is elsewhere.
 void ActivateTopLevel(HWND top);
 void DeactivateTopLevel(HWND top);
+// Where the focus goes when top becomes active again: the window inside it
+// that had the focus last, while it can still take it; else top.
+HWND FocusOnActivation(HWND top);
 // A top-level window that is active and goes away (hidden or destroyed)
 // hands the activation on: to its owner's top-level window, else to the
 // topmost one that can take it; the focus goes back to where it was there.

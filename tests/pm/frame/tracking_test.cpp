@@ -157,5 +157,63 @@ TEST_F(FrameTest, MinimiseButtonAndRestore) {
   WinDestroyWindow(frame);
 }
 
+// A minimised frame: a double-click restores it, a single click only selects
+// it, and a press dragged away still moves it.
+TEST_F(FrameTest, MinimisedIconClickedDoubleClickedAndDragged) {
+  HWND frame = MainFrame();
+  ASSERT_NE(frame, NULLHANDLE);
+  HWND other = MainFrame(600, 400);
+  ASSERT_NE(other, NULLHANDLE);
+  WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE);
+  WinSetActiveWindow(HWND_DESKTOP, other);
+  msgseq::Pump(hab);
+  const Rect icon = RectOf(frame);
+  const POINTL middle{icon.x + icon.cx / 2, icon.y + icon.cy / 2};
+  auto press = [&](ULONG time) {
+    for (pm::InputKind kind : {pm::InputKind::ButtonDown, pm::InputKind::ButtonUp}) {
+      pm::InputEvent e;
+      e.kind = kind;
+      e.x = middle.x;
+      e.y = middle.y;
+      e.button = 1;
+      e.time = time;
+      pm::HeadlessInject(e);
+    }
+    msgseq::Pump(hab);
+  };
+  // One click: selected (active), still minimised and in place.
+  press(100000);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  EXPECT_TRUE(WinQueryWindowULong(frame, QWL_STYLE) & WS_MINIMIZED);
+  EXPECT_EQ(RectOf(frame), icon);
+  // Dragged: moved, still minimised.
+  Drag(middle, POINTL{middle.x + 40, middle.y + 30});
+  EXPECT_TRUE(WinQueryWindowULong(frame, QWL_STYLE) & WS_MINIMIZED);
+  EXPECT_EQ(RectOf(frame), (Rect{icon.x + 40, icon.y + 30, icon.cx, icon.cy}));
+  WinSetWindowPos(frame, NULLHANDLE, icon.x, icon.y, 0, 0, SWP_MOVE);
+  // A double-click: restored where it was.
+  press(200000);
+  press(200100);
+  msgseq::Pump(hab);
+  EXPECT_FALSE(WinQueryWindowULong(frame, QWL_STYLE) & WS_MINIMIZED);
+  EXPECT_EQ(RectOf(frame), (Rect{100, 100, 400, 300}));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  WinDestroyWindow(other);
+  WinDestroyWindow(frame);
+}
+
+// A sizing drag whose pointer leaves the desktop stops the edge at the
+// desktop's edge instead of following the pointer beyond it.
+TEST_F(FrameTest, SizingDragBeyondTheDesktopStopsAtItsEdge) {
+  HWND frame = MainFrame();
+  ASSERT_NE(frame, NULLHANDLE);
+  const POINTL from = OnDesktop(frame, 398, 150);
+  Drag(from, POINTL{from.x + 3000, from.y});
+  const Rect r = RectOf(frame);
+  EXPECT_EQ(r.x, 100);
+  EXPECT_LE(r.x + r.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) + 2);
+  WinDestroyWindow(frame);
+}
+
 }  // namespace
 }  // namespace frametest
