@@ -2,7 +2,8 @@
 # The installed layout of a build: `cmake --install` into a staging folder lays
 # out the program, its notebook and the desktop's files; the installed kliv,
 # started through its link from another folder, draws the bundled notebook as
-# the build's own does; the desktop entry and the metainfo pass their validators.
+# the build's own does, and so does the build with the project's fonts alone; the
+# desktop entry and the metainfo pass their validators; bash completes.
 # Usage: check_install.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "${1:-build}" && pwd)
@@ -43,6 +44,11 @@ draw "$work/build.png" env PM_SYSTEM_INI="$source_dir/data/system.ini" "$build_d
 draw "$work/installed.png" env -u PM_SYSTEM_INI XDG_CONFIG_DIRS="$(dirname "$(dirname "$system_ini")")" \
   "$prefix/bin/kliv"
 cmp -s "$work/build.png" "$work/installed.png" || fail "the installed kliv draws another picture"
+# Whatever other fonts the machine has (CI installs some), the picture is the one
+# drawn with the project's fonts alone.
+draw "$work/own-fonts.png" env PM_SYSTEM_INI="$source_dir/data/system.ini" \
+  FONTCONFIG_FILE="$build_dir/test-fonts/fonts.conf" "$build_dir/bin/kliv"
+cmp -s "$work/build.png" "$work/own-fonts.png" || fail "the machine's other fonts change the picture"
 # kvc load takes the installed notebook's folder for its own.
 loaded=$(cd "$work" && "$prefix/bin/kvc" load) || fail "kvc load failed"
 grep -qx complete <<<"$loaded" && grep -q '"reports": \[\]' <<<"$loaded" ||
