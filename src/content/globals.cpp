@@ -44,14 +44,6 @@ class ModelArena {
   // Storage for bytes that the caller fills at once: strings pack tightly.
   char *AllocBytes(std::size_t size) { return static_cast<char *>(Take(size, 1)); }
 
-  ModelMark Mark() const { return ModelMark{current_, used_}; }
-
-  void ReleaseTo(ModelMark mark) {
-    if (chunks_.empty() || mark.chunk > current_) return;
-    current_ = mark.chunk;
-    used_ = mark.used;
-  }
-
   void Clear() {
     chunks_.clear();
     current_ = 0;
@@ -138,14 +130,6 @@ ITEM_PTR AppendItemToPage(PAGE_PTR page) {
   }
   itemCursor = ItemCursor{page, item};
   return item;
-}
-
-ModelMark ModelMarkNow() { return Arena().Mark(); }
-
-void ModelReleaseTo(ModelMark mark) {
-  Arena().ReleaseTo(mark);
-  // The released records may have held the cursor's entry.
-  itemCursor = ItemCursor{};
 }
 
 namespace {

@@ -123,15 +123,6 @@ T *ModelNew() {
 // time; entries that another reader appended meanwhile are found by walking on.
 ITEM_PTR AppendItemToPage(PAGE_PTR page);
 
-// A point in the arena to which the latest allocations can be taken back, as
-// when the binary reader discards a page it has just read.
-struct ModelMark {
-  std::size_t chunk;
-  std::size_t used;
-};
-ModelMark ModelMarkNow();
-void ModelReleaseTo(ModelMark mark);
-
 // Frees the whole model and sets every global of this unit back to its state
 // before loading. For tests and fuzz targets; the program never calls it.
 void ReleaseModel();
