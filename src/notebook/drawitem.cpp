@@ -19,12 +19,7 @@ constexpr LONG OFF_THE_LIST = 100000;
 // Copies at most DRAWITEM_LINE_SIZE - 1 bytes of pString, never half of a
 // double-byte character.
 void CopyForSplitting(PSZ szWork, PCSZ pString) {
-  size_t len = 0;
-  while (pString[len] != '\0') {
-    size_t charLen = IsDbcsLeadByte(static_cast<UCHAR>(pString[len])) && pString[len + 1] != '\0' ? 2 : 1;
-    if (len + charLen > DRAWITEM_LINE_SIZE - 1) break;
-    len += charLen;
-  }
+  const size_t len = mc_fitlen(pString, std::strlen(pString), DRAWITEM_LINE_SIZE - 1);
   std::memcpy(szWork, pString, len);
   szWork[len] = '\0';
 }

@@ -133,13 +133,7 @@ void FormatLaunchFailure(PCSZ pszFormat, PCSZ pszExec, PSZ sText, size_t cbText)
   // Too long: keep the whole sentence and cut the name, at a character boundary.
   size_t sentence = static_cast<size_t>(needed) - std::strlen(pszExec);
   size_t room = cbText - 1 > sentence + std::strlen(CUT_MARK) ? cbText - 1 - sentence - std::strlen(CUT_MARK) : 0;
-  size_t len = 0;
-  while (pszExec[len] != '\0') {
-    size_t charLen = IsDbcsLeadByte(static_cast<UCHAR>(pszExec[len])) && pszExec[len + 1] != '\0' ? 2 : 1;
-    if (len + charLen > room) break;
-    len += charLen;
-  }
-  std::string cut(pszExec, len);
+  std::string cut(pszExec, mc_fitlen(pszExec, std::strlen(pszExec), room));
   cut += CUT_MARK;
   std::snprintf(sText, cbText, pszFormat, cut.c_str());
 }

@@ -68,14 +68,9 @@ bool fReportShowing;
 // not end in the lead byte of a double-byte character.
 void TrimCutCharacter(PSZ sText, int formatted, size_t cb) {
   if (formatted < 0 || static_cast<size_t>(formatted) < cb) return;
-  size_t len = 0;
-  size_t end = std::strlen(sText);
-  while (len < end) {
-    size_t charLen = IsDbcsLeadByte(static_cast<UCHAR>(sText[len])) ? 2 : 1;
-    if (len + charLen > end) break;
-    len += charLen;
-  }
-  sText[len] = '\0';
+  // Counting the zero lets a lead byte at the very end claim it, and be cut.
+  const size_t end = std::strlen(sText);
+  sText[mc_fitlen(sText, end + 1, end)] = '\0';
 }
 
 void ShowErrorReport(HWND hwnd, const ErrorReport &report) {

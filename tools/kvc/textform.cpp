@@ -12,15 +12,7 @@ namespace kvc {
 namespace {
 
 // s cut to at most n bytes without splitting a double-byte character.
-std::string_view CutTo(std::string_view s, std::size_t n) {
-  std::size_t end = 0;
-  while (end < s.size()) {
-    std::size_t len = IsDbcsLeadByte(static_cast<UCHAR>(s[end])) && end + 1 < s.size() ? 2 : 1;
-    if (end + len > n) break;
-    end += len;
-  }
-  return s.substr(0, end);
-}
+std::string_view CutTo(std::string_view s, std::size_t n) { return s.substr(0, mc_fitlen(s.data(), s.size(), n)); }
 
 class LineWriter {
  public:
