@@ -2,6 +2,7 @@
 // failed loads included, so that no file is opened twice in a run.
 #include "content/globals.h"
 #include "content/iconio.h"
+#include "content/names.h"
 #include "dbcs/dbcs.h"
 
 #include <pm/icon.h>
@@ -9,36 +10,6 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-
-// The part of a file name after its last path separator. A backslash, or on
-// this host a slash, that is the second byte of a double-byte character does
-// not count: mc_strrchr steps over whole characters.
-static PCSZ BaseName(PCSZ name) {
-  PCSZ base = name;
-  for (int separator : {'\\', '/'}) {
-    PCSZ last = mc_strrchr(name, separator);
-    if (last != nullptr && last + 1 > base) base = last + 1;
-  }
-  return base;
-}
-
-// A base name folded as mc_stricmp compares it: "A" to "Z" in lower case,
-// double-byte characters as they stand. Two names match exactly when their
-// keys are equal.
-static std::string CacheKey(PCSZ base) {
-  std::string key;
-  for (auto *p = reinterpret_cast<const UCHAR *>(base); *p != 0; ++p) {
-    if (IsDbcsLeadByte(*p)) {
-      key += static_cast<char>(*p);
-      if (p[1] == 0) break;
-      ++p;
-      key += static_cast<char>(*p);
-    } else {
-      key += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p + ('a' - 'A') : *p);
-    }
-  }
-  return key;
-}
 
 namespace {
 
@@ -52,7 +23,7 @@ struct CacheIndex {
   ICONS_PTR tail = nullptr;
   unsigned long generation = 0;
 
-  void Add(ICONS_PTR p) { first.emplace(CacheKey(BaseName(p->name)), p); }
+  void Add(ICONS_PTR p) { first.emplace(mc_foldkey(BaseNameOf(p->name)), p); }
 
   void Sync() {
     if (generation != ModelGeneration() || head != top_icon_ptr) {
@@ -74,7 +45,7 @@ CacheIndex cacheIndex;
 
 HPOINTER GetIcon(PCSZ sIcon) {
   cacheIndex.Sync();
-  std::string key = CacheKey(BaseName(sIcon));
+  std::string key = mc_foldkey(BaseNameOf(sIcon));
   auto found = cacheIndex.first.find(key);
   if (found != cacheIndex.first.end()) return found->second->hPtr;
 
@@ -96,7 +67,7 @@ void PrefetchIcons(const std::vector<std::string> &names) {
   std::unordered_set<std::string> seen;
   std::vector<PCSZ> wanted;
   for (const std::string &name : names) {
-    std::string key = CacheKey(BaseName(name.c_str()));
+    std::string key = mc_foldkey(BaseNameOf(name.c_str()));
     if (cacheIndex.first.count(key) == 0 && seen.insert(std::move(key)).second) wanted.push_back(name.c_str());
   }
   if (wanted.size() > 1) WinPrefetchFileIcons(wanted.data(), static_cast<ULONG>(wanted.size()));

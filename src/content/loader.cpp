@@ -9,63 +9,26 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "content/datafile.h"
 #include "content/globals.h"
 #include "content/iconio.h"
-#include "content/icontheme.h"
+#include "content/iconpath.h"
+#include "content/names.h"
 #include "content/pgmptr.h"
 #include "content/settings.h"
 #include "dbcs/dbcs.h"
 
 namespace {
 
-// DataFileName and sIcon hold 1023 characters and the zero.
+// DataFileName holds 1023 characters and the zero.
 constexpr std::size_t NAME_SIZE = 1024;
 
-// A drive letter and colon, a network name, or on this host a name from the root.
-BOOL IsAbsoluteName(PCSZ psz) {
-  return (psz[0] != '\0' && psz[1] == ':') || (psz[0] == '\\' && psz[1] == '\\') || psz[0] == '/';
-}
-
-BOOL HasSeparator(PCSZ psz) { return mc_strchr(psz, '\\') != nullptr || mc_strchr(psz, '/') != nullptr; }
-
 // The program file's directory with its last separator; empty for a bare name.
-std::string ProgramDirectory() {
-  PCSZ path = pgmptr();
-  PCSZ last = nullptr;
-  for (int separator : {'\\', '/'}) {
-    PCSZ p = mc_strrchr(path, separator);
-    if (p != nullptr && (last == nullptr || p > last)) last = p;
-  }
-  return last != nullptr ? std::string(path, static_cast<std::size_t>(last + 1 - path)) : std::string();
-}
+std::string ProgramDirectory() { return DirectoryOf(pgmptr()); }
 
-// Copies first followed by second into a NAME_SIZE buffer; FALSE, leaving the
-// buffer empty, when they do not fit.
-BOOL JoinName(PSZ pszBuf, const std::string &first, PCSZ second) {
-  std::size_t cchSecond = std::strlen(second);
-  if (first.size() >= NAME_SIZE || cchSecond >= NAME_SIZE - first.size()) {
-    pszBuf[0] = '\0';
-    return FALSE;
-  }
-  std::memcpy(pszBuf, first.data(), first.size());
-  std::memcpy(pszBuf + first.size(), second, cchSecond + 1);
-  return TRUE;
-}
-
-// The first NAME_SIZE - 1 bytes of a name that does not fit, never ending in
-// the lead byte of a double-byte character.
-std::string CutToFit(const std::string &name) {
-  std::size_t end = 0;
-  while (end < name.size()) {
-    std::size_t next = end + (IsDbcsLeadByte(static_cast<UCHAR>(name[end])) ? 2 : 1);
-    if (next > NAME_SIZE - 1) break;
-    end = next;
-  }
-  return name.substr(0, end);
-}
+// The first NAME_SIZE - 1 bytes of a name that does not fit, never ending
+// inside a double-byte character.
+std::string CutToFit(const std::string &name) { return name.substr(0, mc_fitlen(name.data(), name.size(), NAME_SIZE - 1)); }
 
 void AddProgress(HWND hwndStartup, LONG PerKIncrement) {
   // Release: what the loader wrote before this step is there for whoever sees it.
@@ -79,27 +42,11 @@ void AddProgress(HWND hwndStartup, LONG PerKIncrement) {
 void ReadOneFile(const std::string &dir, PCSZ word, PULONG pError) {
   const std::string prefix = IsAbsoluteName(word) ? std::string() : dir;
   CHAR DataFileName[NAME_SIZE];
-  if (!JoinName(DataFileName, prefix, word)) {
+  if (!JoinName(DataFileName, sizeof DataFileName, prefix, word)) {
     ReportUnopenedFile(CutToFit(prefix + word).c_str());
     return;
   }
   ReadDataFile(DataFileName, pError);
-}
-
-// Resolves an entry's icon name into sIcon: absolute names as they stand,
-// names with a path behind the program's directory, bare names along DPATH
-// or the icon theme (a bare name without extension), or else bare. FALSE when the name does not fit sIcon.
-BOOL ResolveIconName(const std::string &dir, PCSZ icon, PSZ sIcon) {
-  if (IsAbsoluteName(icon)) return JoinName(sIcon, std::string(), icon);
-  if (HasSeparator(icon)) return JoinName(sIcon, dir, icon);
-  APIRET rc = DosSearchPath(SEARCH_ENVIRONMENT, "DPATH", icon, reinterpret_cast<PBYTE>(sIcon), NAME_SIZE);
-  if (rc == NO_ERROR) return TRUE;
-  if (rc == ERROR_BUFFER_OVERFLOW) return FALSE;
-  if (::access(icon, F_OK) != 0) {
-    const std::string themed = FindHostThemeIcon(icon);
-    if (!themed.empty()) return JoinName(sIcon, std::string(), themed.c_str());
-  }
-  return JoinName(sIcon, std::string(), icon);
 }
 
 ULONG CountEntries() {
@@ -151,7 +98,7 @@ void StartupWork(void *arg) {
 
   // Every name is resolved first, so that the icon files can be decoded ahead
   // while the entries take their icons in order, one progress step each.
-  CHAR sIcon[NAME_SIZE];
+  CHAR sIcon[ICON_NAME_SIZE];
   std::vector<std::string> resolved;
   std::vector<bool> fits;
   resolved.reserve(entries);

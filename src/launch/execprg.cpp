@@ -2,6 +2,7 @@
 
 #include <pm/dos.h>
 
+#include "content/names.h"
 #include "dbcs/dbcs.h"
 
 #include <cstdio>
@@ -13,17 +14,10 @@ namespace {
 constexpr std::size_t NAME_SIZE = 1024;
 constexpr ULONG OBJECT_SIZE = 260;
 
-// A drive letter and colon, or two leading backslashes (a network name).
-BOOL IsAbsoluteName(PCSZ psz)
-{
-  return (psz[0] != '\0' && psz[1] == ':') || (psz[0] == '\\' && psz[1] == '\\');
-}
-
 // Copies the concatenation of pszFirst and pszSecond into pszBuf when it fits.
 BOOL JoinName(PSZ pszBuf, PCSZ pszFirst, PCSZ pszSecond)
 {
-  int cch = std::snprintf(pszBuf, NAME_SIZE, "%s%s", pszFirst, pszSecond);
-  return cch >= 0 && static_cast<std::size_t>(cch) < NAME_SIZE;
+  return ::JoinName(pszBuf, NAME_SIZE, pszFirst, pszSecond);
 }
 
 // The program: absolute names as written, names with a path behind StartupDir,
@@ -31,18 +25,19 @@ BOOL JoinName(PSZ pszBuf, PCSZ pszFirst, PCSZ pszSecond)
 // leading '/' an absolute name.
 ULONG ResolveProgram(PCSZ pszExec, PSZ sExec)
 {
-  if (IsAbsoluteName(pszExec) || pszExec[0] == '/')
+  if (IsAbsoluteName(pszExec))
     return JoinName(sExec, "", pszExec) ? NO_ERROR : ERROR_BUFFER_OVERFLOW;
-  if (mc_strchr(pszExec, '\\') != nullptr || mc_strchr(pszExec, '/') != nullptr)
+  if (HasPathSeparator(pszExec))
     return JoinName(sExec, StartupDir, pszExec) ? NO_ERROR : ERROR_BUFFER_OVERFLOW;
   return DosSearchPath(SEARCH_ENVIRONMENT, "PATH", pszExec, reinterpret_cast<PBYTE>(sExec), NAME_SIZE);
 }
 
-// The parameters follow the same two tests, but only a backslash makes them
-// relative, so that options such as "-e /usr/bin/top" and URLs pass unchanged.
+// The parameters follow the platform's two tests alone, and only a backslash
+// makes them relative, so that options such as "-e /usr/bin/top" and URLs
+// pass unchanged.
 ULONG ResolveParms(PCSZ pszParms, PSZ sParms)
 {
-  if (!IsAbsoluteName(pszParms) && mc_strchr(pszParms, '\\') != nullptr)
+  if (!IsDriveOrNetworkName(pszParms) && mc_strchr(pszParms, '\\') != nullptr)
     return JoinName(sParms, StartupDir, pszParms) ? NO_ERROR : ERROR_BUFFER_OVERFLOW;
   return JoinName(sParms, "", pszParms) ? NO_ERROR : ERROR_BUFFER_OVERFLOW;
 }

@@ -8,7 +8,8 @@
 #include "readfiles.h"
 
 #include "content/globals.h"
-#include "content/icontheme.h"
+#include "content/iconpath.h"
+#include "content/names.h"
 #include "content/settings.h"
 #include "dbcs/dbcs.h"
 
@@ -27,46 +28,22 @@ namespace kvc {
 
 namespace {
 
-// The part of an icon name after its last path separator.
-std::string BaseName(PCSZ name) {
-  PCSZ back = mc_strrchr(name, '\\');
-  PCSZ slash = mc_strrchr(name, '/');
-  PCSZ last = back == nullptr ? slash : slash == nullptr ? back : std::max(back, slash);
-  return last != nullptr ? last + 1 : name;
-}
-
-std::string DirectoryOf(const std::string &file) {
-  std::size_t at = file.find_last_of('/');
-  return at == std::string::npos ? std::string() : file.substr(0, at + 1);
-}
-
-// Where the loader would find the icon file, with the first data file's
-// directory standing for the program's directory.
-std::string ResolveIcon(PCSZ name, const std::string &baseDir) {
-  bool absolute = (name[0] != 0 && name[1] == ':') || (name[0] == '\\' && name[1] == '\\') || name[0] == '/';
-  if (absolute) return name;
-  if (mc_strchr(name, '\\') != nullptr || mc_strchr(name, '/') != nullptr) return baseDir + name;
-  char found[1024];
-  if (DosSearchPath(SEARCH_ENVIRONMENT, "DPATH", name, reinterpret_cast<PBYTE>(found), sizeof found) == 0)
-    return found;
-  if (std::string themed = FindHostThemeIcon(name); !themed.empty()) return themed;
-  return baseDir + name;
-}
-
 // The icons to embed: the first entry naming a base name decides its file.
 std::vector<EmbeddedIcon> CollectIcons(const std::string &iconDir, const std::string &firstInput, int *missing) {
   std::vector<EmbeddedIcon> icons;
   // Base names already tried, by the key under which mc_stricmp finds them equal.
   std::unordered_set<std::string> tried;
-  const std::string baseDir = DirectoryOf(firstInput);
+  // The first data file's directory stands for the program's directory.
+  const std::string baseDir = DirectoryOf(firstInput.c_str());
+  CHAR sIcon[ICON_NAME_SIZE];
   for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next)
     for (ITEM_PTR i = p->items; i != nullptr; i = i->next) {
-      std::string base = BaseName(i->icon);
+      std::string base = BaseNameOf(i->icon);
       if (base.empty()) continue;
       if (!tried.insert(mc_foldkey(base.c_str())).second) continue;
       HPOINTER hptr = NULLHANDLE;
       if (!iconDir.empty()) hptr = WinLoadFileIcon((iconDir + "/" + base).c_str(), FALSE);
-      if (hptr == NULLHANDLE) hptr = WinLoadFileIcon(ResolveIcon(i->icon, baseDir).c_str(), FALSE);
+      if (hptr == NULLHANDLE && ResolveIconName(baseDir, i->icon, sIcon)) hptr = WinLoadFileIcon(sIcon, FALSE);
       if (hptr == NULLHANDLE) {
         std::fprintf(stderr, "kvc: warning: no icon file for \"%s\"; its entries get no embedded icon\n",
                      Printable(i->icon).c_str());

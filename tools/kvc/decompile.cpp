@@ -7,6 +7,7 @@
 #include "textform.h"
 
 #include "content/globals.h"
+#include "content/names.h"
 #include "dbcs/dbcs.h"
 
 #include "image/icon_pointer.h"
@@ -23,10 +24,7 @@ namespace kvc {
 // base name (also as the second byte of a double-byte character) could lead
 // the file out of the directory once the name is mapped to a host path.
 bool SafeIconFileName(PCSZ name, std::string *file) {
-  PCSZ back = mc_strrchr(name, '\\');
-  PCSZ slash = mc_strrchr(name, '/');
-  PCSZ last = back == nullptr ? slash : slash == nullptr ? back : std::max(back, slash);
-  std::string base = last != nullptr ? last + 1 : name;
+  std::string base = BaseNameOf(name);
   if (base.empty() || base == "." || base == "..") return false;
   for (char c : base)
     if (c == '/' || c == '\\' || static_cast<UCHAR>(c) < 0x20 || c == 0x7F) return false;

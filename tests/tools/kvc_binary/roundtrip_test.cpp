@@ -190,7 +190,8 @@ TEST_F(KvcBinary, TheBundledNotebookSurvivesBothWaysIconsIncluded) {
 
 // The icon of an entry comes from the icon directory by base name when one is
 // given, else from where the loader would find it, with the first data file's
-// directory standing for the program's; one record per base name.
+// directory standing for the program's; one record per base name. A bare name
+// not along DPATH is taken as it stands, as the loader takes it.
 TEST_F(KvcBinary, CompileFindsIconsAsTheLoaderWould) {
   const fs::path built = fs::path(KLIV_BINARY_DIR) / "bin" / "icons";
   fs::create_directories(dir_ / "book" / "sub");
@@ -206,12 +207,18 @@ TEST_F(KvcBinary, CompileFindsIconsAsTheLoaderWould) {
         "ITEM e3 \"\" nothere.ico \"\"\n"                // missing: a warning
         "ITEM e4 \"\" \"elsewhere/BROWSER.ICO\" \"\"\n"  // the same base name: no second record
         "ITEM e5 \"\" \"/no/such/dir/calc.ico\" \"\"\n"  // found in the icon directory
-        "ITEM e6 \"\" \"\" \"\"\n");                     // no icon at all
+        "ITEM e6 \"\" \"\" \"\"\n"                      // no icon at all
+        "ITEM e7 \"\" bookonly.ico \"\"\n"                // bare, beside the data file only: not found
+        "ITEM e8 \"\" here.ico \"\"\n");                  // bare, in the current directory: found
+  fs::copy_file(built / "browser.ico", dir_ / "book" / "bookonly.ico");
+  fs::create_directories(dir_ / "cwd");
+  fs::copy_file(built / "editor.ico", dir_ / "cwd" / "here.ico");
   Result r = Run("compile --icons '" + Path("given") + "' '" + Path("book/notebook.dat") + "' -o '" +
                      Path("out.kv") + "'",
-                 "DPATH='" + Path("dpath") + "'");
+                 "cd '" + Path("cwd") + "' && DPATH='" + Path("dpath") + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("nothere.ico"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("bookonly.ico"), std::string::npos) << r.err;
   const std::string icons = Icons(Dump("'" + Path("out.kv") + "'"));
   std::vector<std::string> names;
   for (std::size_t at = icons.find("\"name\": \""); at != std::string::npos;
@@ -219,7 +226,7 @@ TEST_F(KvcBinary, CompileFindsIconsAsTheLoaderWould) {
     std::size_t from = at + 9;
     names.push_back(icons.substr(from, icons.find('"', from) - from));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"browser.ico", "terminal.ico", "calc.ico"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"browser.ico", "terminal.ico", "calc.ico", "here.ico"}));
 }
 
 // An icon is written only under a name that is one plain component inside the
