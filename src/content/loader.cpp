@@ -16,6 +16,7 @@
 #include "content/names.h"
 #include "content/pgmptr.h"
 #include "content/settings.h"
+#include "content/userdata.h"
 #include "dbcs/dbcs.h"
 
 namespace {
@@ -84,8 +85,10 @@ void StartupWork(void *arg) {
   }
 
   ULONG error = 0;
+  // Without arguments: the user's own notebook where there is one, else the bundled one.
+  const std::string userFile = start_ptr->argc <= 1 ? UserDataFile() : std::string();
   for (LONG index = 1; index == 1 || index < start_ptr->argc; ++index) {
-    PCSZ word = start_ptr->argc <= 1 ? "KLIV.DAT" : start_ptr->argv[index];
+    PCSZ word = start_ptr->argc > 1 ? start_ptr->argv[index] : userFile.empty() ? "KLIV.DAT" : userFile.c_str();
     ReadOneFile(dir, word != nullptr ? word : "", &error);
   }
 

@@ -65,6 +65,7 @@ TEST(KlivProgram, HeadlessRunDrawsTheNotebookAndEnds) {
   kliv::test::ScopedEnv display("PM_DISPLAY", "headless");
   kliv::test::ScopedEnv system("PM_SYSTEM_INI", ini);
   kliv::test::ScopedEnv user("PM_USER_INI", tmp / "user.ini");
+  kliv::test::ScopedEnv config("XDG_CONFIG_HOME", tmp / "config");
   for (const std::vector<std::string> &args : {std::vector<std::string>{}, std::vector<std::string>{empty}}) {
     SCOPED_TRACE(args.empty() ? "bundled notebook" : "no pages");
     std::string png = tmp / "shot.png";

@@ -26,6 +26,35 @@ TEST_F(LoaderTest, WithoutArgumentsReadsKlivDatFromTheProgramsDirectory) {
   EXPECT_EQ(PageTitles(), "Tools;");
 }
 
+TEST_F(LoaderTest, WithoutArgumentsTheUsersOwnNotebookComesBeforeTheBundledOne) {
+  program.Write("KLIV.DAT", "PAGE Bundled d h b\n");
+  kliv::test::ScratchDir home;
+  kliv::test::ScopedEnv homeVar("HOME", home.path().string());
+  struct Case {
+    const char *configHome;  // null: unset
+    std::vector<std::string> files;
+    const char *pages;
+  };
+  const Case cases[] = {
+      {nullptr, {}, "Bundled;"},
+      {nullptr, {".config/kliv/KLIV.DAT"}, "Own .config/kliv/KLIV.DAT;"},
+      {"xdg", {"xdg/kliv/KLIV.KV", ".config/kliv/KLIV.DAT"}, "Own xdg/kliv/KLIV.KV;"},
+      {"xdg", {"xdg/kliv/KLIV.KV", "xdg/kliv/KLIV.DAT"}, "Own xdg/kliv/KLIV.DAT;"},
+      {"relative/xdg", {"relative/xdg/kliv/KLIV.DAT"}, "Bundled;"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.pages);
+    std::filesystem::remove_all(home.path() / ".config");
+    std::filesystem::remove_all(home.path() / "xdg");
+    for (const std::string &f : c.files) home.Write(f, "PAGE \"Own " + f + "\" d h b\n");
+    const std::string configHome = c.configHome == nullptr ? "" : c.configHome[0] == 'r' ? c.configHome : home / c.configHome;
+    kliv::test::ScopedEnv xdg("XDG_CONFIG_HOME", c.configHome == nullptr ? nullptr : configHome.c_str());
+    ReleaseModel();
+    Run({});
+    EXPECT_EQ(PageTitles(), c.pages);
+  }
+}
+
 TEST_F(LoaderTest, WithoutAnyDataFileReportsTheDefaultNameAndCompletesEmpty) {
   Messages messages = Run({});
   EXPECT_EQ(messages, (Messages{"progress", "report kind=3 file=" + Dir() + "KLIV.DAT", "progress", "complete"}));

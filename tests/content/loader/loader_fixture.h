@@ -33,6 +33,8 @@ class LoaderTest : public ::testing::Test {
     // Read once per process, before anything asks for the screen.
     ::setenv("PM_SCREEN", "1024x768", 1);
     ::unsetenv("DPATH");
+    // No user's notebook of the developer's own takes the place of the program's.
+    ::setenv("XDG_CONFIG_HOME", (program.path() / "config").c_str(), 1);
     ReleaseModel();
     static const UCHAR none[] = {0, 0};
     BuildDbcsTable(none, sizeof none);
