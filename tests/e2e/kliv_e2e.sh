@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the built kliv on the sdl display of an X server (run it under
 # xvfb-run), driven with xdotool as a user would: a double-click on an entry
-# starts its program, a click on a tab shows the other page, Alt+F4 ends the
-# program with exit code 0. Usage: kliv_e2e.sh BUILD_DIR
+# starts its program, a click on a tab shows the other page, the wheel scrolls
+# a long list, Alt+F4 ends the program with exit code 0. Usage: kliv_e2e.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "${1:-build}" && pwd)
 work=$(mktemp -d)
@@ -33,6 +33,8 @@ PAGE "First" "Double-click" "status one" "Everyday"
 ITEM "$work/record.sh" "$work/marker1 first page" "" "Recorder one" "$work"
 PAGE "Second" "Double-click" "status two" "Office"
 ITEM "$work/record.sh" "$work/marker2 second page" "" "Recorder two" "$work"
+PAGE "Third" "Scroll" "status three" "System"
+$(for i in $(seq 0 11); do echo "ITEM \"$work/record.sh\" \"$work/marker3 entry $i\" \"\" \"Long list entry $i\" \"$work\""; done)
 DAT
 printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
 
@@ -51,7 +53,7 @@ wait_for() {
 }
 
 # Desktop coordinates from the top left: the first entry of the page, and the second tab.
-entry_x=480 entry_y=280 tab_x=780 tab_y=207 status_x=465 status_y=609
+entry_x=480 entry_y=280 tab_x=780 tab_y=207 tab3_y=233 status_x=465 status_y=609
 xdotool mousemove --window "$win" $entry_x $entry_y click --repeat 2 --delay 60 1
 wait_for "$work/marker1" || fail "the double-click started nothing"
 [ "$(cat "$work/marker1")" = "$work/marker1 first page" ] || fail "unexpected arguments: $(cat "$work/marker1")"
@@ -60,6 +62,16 @@ xdotool mousemove --window "$win" $tab_x $tab_y click 1
 sleep 0.5
 xdotool mousemove --window "$win" $entry_x $entry_y click --repeat 2 --delay 60 1
 wait_for "$work/marker2" || fail "the second tab's entry did not start"
+
+# A notch of the wheel over the long list scrolls it three entries: the first
+# row then holds entry 3.
+xdotool mousemove --window "$win" $tab_x $tab3_y click 1
+sleep 0.5
+xdotool mousemove --window "$win" $entry_x $entry_y click 5
+sleep 0.3
+xdotool mousemove --window "$win" $entry_x $entry_y click --repeat 2 --delay 60 1
+wait_for "$work/marker3" || fail "no entry of the long list started"
+[ "$(cat "$work/marker3")" = "$work/marker3 entry 3" ] || fail "the wheel scrolled to: $(cat "$work/marker3")"
 
 # Alt+F4 in the notebook (a click on its status line gives it the focus) closes the window.
 xdotool mousemove --window "$win" $status_x $status_y click 1
