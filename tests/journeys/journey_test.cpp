@@ -1,7 +1,8 @@
 // The first minute of use, run as a user would on the headless display: each
 // journey takes the notebook's pels before it, goes through a box, the help
-// window, a minimise or a page turn by key, and checks the notebook after it:
-// repainted as before, the main window active and its list box in focus.
+// window, a minimise, a page turn by key or a scroll through a long list, and
+// checks the notebook after it: repainted as before, the main window active
+// and its list box in focus.
 #include "support/app_fixture.h"
 
 #include "content/loader.h"
@@ -294,6 +295,57 @@ TEST_F(JourneyTest, SystemMenuFromInsideThePage) {
     ExpectNotebookBack(before, list);
     EXPECT_TRUE(WinIsWindowVisible(PageDialog(0)));
   }
+}
+
+// The wheel over the list scrolls it three entries a notch, drawn as a fresh
+// drawing of the same position is; a notch back shows the notebook as before.
+TEST_F(JourneyTest, WheelOverTheList) {
+  Start(30);
+  SWP frame{};
+  WinQueryWindowPos(hwndFrame, &frame);
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, frame.cx, frame.cy + 160, SWP_SIZE);
+  Pump();
+  const HWND list = ListOf(0);
+  const std::vector<pm::Pel> before = ClientPels();
+  const POINTL over = Middle(list);
+  pm::HeadlessWheel(over.x, over.y, -WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, MPVOID, MPVOID)), 3u);
+  const std::vector<pm::Pel> scrolled = ClientPels();
+  WinInvalidateRect(hwndClient, nullptr, TRUE);
+  Settle();
+  EXPECT_EQ(Differing(scrolled, ClientPels()), 0u) << "not as a fresh drawing";
+  pm::HeadlessWheel(over.x, over.y, WHEEL_DELTA);
+  Pump();
+  ExpectNotebookBack(before, list);
+}
+
+// Page Down from the first entry to the last of a long list: every position
+// looks as a fresh drawing of it, and Home brings the first view back.
+TEST_F(JourneyTest, PageDownThroughALongList) {
+  Start(30);
+  SWP frame{};
+  WinQueryWindowPos(hwndFrame, &frame);
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, frame.cx, frame.cy + 160, SWP_SIZE);
+  Pump();
+  const HWND list = ListOf(0);
+  const std::vector<pm::Pel> before = ClientPels();
+  auto selected = [&] {
+    return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)));
+  };
+  for (SHORT last = -1; selected() != last;) {
+    last = selected();
+    Key(VK_PAGEDOWN);
+    Settle();
+    const std::vector<pm::Pel> shown = ClientPels();
+    WinInvalidateRect(hwndClient, nullptr, TRUE);
+    Settle();
+    ASSERT_EQ(Differing(shown, ClientPels()), 0u) << "after Page Down to entry " << selected();
+  }
+  EXPECT_EQ(selected(), 29);
+  Key(VK_HOME);
+  Pump();
+  ExpectNotebookBack(before, list);
 }
 
 }  // namespace
