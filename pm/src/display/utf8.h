@@ -8,8 +8,8 @@
 
 namespace pm {
 
-// Malformed bytes, overlong forms, surrogates and values past U+10FFFF each
-// give one U+FFFD, so that typed text never loses its place.
+// Malformed input gives U+FFFD as the one UTF-8 decoder gives it (dos/utf8.h),
+// so that typed text never loses its place.
 std::vector<ULONG> DecodeUtf8(std::string_view text);
 
 }  // namespace pm

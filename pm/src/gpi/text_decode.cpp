@@ -1,6 +1,7 @@
 #include "gpi/text_decode.h"
 
 #include "dos/codepage.h"
+#include "dos/utf8.h"
 
 #include <iconv.h>
 
@@ -19,33 +20,6 @@ namespace {
 // What one byte is in a code page.
 constexpr char32_t kLeadByte = 0xFFFFFFFE;  // starts a double-byte character
 constexpr char32_t kUndefined = 0xFFFFFFFF;
-
-// Decodes the UTF-8 character at the start of bytes, or nothing when it is
-// not well formed (overlong forms, surrogates and values past U+10FFFF included).
-std::optional<DecodedChar> DecodeUtf8(std::string_view bytes) {
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  unsigned char first = at(0);
-  if (first < 0x80) return DecodedChar{first, 0, 1};
-  std::uint32_t length;
-  char32_t c;
-  char32_t minimum;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2, c = first & 0x1F, minimum = 0x80;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3, c = first & 0x0F, minimum = 0x800;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4, c = first & 0x07, minimum = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (bytes.size() < length) return std::nullopt;
-  for (std::uint32_t i = 1; i < length; ++i) {
-    if ((at(i) & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (at(i) & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return DecodedChar{c, 0, length};
-}
 
 // A converter for one code page: single bytes from a table made once, double
 // bytes through iconv, remembered as they are met.
@@ -136,9 +110,8 @@ std::vector<DecodedChar> DecodeText(std::string_view bytes, ULONG codePage, cons
   out.reserve(bytes.size());
   if (codePage == kCodePageUtf8) {
     for (std::size_t i = 0; i < bytes.size();) {
-      std::optional<DecodedChar> c = DecodeUtf8(bytes.substr(i));
-      DecodedChar d = c ? *c : DecodedChar{kReplacementChar, 0, 1};
-      d.offset = static_cast<std::uint32_t>(i);
+      const Utf8Char c = DecodeUtf8Char(bytes.substr(i));
+      DecodedChar d{c.valid ? c.value : kReplacementChar, static_cast<std::uint32_t>(i), c.length};
       out.push_back(d);
       i += d.length;
     }

@@ -22,9 +22,10 @@ TEST(Utf8, DecodesAndReplacesMalformedSequences) {
       {"\xC3", {0xFFFD}},                      // cut short at the end
       {"\xE2\x82x", {0xFFFD, 'x'}},            // cut short before a plain byte
       {"\x80z", {0xFFFD, 'z'}},                // stray continuation byte
-      {"\xC0\xAF", {0xFFFD}},                  // overlong
-      {"\xED\xA0\x80", {0xFFFD}},              // surrogate
-      {"\xF4\x90\x80\x80", {0xFFFD}},          // past U+10FFFF
+      // No character starts so: one replacement for each byte.
+      {"\xC0\xAF", {0xFFFD, 0xFFFD}},                          // overlong
+      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},              // surrogate
+      {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
       {"\xFF", {0xFFFD}},
   };
   for (const Case &c : cases) EXPECT_EQ(pm::DecodeUtf8(c.bytes), c.chars) << c.bytes;

@@ -40,7 +40,7 @@ TEST(TextDecode, CodePagesGiveTheirCharactersWithTheirBytes) {
       {1208, "UTF-8", "\xC0\xAF", {{kReplacementChar, 0, 1}, {kReplacementChar, 1, 1}}},
       {1208, "UTF-8", "\xED\xA0\x80", {{kReplacementChar, 0, 1}, {kReplacementChar, 1, 1}, {kReplacementChar, 2, 1}}},
       {1208, "UTF-8", "\xF4\x90\x80\x80", {{kReplacementChar, 0, 1}, {kReplacementChar, 1, 1}, {kReplacementChar, 2, 1}, {kReplacementChar, 3, 1}}},
-      {1208, "UTF-8", "\xE4\xBA", {{kReplacementChar, 0, 1}, {kReplacementChar, 1, 1}}},
+      {1208, "UTF-8", "\xE4\xBA", {{kReplacementChar, 0, 2}}},  // the start of a character, cut short: one
       // A code page that the host does not know reads as ISO 8859-1.
       {9999, "NO-SUCH-CHARSET", "A\xE9", {{'A', 0, 1}, {0xE9, 1, 1}}},
   };
