@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "commands.h"
 #include "content/globals.h"
 #include "content/settings.h"
+#include "core/screen.h"
 #include "json_model.h"
 #include "readfiles.h"
 
@@ -16,37 +18,19 @@ namespace kvc {
 
 namespace {
 
-// The largest screen side --screen accepts; the size arithmetic is 32-bit.
-constexpr long MAX_SCREEN_SIDE = 65535;
-
-// Parses "WxH" with both sides from 1 to MAX_SCREEN_SIDE.
-bool ParseScreen(const char *text, LONG *cx, LONG *cy) {
-  char *end = nullptr;
-  long w = std::strtol(text, &end, 10);
-  if (end == text || (*end != 'x' && *end != 'X')) return false;
-  const char *rest = end + 1;
-  long h = std::strtol(rest, &end, 10);
-  if (end == rest || *end != 0) return false;
-  if (w < 1 || w > MAX_SCREEN_SIDE || h < 1 || h > MAX_SCREEN_SIDE) return false;
-  *cx = static_cast<LONG>(w);
-  *cy = static_cast<LONG>(h);
-  return true;
-}
-
 int RunDump(const Arguments &args) {
   bool withScreen = args.Has("screen");
-  LONG screenX = 0;
-  LONG screenY = 0;
-  if (withScreen && !ParseScreen(args.Value("screen").c_str(), &screenX, &screenY))
-    return args.Refuse("--screen takes WIDTHxHEIGHT in pixels, such as 1024x768");
+  // The screen sizes PM_SCREEN takes, read the same way.
+  const std::optional<SIZEL> screen = withScreen ? pm::ParseScreenSize(args.Value("screen")) : std::nullopt;
+  if (withScreen && !screen) return args.Refuse("--screen takes WIDTHxHEIGHT in pixels, such as 1024x768");
 
   ReportWindow window;
   std::vector<Report> reports;
   std::vector<UnopenedFile> unopened;
   ReadFilesAsLoader(args.Operands(), window, &reports, &unopened);
   if (withScreen) {
-    ScreenX = screenX;
-    ScreenY = screenY;
+    ScreenX = screen->cx;
+    ScreenY = screen->cy;
     FinishWindowSize();
   }
   PrintModelJson(stdout, reports, withScreen, args.Has("bytes") ? JsonText::BYTES : JsonText::DECODED);

@@ -154,6 +154,11 @@ TEST_F(Kvc, UsageErrorsAndUnopenableFilesExitWithTwo) {
       {{"decompile", bad, bad, "-o", Path("x.dat")}, "kvc: too many files given"},
       {{"dump", "--screen", "1024", bad}, "kvc: --screen takes"},
       {{"dump", "--screen", "0x768", bad}, "kvc: --screen takes"},
+      // Read as PM_SCREEN and kvc load read it: no blank, no sign, at most 8192 a side.
+      {{"dump", "--screen", "9000x768", bad}, "kvc: --screen takes"},
+      {{"dump", "--screen", " 1024x768", bad}, "kvc: --screen takes"},
+      {{"dump", "--screen", "+1024x768", bad}, "kvc: --screen takes"},
+      {{"load", "--screen", "9000x768"}, "kvc: --screen takes"},
       {{"dump", "--screen"}, "kvc: option '--screen' needs a value"},
       {{"check", bad, Path("absent.dat")},
        bad + ":1: There is a parsing error on line 1.\nkvc: cannot open " + Path("absent.dat") +
