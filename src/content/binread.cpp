@@ -4,6 +4,8 @@
 #include "content/iconrecord.h"
 #include "dbcs/dbcs.h"
 
+#include <pm/endian.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -42,15 +44,14 @@ class RecordReader : public IconRecordSource {
   bool Length(USHORT *l) {
     unsigned char b[2];
     if (!Exactly(b, sizeof b)) return false;
-    *l = static_cast<USHORT>(b[0] | (b[1] << 8));
+    *l = pm::LoadLE16(reinterpret_cast<const std::byte *>(b));
     return true;
   }
 
   bool Number(LONG *value) {
     unsigned char b[4];
     if (!Exactly(b, sizeof b)) return false;
-    *value = static_cast<LONG>(static_cast<ULONG>(b[0]) | (static_cast<ULONG>(b[1]) << 8) |
-                               (static_cast<ULONG>(b[2]) << 16) | (static_cast<ULONG>(b[3]) << 24));
+    *value = static_cast<LONG>(pm::LoadLE32(reinterpret_cast<const std::byte *>(b)));
     return true;
   }
 

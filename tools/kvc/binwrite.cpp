@@ -3,6 +3,8 @@
 #include "content/globals.h"
 #include "content/iconio.h"
 
+#include <pm/endian.h>
+
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -24,15 +26,16 @@ class RecordWriter {
   void Tag(const char (&tag)[5]) { Bytes(tag, 4); }
   void Number(const char (&tag)[5], LONG value) {
     Tag(tag);
-    unsigned char b[4];
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(static_cast<ULONG>(value) >> (8 * i));
+    std::byte b[4];
+    pm::StoreLE32(b, static_cast<ULONG>(value));
     Bytes(b, 4);
   }
   // Lengths first, each counting the terminating zero, then the strings.
   void Strings(std::initializer_list<std::string_view> strings) {
     for (std::string_view s : strings) {
       std::size_t l = s.size() + 1;
-      unsigned char b[2] = {static_cast<unsigned char>(l & 0xFF), static_cast<unsigned char>(l >> 8)};
+      std::byte b[2];
+      pm::StoreLE16(b, static_cast<std::uint16_t>(l));
       Bytes(b, 2);
     }
     for (std::string_view s : strings) Bytes(s.data(), s.size() + 1);

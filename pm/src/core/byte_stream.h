@@ -2,6 +2,7 @@
 // its end stays failed instead of reading out of bounds.
 #pragma once
 
+#include <pm/endian.h>
 #include <pm/types.h>
 
 #include <cstddef>
@@ -16,12 +17,14 @@ class ByteWriter {
  public:
   void U8(BYTE v) { bytes_.push_back(static_cast<std::byte>(v)); }
   void U16(USHORT v) {
-    U8(static_cast<BYTE>(v));
-    U8(static_cast<BYTE>(v >> 8));
+    std::byte b[2];
+    StoreLE16(b, v);
+    Bytes(b);
   }
   void U32(ULONG v) {
-    U16(static_cast<USHORT>(v));
-    U16(static_cast<USHORT>(v >> 16));
+    std::byte b[4];
+    StoreLE32(b, v);
+    Bytes(b);
   }
   void Bytes(std::span<const std::byte> data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
   // A 16-bit length and the bytes; longer data is cut to 65535 bytes.
@@ -49,12 +52,12 @@ class ByteReader {
     return static_cast<BYTE>(bytes_[pos_++]);
   }
   USHORT U16() {
-    USHORT lo = U8();
-    return static_cast<USHORT>(lo | (U8() << 8));
+    std::span<const std::byte> b = Bytes(2);
+    return b.empty() ? 0 : LoadLE16(b.data());
   }
   ULONG U32() {
-    ULONG lo = U16();
-    return lo | (static_cast<ULONG>(U16()) << 16);
+    std::span<const std::byte> b = Bytes(4);
+    return b.empty() ? 0 : LoadLE32(b.data());
   }
   std::span<const std::byte> Bytes(std::size_t n) {
     if (!Need(n)) return {};

@@ -2,6 +2,7 @@
 // its bounds; a read outside the data fails instead of touching memory.
 #pragma once
 
+#include <pm/endian.h>
 #include <pm/types.h>
 
 #include <cstddef>
@@ -24,12 +25,11 @@ class ByteView {
   }
   std::optional<USHORT> U16(std::size_t offset) const {
     if (!Has(offset, 2)) return std::nullopt;
-    return static_cast<USHORT>(Byte(offset) | (Byte(offset + 1) << 8));
+    return LoadLE16(&bytes_[offset]);
   }
   std::optional<ULONG> U32(std::size_t offset) const {
     if (!Has(offset, 4)) return std::nullopt;
-    return static_cast<ULONG>(Byte(offset)) | (static_cast<ULONG>(Byte(offset + 1)) << 8) |
-           (static_cast<ULONG>(Byte(offset + 2)) << 16) | (static_cast<ULONG>(Byte(offset + 3)) << 24);
+    return LoadLE32(&bytes_[offset]);
   }
   // The bytes [offset, offset + count), or an empty span when they are not all there.
   std::span<const std::byte> Sub(std::size_t offset, std::size_t count) const {
