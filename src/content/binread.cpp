@@ -2,6 +2,7 @@
 
 #include "content/globals.h"
 #include "content/iconrecord.h"
+#include "content/settings.h"
 #include "dbcs/dbcs.h"
 
 #include <pm/endian.h>
@@ -27,6 +28,10 @@ class RecordReader : public IconRecordSource {
   explicit RecordReader(std::FILE *fPtr) : fPtr_(fPtr), buffer_(kFirstBuffer) {}
 
   bool Read(void *dest, std::size_t n) override { return Exactly(dest, n); }
+
+  // The bytes taken from the stream so far, and all it has delivered.
+  std::size_t Offset() const { return delivered_ - (end_ - at_); }
+  std::size_t Delivered() const { return delivered_; }
 
   bool Exactly(void *dest, std::size_t n) {
     auto *out = static_cast<char *>(dest);
@@ -94,6 +99,7 @@ class RecordReader : public IconRecordSource {
     if (end_ == buffer_.size() && buffer_.size() < kLargestBuffer) buffer_.resize(buffer_.size() * 2);
     at_ = 0;
     end_ = std::fread(buffer_.data(), 1, buffer_.size(), fPtr_);
+    delivered_ += end_;
     return end_ > 0;
   }
 
@@ -104,6 +110,7 @@ class RecordReader : public IconRecordSource {
   std::vector<char> buffer_;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
+  std::size_t delivered_ = 0;
   std::vector<char> scratch_;
 };
 
@@ -141,6 +148,13 @@ bool Is(const std::array<char, 4> &tag, const char (&name)[5]) {
   return std::memcmp(tag.data(), name, 4) == 0;
 }
 
+// HGHT, WDTH, MAXH, MAXW, MINH and MINW: one number each.
+bool ReadNumberSetting(RecordReader &in, LONG *field, ULONG setting) {
+  if (!in.Number(field)) return false;
+  SettingsGiven |= setting;
+  return true;
+}
+
 // TTLE, FONT, FNTS and FNTL: one string each.
 bool ReadStringSetting(RecordReader &in, const std::array<char, 4> &tag) {
   std::array<std::string_view, 1> s;
@@ -148,12 +162,16 @@ bool ReadStringSetting(RecordReader &in, const std::array<char, 4> &tag) {
   if (Is(tag, "TTLE")) {
     std::string_view title = FittedText(s[0], TITLE_SIZE - 1);
     WindowData.WindowTitle = ModelStrdup(title.data(), title.size());
+    SettingsGiven |= SETTING_TITLE;
   } else if (Is(tag, "FONT")) {
     SetFont(WindowData.FontNameSize, s[0]);
+    SettingsGiven |= SETTING_FONT;
   } else if (Is(tag, "FNTS")) {
     SetFont(WindowData.FontNameSmall, s[0]);
+    SettingsGiven |= SETTING_FONT_SMALL;
   } else {
     SetFont(WindowData.FontNameLarge, s[0]);
+    SettingsGiven |= SETTING_FONT_LARGE;
   }
   return true;
 }
@@ -213,28 +231,46 @@ bool ReadIconTag(RecordReader &in) {
 
 }  // namespace
 
-ULONG ReadBinaryData(std::FILE *fPtr) {
+ULONG ReadBinaryData(std::FILE *fPtr, BINARYEND *pEnd) {
   RecordReader in(fPtr);
+  BINARYEND end{};
+  auto finish = [&](bool truncated, std::size_t record, const std::array<char, 4> *recordTag) {
+    if (pEnd == nullptr) return;
+    end.Truncated = truncated;
+    end.RecordOffset = static_cast<ULONG>(std::min<std::size_t>(record, 0xFFFFFFFFu));
+    end.FileSize = static_cast<ULONG>(std::min<std::size_t>(in.Delivered(), 0xFFFFFFFFu));
+    if (recordTag != nullptr) std::memcpy(end.Tag, recordTag->data(), 4);
+    *pEnd = end;
+  };
   std::array<char, 4> tag;
-  if (!in.Exactly(tag.data(), tag.size())) return 0;  // the header
-  while (in.Exactly(tag.data(), tag.size())) {
+  if (!in.Exactly(tag.data(), tag.size())) {  // the header
+    finish(true, 0, nullptr);
+    return 0;
+  }
+  for (;;) {
+    std::size_t record = in.Offset();
+    if (!in.Exactly(tag.data(), tag.size())) {
+      finish(in.Offset() > record, record, nullptr);
+      break;
+    }
     bool ok = true;
     if (Is(tag, "TTLE") || Is(tag, "FONT") || Is(tag, "FNTS") || Is(tag, "FNTL")) {
       ok = ReadStringSetting(in, tag);
     } else if (Is(tag, "TEXT")) {
       WindowData.WindowTemplateID = 1011;
+      SettingsGiven |= SETTING_TEXTONLY;
     } else if (Is(tag, "HGHT")) {
-      ok = in.Number(&WindowData.Height);
+      ok = ReadNumberSetting(in, &WindowData.Height, SETTING_HEIGHT);
     } else if (Is(tag, "WDTH")) {
-      ok = in.Number(&WindowData.Width);
+      ok = ReadNumberSetting(in, &WindowData.Width, SETTING_WIDTH);
     } else if (Is(tag, "MAXH")) {
-      ok = in.Number(&WindowData.MaxCy);
+      ok = ReadNumberSetting(in, &WindowData.MaxCy, SETTING_MAX_HEIGHT);
     } else if (Is(tag, "MAXW")) {
-      ok = in.Number(&WindowData.MaxCx);
+      ok = ReadNumberSetting(in, &WindowData.MaxCx, SETTING_MAX_WIDTH);
     } else if (Is(tag, "MINH")) {
-      ok = in.Number(&WindowData.MinCy);
+      ok = ReadNumberSetting(in, &WindowData.MinCy, SETTING_MIN_HEIGHT);
     } else if (Is(tag, "MINW")) {
-      ok = in.Number(&WindowData.MinCx);
+      ok = ReadNumberSetting(in, &WindowData.MinCx, SETTING_MIN_WIDTH);
     } else if (Is(tag, "PAGE")) {
       ok = ReadPage(in);
     } else if (Is(tag, "ITEM")) {
@@ -243,7 +279,10 @@ ULONG ReadBinaryData(std::FILE *fPtr) {
       ok = ReadIconTag(in);
     }
     // Any other tag is passed over as its four bytes.
-    if (!ok) break;
+    if (!ok) {
+      finish(true, record, &tag);
+      break;
+    }
   }
   return 0;
 }

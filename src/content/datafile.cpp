@@ -94,7 +94,7 @@ BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
     // opens adds nothing more.
     std::FILE *fBinary = OpenDataFile(info.OpenedName, "rb");
     if (fBinary != nullptr) {
-      ReadBinaryData(fBinary);
+      ReadBinaryData(fBinary, &info.BinaryEnd);
       std::fclose(fBinary);
     }
   }

@@ -3,6 +3,8 @@
 
 #include <pm/types.h>
 
+#include "content/binread.h"
+
 #include <cstdio>
 #include <string>
 
@@ -13,6 +15,7 @@ struct DATAFILEINFO {
   BOOL Opened;
   BOOL Binary;  // a line carried the binary signature; the file was read as binary from its start
   LONG Lines;   // lines handled as text
+  BINARYEND BinaryEnd;  // where the binary reader stopped (Binary files)
 };
 
 // Opens DataFileName in text mode, or else DataFileName with ".KV" appended;

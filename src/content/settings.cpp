@@ -16,7 +16,10 @@ LONG PercentOf(LONG percent, LONG extent) {
 
 }  // namespace
 
+ULONG SettingsGiven = 0;
+
 void SetWindowDefaults() {
+  SettingsGiven = 0;
   static CHAR szDefaultTitle[] = "Information Notebook";
   WindowData.WindowTitle = szDefaultTitle;
   std::snprintf(WindowData.FontNameSize, FONTNAME_SIZE, "%s", "8.Helv.ISO.Bold");

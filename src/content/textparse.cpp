@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "content/settings.h"
 #include "dbcs/dbcs.h"
 
 namespace {
@@ -89,10 +90,12 @@ LONG ParseNumber(PCSZ s) {
   return static_cast<LONG>(value);
 }
 
-void SetNumber(LONG &field) {
+void SetNumber(LONG &field, ULONG setting) {
   // A size keyword without a number leaves the setting as it was.
   PSZ token = mc_strtok(nullptr, KEYWORD_SET);
-  if (token != nullptr) field = ParseNumber(token);
+  if (token == nullptr) return;
+  field = ParseNumber(token);
+  SettingsGiven |= setting;
 }
 
 // Copies a font string into its 255-byte field, cut to 254 bytes without
@@ -105,8 +108,9 @@ void SetFontName(CHAR (&field)[FONTNAME_SIZE], PCSZ s) {
 
 // The font keywords take their string without macros; a missing or
 // unterminated string is reported like the title's and gives the empty name.
-void ReadFont(CHAR (&field)[FONTNAME_SIZE], LONG CurrentLine, PULONG pError) {
+void ReadFont(CHAR (&field)[FONTNAME_SIZE], ULONG setting, LONG CurrentLine, PULONG pError) {
   mc_strtok(nullptr, BLANK_SET);
+  SettingsGiven |= setting;
   SetFontName(field, GetString(nullptr, pError));
   ReportError(CurrentLine, pError);
 }
@@ -114,12 +118,16 @@ void ReadFont(CHAR (&field)[FONTNAME_SIZE], LONG CurrentLine, PULONG pError) {
 void ReadTitle(LONG CurrentLine, PULONG pError) {
   mc_strtok(nullptr, BLANK_SET);
   WindowData.WindowTitle = GetString(top_define_ptr, pError);
+  SettingsGiven |= SETTING_TITLE;
   ReportError(CurrentLine, pError);
 }
 
 void ReadListbox() {
   PSZ word = mc_strtok(nullptr, KEYWORD_SET);
-  if (word != nullptr && strcasecmp(word, "TEXTONLY") == 0) WindowData.WindowTemplateID = TEMPLATE_TEXTONLY;
+  if (word != nullptr && strcasecmp(word, "TEXTONLY") == 0) {
+    WindowData.WindowTemplateID = TEMPLATE_TEXTONLY;
+    SettingsGiven |= SETTING_TEXTONLY;
+  }
 }
 
 void ReadDefine(LONG CurrentLine, PULONG pError) {
@@ -226,34 +234,34 @@ BOOL ParseTextLine(PSZ buffer, LONG CurrentLine, PULONG pError) {
       ReadTitle(CurrentLine, pError);
       break;
     case Keyword::FontSmall:
-      ReadFont(WindowData.FontNameSmall, CurrentLine, pError);
+      ReadFont(WindowData.FontNameSmall, SETTING_FONT_SMALL, CurrentLine, pError);
       break;
     case Keyword::FontLarge:
-      ReadFont(WindowData.FontNameLarge, CurrentLine, pError);
+      ReadFont(WindowData.FontNameLarge, SETTING_FONT_LARGE, CurrentLine, pError);
       break;
     case Keyword::Font:
-      ReadFont(WindowData.FontNameSize, CurrentLine, pError);
+      ReadFont(WindowData.FontNameSize, SETTING_FONT, CurrentLine, pError);
       break;
     case Keyword::Listbox:
       ReadListbox();
       break;
     case Keyword::Height:
-      SetNumber(WindowData.Height);
+      SetNumber(WindowData.Height, SETTING_HEIGHT);
       break;
     case Keyword::Width:
-      SetNumber(WindowData.Width);
+      SetNumber(WindowData.Width, SETTING_WIDTH);
       break;
     case Keyword::MaxHeight:
-      SetNumber(WindowData.MaxCy);
+      SetNumber(WindowData.MaxCy, SETTING_MAX_HEIGHT);
       break;
     case Keyword::MaxWidth:
-      SetNumber(WindowData.MaxCx);
+      SetNumber(WindowData.MaxCx, SETTING_MAX_WIDTH);
       break;
     case Keyword::MinHeight:
-      SetNumber(WindowData.MinCy);
+      SetNumber(WindowData.MinCy, SETTING_MIN_HEIGHT);
       break;
     case Keyword::MinWidth:
-      SetNumber(WindowData.MinCx);
+      SetNumber(WindowData.MinCx, SETTING_MIN_WIDTH);
       break;
     case Keyword::Define:
       ReadDefine(CurrentLine, pError);

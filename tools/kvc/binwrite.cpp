@@ -2,6 +2,7 @@
 
 #include "content/globals.h"
 #include "content/iconio.h"
+#include "content/settings.h"
 
 #include <pm/endian.h>
 
@@ -80,24 +81,21 @@ bool CheckBinaryForm(std::vector<std::string> *errors) {
   return errors->size() == before;
 }
 
-bool WriteBinaryForm(std::FILE *out, const WINDOWDATA &preset, const std::vector<EmbeddedIcon> &icons) {
+bool WriteBinaryForm(std::FILE *out, const std::vector<EmbeddedIcon> &icons) {
   RecordWriter w(out);
   w.Bytes("KV\0\0", 4);
-  if (WindowData.WindowTitle != nullptr && std::strcmp(WindowData.WindowTitle, preset.WindowTitle) != 0)
-    w.Setting("TTLE", WindowData.WindowTitle);
-  if (std::strcmp(WindowData.FontNameSize, preset.FontNameSize) != 0)
-    w.Setting("FONT", WindowData.FontNameSize);
-  if (std::strcmp(WindowData.FontNameSmall, preset.FontNameSmall) != 0)
-    w.Setting("FNTS", WindowData.FontNameSmall);
-  if (std::strcmp(WindowData.FontNameLarge, preset.FontNameLarge) != 0)
-    w.Setting("FNTL", WindowData.FontNameLarge);
-  if (WindowData.WindowTemplateID != preset.WindowTemplateID) w.Tag("TEXT");
-  if (WindowData.Height != preset.Height) w.Number("HGHT", WindowData.Height);
-  if (WindowData.Width != preset.Width) w.Number("WDTH", WindowData.Width);
-  if (WindowData.MaxCy != preset.MaxCy) w.Number("MAXH", WindowData.MaxCy);
-  if (WindowData.MaxCx != preset.MaxCx) w.Number("MAXW", WindowData.MaxCx);
-  if (WindowData.MinCy != preset.MinCy) w.Number("MINH", WindowData.MinCy);
-  if (WindowData.MinCx != preset.MinCx) w.Number("MINW", WindowData.MinCx);
+  const ULONG given = SettingsGiven;
+  if ((given & SETTING_TITLE) != 0 && WindowData.WindowTitle != nullptr) w.Setting("TTLE", WindowData.WindowTitle);
+  if ((given & SETTING_FONT) != 0) w.Setting("FONT", WindowData.FontNameSize);
+  if ((given & SETTING_FONT_SMALL) != 0) w.Setting("FNTS", WindowData.FontNameSmall);
+  if ((given & SETTING_FONT_LARGE) != 0) w.Setting("FNTL", WindowData.FontNameLarge);
+  if ((given & SETTING_TEXTONLY) != 0) w.Tag("TEXT");
+  if ((given & SETTING_HEIGHT) != 0) w.Number("HGHT", WindowData.Height);
+  if ((given & SETTING_WIDTH) != 0) w.Number("WDTH", WindowData.Width);
+  if ((given & SETTING_MAX_HEIGHT) != 0) w.Number("MAXH", WindowData.MaxCy);
+  if ((given & SETTING_MAX_WIDTH) != 0) w.Number("MAXW", WindowData.MaxCx);
+  if ((given & SETTING_MIN_HEIGHT) != 0) w.Number("MINH", WindowData.MinCy);
+  if ((given & SETTING_MIN_WIDTH) != 0) w.Number("MINW", WindowData.MinCx);
   for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next) {
     w.Tag("PAGE");
     w.Strings({p->title, p->desc, p->help, p->button});

@@ -1,5 +1,5 @@
 // Writing the content model in the binary form: the header, the settings that
-// the data files changed, the pages with their entries in order, and one ICON
+// the data files set, the pages with their entries in order, and one ICON
 // record per embedded icon.
 #pragma once
 
@@ -23,9 +23,9 @@ struct EmbeddedIcon {
 // bytes. Each fault is described in *errors.
 bool CheckBinaryForm(std::vector<std::string> *errors);
 
-// Writes the model and the icons, with the settings that differ from preset
-// (the loader's defaults); false when a write fails or an icon cannot be
-// serialised.
-bool WriteBinaryForm(std::FILE *out, const WINDOWDATA &preset, const std::vector<EmbeddedIcon> &icons);
+// Writes the model and the icons, with every setting that the data files set
+// (SettingsGiven), also one equal to its default; false when a write fails or
+// an icon cannot be serialised.
+bool WriteBinaryForm(std::FILE *out, const std::vector<EmbeddedIcon> &icons);
 
 }  // namespace kvc

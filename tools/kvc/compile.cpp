@@ -16,10 +16,18 @@
 #include <pm/dos.h>
 #include <pm/icon.h>
 
+#include "dos/hostpath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -28,32 +36,92 @@ namespace kvc {
 
 namespace {
 
-// The icons to embed: the first entry naming a base name decides its file.
-std::vector<EmbeddedIcon> CollectIcons(const std::string &iconDir, const std::string &firstInput, int *missing) {
-  std::vector<EmbeddedIcon> icons;
-  // Base names already tried, by the key under which mc_stricmp finds them equal.
-  std::unordered_set<std::string> tried;
-  // The first data file's directory stands for the program's directory.
-  const std::string baseDir = DirectoryOf(firstInput.c_str());
-  CHAR sIcon[ICON_NAME_SIZE];
-  for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next)
-    for (ITEM_PTR i = p->items; i != nullptr; i = i->next) {
+// Why the icon file name did not load: empty when there is no such file,
+// else what stands in the way (also a file that is there but no icon).
+std::string UnreadableReason(const std::string &name) {
+  std::optional<std::string> path = pm::MapHostPath(name);
+  if (!path) return "";
+  int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "" : std::strerror(errno);
+  struct stat st {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular ? "it holds no icon that can be read" : "it is not a regular file";
+}
+
+// Reports an icon that could not be loaded from any of the names tried.
+void ReportMissingIcon(PCSZ icon, const std::vector<std::string> &tried) {
+  for (const std::string &name : tried) {
+    std::string reason = UnreadableReason(name);
+    if (reason.empty()) continue;
+    std::fprintf(stderr, "kvc: warning: icon file %s for \"%s\" cannot be read: %s; its entries get no embedded icon\n",
+                 Printable(name.c_str()).c_str(), Printable(icon).c_str(), reason.c_str());
+    return;
+  }
+  std::fprintf(stderr, "kvc: warning: no icon file for \"%s\"; its entries get no embedded icon\n",
+               Printable(icon).c_str());
+}
+
+// The icons to embed, in the order of the entries: the first entry naming a
+// base name decides its file. Each is loaded when it is asked for and freed
+// once the next one is.
+class EntryIcons : public IconSource {
+ public:
+  EntryIcons(std::string iconDir, const std::string &firstInput)
+      // The first data file's directory stands for the program's directory.
+      : iconDir_(std::move(iconDir)), baseDir_(DirectoryOf(firstInput.c_str())), page_(top_page_ptr) {
+    item_ = page_ != nullptr ? page_->items : nullptr;
+  }
+  ~EntryIcons() override { Release(); }
+  EntryIcons(const EntryIcons &) = delete;
+  EntryIcons &operator=(const EntryIcons &) = delete;
+
+  bool Next(EmbeddedIcon *icon) override {
+    Release();
+    CHAR sIcon[ICON_NAME_SIZE];
+    while (ITEM_PTR i = NextItem()) {
       std::string base = BaseNameOf(i->icon);
       if (base.empty()) continue;
-      if (!tried.insert(mc_foldkey(base.c_str())).second) continue;
-      HPOINTER hptr = NULLHANDLE;
-      if (!iconDir.empty()) hptr = WinLoadFileIcon((iconDir + "/" + base).c_str(), FALSE);
-      if (hptr == NULLHANDLE && ResolveIconName(baseDir, i->icon, sIcon)) hptr = WinLoadFileIcon(sIcon, FALSE);
-      if (hptr == NULLHANDLE) {
-        std::fprintf(stderr, "kvc: warning: no icon file for \"%s\"; its entries get no embedded icon\n",
-                     Printable(i->icon).c_str());
-        ++*missing;
+      if (!tried_.insert(mc_foldkey(base.c_str())).second) continue;
+      std::vector<std::string> names;
+      if (!iconDir_.empty()) names.push_back(iconDir_ + "/" + base);
+      if (ResolveIconName(baseDir_, i->icon, sIcon)) names.emplace_back(sIcon);
+      for (const std::string &name : names)
+        if (held_ == NULLHANDLE) held_ = WinLoadFileIcon(name.c_str(), FALSE);
+      if (held_ == NULLHANDLE) {
+        ReportMissingIcon(i->icon, names);
         continue;
       }
-      icons.push_back(EmbeddedIcon{base, hptr});
+      *icon = EmbeddedIcon{base, held_};
+      return true;
     }
-  return icons;
-}
+    return false;
+  }
+
+ private:
+  ITEM_PTR NextItem() {
+    while (item_ == nullptr && page_ != nullptr) {
+      page_ = page_->next;
+      item_ = page_ != nullptr ? page_->items : nullptr;
+    }
+    ITEM_PTR i = item_;
+    if (i != nullptr) item_ = i->next;
+    return i;
+  }
+
+  void Release() {
+    if (held_ != NULLHANDLE) WinFreeFileIcon(held_);
+    held_ = NULLHANDLE;
+  }
+
+  const std::string iconDir_;
+  const std::string baseDir_;
+  PAGE_PTR page_;
+  ITEM_PTR item_;
+  // Base names already tried, by the key under which mc_stricmp finds them equal.
+  std::unordered_set<std::string> tried_;
+  HPOINTER held_ = NULLHANDLE;
+};
 
 }  // namespace
 
@@ -64,9 +132,7 @@ std::string Printable(PCSZ name) {
   return out;
 }
 
-int ReadInputs(const std::vector<std::string> &files, ReportWindow &window, WINDOWDATA *preset) {
-  SetWindowDefaults();
-  *preset = WindowData;
+int ReadInputs(const std::vector<std::string> &files, ReportWindow &window) {
   std::vector<Report> reports;
   std::vector<UnopenedFile> unopened;
   ReadFilesAsLoader(files, window, &reports, &unopened);
@@ -90,22 +156,23 @@ constexpr Option OPTIONS[] = {
 
 int CompileFiles(const std::vector<std::string> &inputs, const std::string &iconDir, const std::string &output) {
   ReportWindow window;
-  WINDOWDATA preset;
-  if (int status = ReadInputs(inputs, window, &preset); status != 0) return status;
+  if (int status = ReadInputs(inputs, window); status != 0) return status;
   std::vector<std::string> errors;
   if (!CheckBinaryForm(&errors)) {
     for (const std::string &e : errors) std::fprintf(stderr, "kvc: %s\n", e.c_str());
     return 1;
   }
-  int missing = 0;
-  std::vector<EmbeddedIcon> icons = CollectIcons(iconDir, inputs.front(), &missing);
+  EntryIcons icons(iconDir, inputs.front());
 
   OutputFile out(output);
   if (!out.Open()) {
     std::fprintf(stderr, "kvc: cannot write %s: %s\n", output.c_str(), out.Error().c_str());
     return 1;
   }
-  if (!WriteBinaryForm(out.Stream(), preset, icons) || !out.Commit()) {
+  errno = 0;
+  bool written = WriteBinaryForm(out.Stream(), icons);
+  if (!written) out.NoteWriteError();
+  if (!written || !out.Commit()) {
     std::fprintf(stderr, "kvc: cannot write %s: %s\n", output.c_str(),
                  out.Error().empty() ? "write failed" : out.Error().c_str());
     return 1;

@@ -13,6 +13,7 @@
 #include "image/icon_pointer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
@@ -61,9 +62,13 @@ int WriteIcons(const std::string &dir) {
       continue;
     }
     OutputFile out(path);
-    if (!out.Open() ||
-        std::fwrite(encoded.bytes.data(), 1, encoded.bytes.size(), out.Stream()) != encoded.bytes.size() ||
-        !out.Commit()) {
+    bool written = out.Open();
+    errno = 0;
+    if (written && std::fwrite(encoded.bytes.data(), 1, encoded.bytes.size(), out.Stream()) != encoded.bytes.size()) {
+      out.NoteWriteError();
+      written = false;
+    }
+    if (!written || !out.Commit()) {
       std::fprintf(stderr, "kvc: cannot write %s: %s\n", path.c_str(), out.Error().c_str());
       ++failures;
     }
@@ -75,8 +80,7 @@ int RunDecompile(const Arguments &args) {
   const std::string output = args.Value("output");
   const std::string iconDir = args.Value("icons");
   ReportWindow window;
-  WINDOWDATA preset;
-  if (int status = ReadInputs(args.Operands(), window, &preset); status != 0) return status;
+  if (int status = ReadInputs(args.Operands(), window); status != 0) return status;
 
   OutputFile out(output);
   if (!out.Open()) {
@@ -84,9 +88,11 @@ int RunDecompile(const Arguments &args) {
     return 1;
   }
   std::vector<std::string> warnings;
-  bool ok = WriteTextForm(out.Stream(), preset, &warnings);
+  errno = 0;
+  bool written = WriteTextForm(out.Stream(), &warnings);
+  if (!written) out.NoteWriteError();
   for (const std::string &w : warnings) std::fprintf(stderr, "kvc: warning: %s\n", w.c_str());
-  if (!ok || !out.Commit()) {
+  if (!written || !out.Commit()) {
     std::fprintf(stderr, "kvc: cannot write %s: %s\n", output.c_str(),
                  out.Error().empty() ? "write failed" : out.Error().c_str());
     return 1;

@@ -139,6 +139,7 @@ void PrintReports(JsonWriter &json, const std::vector<Report> &reports) {
   json.Key("reports");
   json.BeginArray();
   for (const Report &report : reports) {
+    if (report.kind == 0) continue;  // kvc's own findings are no message of the loader
     json.BeginObject();
     json.Key("kind");
     json.Number(report.kind);

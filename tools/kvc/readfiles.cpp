@@ -1,5 +1,6 @@
 #include "readfiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,8 +8,67 @@
 #include "content/datafile.h"
 #include "content/settings.h"
 #include "content/textparse.h"
+#include "dos/hostpath.h"
+#include "textlines.h"
 
 namespace kvc {
+
+namespace {
+
+std::string Plural(unsigned long n, const char *one, const char *many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// kvc's findings in the file the loader has just read, and the editor's line
+// numbers for the reports from it (those from first on).
+void AddFindings(const DATAFILEINFO &info, std::vector<Report> *reports, std::size_t first) {
+  if (info.Lines > 0) {
+    std::optional<std::string> path = pm::MapHostPath(info.OpenedName);
+    std::FILE *in = path ? std::fopen(path->c_str(), "r") : nullptr;
+    if (in != nullptr) {
+      TextLines lines = ScanTextLines(in, static_cast<unsigned long>(info.Lines));
+      std::fclose(in);
+      for (std::size_t i = first; i < reports->size(); ++i) {
+        Report &r = (*reports)[i];
+        if (r.kind != ERROR_CANNOT_OPEN && r.line >= 1 && r.line <= lines.editorLine.size())
+          r.editorLine = static_cast<ULONG>(lines.editorLine[r.line - 1]);
+      }
+      for (const LongLine &l : lines.longLines) {
+        Report r{0, static_cast<ULONG>(l.line), info.OpenedName};
+        r.text = "warning: line " + std::to_string(l.line) + " is " + Plural(l.bytes, "byte", "bytes") +
+                 " long, more than the 1023 bytes with its line end that the notebook reads as one line; it reads "
+                 "the rest as " +
+                 Plural(l.extra, "more line", "more lines") + ", so it counts the lines after it " +
+                 std::to_string(l.extra) + " higher";
+        reports->push_back(std::move(r));
+      }
+    }
+  }
+  if (info.Binary && info.BinaryEnd.Truncated) {
+    const BINARYEND &end = info.BinaryEnd;
+    Report r{0, 0, info.OpenedName};
+    if (end.RecordOffset == 0)
+      r.text = "the file ends inside its header";
+    else if (end.Tag[0] != 0)
+      r.text = "the file ends inside the " + std::string(end.Tag, 4) + " record at byte " +
+               std::to_string(end.RecordOffset) + " (of " + std::to_string(end.FileSize) +
+               "); the notebook leaves that record out";
+    else
+      r.text = "the file ends inside a record tag at byte " + std::to_string(end.RecordOffset) + " (of " +
+               std::to_string(end.FileSize) + ")";
+    // Non-printable tag bytes stay off the terminal.
+    for (char &c : r.text)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    reports->push_back(std::move(r));
+  }
+  auto order = [](const Report &a, const Report &b) {
+    auto line = [](const Report &r) { return r.kind == 0 ? (r.line == 0 ? ~0UL : r.line) : r.editorLine ? r.editorLine : r.line; };
+    return line(a) < line(b);
+  };
+  std::stable_sort(reports->begin() + static_cast<std::ptrdiff_t>(first), reports->end(), order);
+}
+
+}  // namespace
 
 void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &window,
                        std::vector<Report> *reports, std::vector<UnopenedFile> *unopened) {
@@ -17,7 +77,9 @@ void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &wind
   for (const std::string &name : files) {
     DATAFILEINFO info;
     if (!ReadDataFile(name.c_str(), &error, &info)) unopened->push_back(UnopenedFile{name, info.OpenErrno});
+    std::size_t first = reports->size();
     window.Drain(info.OpenedName, reports);
+    if (info.Opened) AddFindings(info, reports, first);
   }
 }
 
@@ -31,8 +93,15 @@ std::size_t PrintReports(const std::vector<Report> &reports) {
   std::size_t printed = 0;
   for (const Report &report : reports) {
     if (report.kind == ERROR_CANNOT_OPEN) continue;
-    std::fprintf(stderr, "%s:%lu: %s\n", report.file.c_str(), static_cast<unsigned long>(report.line),
-                 ReportText(report).c_str());
+    if (report.kind == 0 && report.line == 0)
+      std::fprintf(stderr, "%s: %s\n", report.file.c_str(), report.text.c_str());
+    else if (report.kind == 0)
+      std::fprintf(stderr, "%s:%lu: %s\n", report.file.c_str(), static_cast<unsigned long>(report.line),
+                   report.text.c_str());
+    else
+      std::fprintf(stderr, "%s:%lu: %s\n", report.file.c_str(),
+                   static_cast<unsigned long>(report.editorLine != 0 ? report.editorLine : report.line),
+                   ReportText(report).c_str());
     ++printed;
   }
   return printed;

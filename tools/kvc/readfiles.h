@@ -1,5 +1,6 @@
 // Reading data files into one model exactly as the loader does, with the
-// reports it would post collected per file.
+// reports it would post collected per file, and kvc's own findings beside
+// them: lines the loader splits, and binary files that end inside a record.
 #pragma once
 
 #include <string>
@@ -15,15 +16,17 @@ struct UnopenedFile {
 };
 
 // Sets the loader's defaults, then reads files in order (host paths, with the
-// ".KV" fallback) into the model. Needs a ReportWindow on this thread.
+// ".KV" fallback) into the model. Needs a ReportWindow on this thread. The
+// reports of kinds 1 and 2 get the line as an editor counts it (editorLine),
+// and kvc's findings come in as reports of kind 0, in line order per file.
 void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &window,
                        std::vector<Report> *reports, std::vector<UnopenedFile> *unopened);
 
 // "kvc: cannot open FILE: <reason>" on standard error.
 void PrintUnopened(const UnopenedFile &file);
 
-// The reports of kinds 1 and 2 as FILE:LINE: message on standard error;
-// returns how many were printed.
+// The reports of kinds 0, 1 and 2 as FILE:LINE: message (FILE: message for a
+// finding without a line) on standard error; returns how many were printed.
 std::size_t PrintReports(const std::vector<Report> &reports);
 
 }  // namespace kvc

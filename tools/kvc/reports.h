@@ -10,9 +10,11 @@
 namespace kvc {
 
 struct Report {
-  ULONG kind;        // 1 missing closing quote, 2 parse error, 3 file cannot be opened
-  ULONG line;        // kinds 1 and 2
-  std::string file;  // the name opened (kinds 1 and 2) or the first name tried (kind 3)
+  ULONG kind;        // 1 missing closing quote, 2 parse error, 3 file cannot be opened; 0 kvc's own finding
+  ULONG line;        // kinds 1 and 2: as the loader counts; kind 0: as an editor counts, 0 for none
+  std::string file;  // the name opened (kinds 0, 1 and 2) or the first name tried (kind 3)
+  ULONG editorLine = 0;  // kinds 1 and 2: the line as an editor counts it (0: as line)
+  std::string text;      // kind 0
 };
 
 class ReportWindow {

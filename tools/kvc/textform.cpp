@@ -1,6 +1,7 @@
 #include "textform.h"
 
 #include "content/globals.h"
+#include "content/settings.h"
 #include "dbcs/dbcs.h"
 
 #include <algorithm>
@@ -105,28 +106,26 @@ std::string QuotedOperand(std::string_view s, bool *exact) {
   return out;
 }
 
-bool WriteTextForm(std::FILE *out, const WINDOWDATA &preset, std::vector<std::string> *warnings) {
+bool WriteTextForm(std::FILE *out, std::vector<std::string> *warnings) {
   LineWriter w(out, warnings);
-  if (WindowData.WindowTitle != nullptr && std::strcmp(WindowData.WindowTitle, preset.WindowTitle) != 0)
+  const ULONG given = SettingsGiven;
+  if ((given & SETTING_TITLE) != 0 && WindowData.WindowTitle != nullptr)
     w.Line("TITLE =", {WindowData.WindowTitle}, "title");
-  if (std::strcmp(WindowData.FontNameSize, preset.FontNameSize) != 0)
-    w.Line("FONT =", {WindowData.FontNameSize}, "FONT");
-  if (std::strcmp(WindowData.FontNameSmall, preset.FontNameSmall) != 0)
-    w.Line("FONTSMALL =", {WindowData.FontNameSmall}, "FONTSMALL");
-  if (std::strcmp(WindowData.FontNameLarge, preset.FontNameLarge) != 0)
-    w.Line("FONTLARGE =", {WindowData.FontNameLarge}, "FONTLARGE");
-  if (WindowData.WindowTemplateID != preset.WindowTemplateID) w.Plain("LISTBOX TEXTONLY");
+  if ((given & SETTING_FONT) != 0) w.Line("FONT =", {WindowData.FontNameSize}, "FONT");
+  if ((given & SETTING_FONT_SMALL) != 0) w.Line("FONTSMALL =", {WindowData.FontNameSmall}, "FONTSMALL");
+  if ((given & SETTING_FONT_LARGE) != 0) w.Line("FONTLARGE =", {WindowData.FontNameLarge}, "FONTLARGE");
+  if ((given & SETTING_TEXTONLY) != 0) w.Plain("LISTBOX TEXTONLY");
   struct {
     const char *keyword;
     LONG value;
-    LONG preset;
+    ULONG setting;
   } const sizes[] = {
-      {"HEIGHT", WindowData.Height, preset.Height},  {"WIDTH", WindowData.Width, preset.Width},
-      {"MAXHEIGHT", WindowData.MaxCy, preset.MaxCy}, {"MAXWIDTH", WindowData.MaxCx, preset.MaxCx},
-      {"MINHEIGHT", WindowData.MinCy, preset.MinCy}, {"MINWIDTH", WindowData.MinCx, preset.MinCx},
+      {"HEIGHT", WindowData.Height, SETTING_HEIGHT},  {"WIDTH", WindowData.Width, SETTING_WIDTH},
+      {"MAXHEIGHT", WindowData.MaxCy, SETTING_MAX_HEIGHT}, {"MAXWIDTH", WindowData.MaxCx, SETTING_MAX_WIDTH},
+      {"MINHEIGHT", WindowData.MinCy, SETTING_MIN_HEIGHT}, {"MINWIDTH", WindowData.MinCx, SETTING_MIN_WIDTH},
   };
   for (const auto &s : sizes)
-    if (s.value != s.preset) w.Plain(std::string(s.keyword) + " = " + std::to_string(s.value));
+    if ((given & s.setting) != 0) w.Plain(std::string(s.keyword) + " = " + std::to_string(s.value));
 
   int pageNumber = 0;
   for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next) {

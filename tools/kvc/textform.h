@@ -17,12 +17,13 @@ namespace kvc {
 // operand). Sets *exact to false when the result reads back differently.
 std::string QuotedOperand(std::string_view s, bool *exact);
 
-// Writes the settings that differ from preset (the loader's defaults), then
-// every page and entry. Each string that the form could not carry exactly is
+// Writes every setting that the data files set (SettingsGiven), also one
+// equal to its default, then every page and entry. Each string that the form could not carry exactly is
 // described in *warnings. Returns false when a write fails.
-bool WriteTextForm(std::FILE *out, const WINDOWDATA &preset, std::vector<std::string> *warnings);
+bool WriteTextForm(std::FILE *out, std::vector<std::string> *warnings);
 
-// The longest line the text reader takes as one line.
-inline constexpr std::size_t TEXT_LINE_MAX = 1023;
+// The longest line the text reader takes as one line: 1023 bytes with the
+// line feed.
+inline constexpr std::size_t TEXT_LINE_MAX = 1022;
 
 }  // namespace kvc

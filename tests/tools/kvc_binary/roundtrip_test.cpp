@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -169,6 +171,126 @@ TEST_F(KvcBinary, StringsTheTextFormCannotCarryAreReportedAndWrittenClosely) {
   EXPECT_NE(dump.find("\"line end\""), std::string::npos);
   EXPECT_NE(dump.find("\"fine\""), std::string::npos);
   EXPECT_EQ(dump.find("\"reports\": [{"), std::string::npos) << dump;
+  // No line is longer than the reader takes as one: check finds nothing.
+  std::istringstream text(ReadAll("out.dat"));
+  for (std::string line; std::getline(text, line);) EXPECT_LE(line.size() + 1, 1023u);
+  r = Run("check '" + Path("out.dat") + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A setting that a later file sets back to its default survives both forms.
+TEST_F(KvcBinary, SettingsEqualToTheirDefaultsAreWrittenToo) {
+  Write("a.dat", "TITLE = \"Mine\"\nHEIGHT 50\nWIDTH 60\nFONT = \"10.Courier\"\n");
+  Write("b.dat", "TITLE = \"Information Notebook\"\nHEIGHT 0\nFONT = \"8.Helv.ISO.Bold\"\n");
+  const std::string a = "'" + Path("a.dat") + "' ";
+  ASSERT_EQ(Run("compile -o '" + Path("b.kv") + "' '" + Path("b.dat") + "'").status, 0);
+  ASSERT_EQ(Run("decompile '" + Path("b.kv") + "' --output='" + Path("back.dat") + "'").status, 0);
+  const std::string expected = SettingsAndPages(Dump(a + "'" + Path("b.dat") + "'"));
+  EXPECT_NE(expected.find("\"WindowTitle\": \"Information Notebook\""), std::string::npos) << expected;
+  EXPECT_EQ(SettingsAndPages(Dump(a + "'" + Path("b.kv") + "'")), expected);
+  EXPECT_EQ(SettingsAndPages(Dump(a + "'" + Path("back.dat") + "'")), expected);
+}
+
+TEST_F(KvcBinary, CheckWarnsOfLinesTheReaderSplitsAndCountsAsAnEditorDoes) {
+  // Lines of 5002, 1021 and 1023 bytes before their line feeds; then a fault.
+  Write("long.dat", "PAGE a b c d\n# " + std::string(5000, 'x') + "\n#" + std::string(1020, 'y') + "\n#" +
+                        std::string(1022, 'z') + "\nITEM bad\n");
+  Result r = Run("check '" + Path("long.dat") + "'");
+  EXPECT_EQ(r.status, 1);
+  const std::string file = Path("long.dat");
+  EXPECT_EQ(r.err, file + ":2: warning: line 2 is 5002 bytes long, more than the 1023 bytes with its line end that "
+                          "the notebook reads as one line; it reads the rest as 4 more lines, so it counts the lines "
+                          "after it 4 higher\n" +
+                       file + ":4: warning: line 4 is 1023 bytes long, more than the 1023 bytes with its line end "
+                              "that the notebook reads as one line; it reads the rest as 1 more line, so it counts "
+                              "the lines after it 1 higher\n" +
+                       file + ":5: There is a parsing error on line 10.\n");
+}
+
+TEST_F(KvcBinary, CheckSaysWhereACutBinaryFileEnds) {
+  Write("in.dat", "PAGE \"p\" \"d\" \"h\" \"b\"\nITEM \"e\" \"\" \"\" \"d\" \"w\"\n");
+  ASSERT_EQ(Run("compile '" + Path("in.dat") + "' -o '" + Path("whole.kv") + "'").status, 0);
+  const std::string whole = ReadAll("whole.kv");
+  const std::size_t item = whole.find("ITEM");
+  ASSERT_NE(item, std::string::npos);
+  const struct {
+    std::size_t size;
+    std::string err;
+  } cases[] = {
+      {whole.size(), ""},
+      {item, ""},
+      {item + 2, ": the file ends inside a record tag at byte " + std::to_string(item) + " (of " +
+                     std::to_string(item + 2) + ")\n"},
+      {item + 9, ": the file ends inside the ITEM record at byte " + std::to_string(item) + " (of " +
+                     std::to_string(item + 9) + "); the notebook leaves that record out\n"},
+      {3, ": the file ends inside its header\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.size);
+    Write("cut.kv", whole.substr(0, c.size));
+    Result r = Run("check '" + Path("cut.kv") + "'");
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+    EXPECT_EQ(r.err, c.err.empty() ? "" : Path("cut.kv") + c.err);
+  }
+}
+
+TEST_F(KvcBinary, WriteFailuresAndUnreadableIconsSayWhy) {
+  std::string text = "PAGE p d h b\nITEM e - junk.ico d w\nITEM f - dir.ico d w\n";
+  for (int i = 0; i < 100; ++i) text += "ITEM \"entry " + std::to_string(i) + "\" - - \"a description\" w\n";
+  Write("in.dat", text);
+  Write("junk.ico", "not an icon");
+  fs::create_directory(dir_ / "dir.ico");
+  // A file size limit fails the write as a full disk does, with its reason.
+  const std::string cmd = "bash -c \"ulimit -f 1; trap '' XFSZ; exec '" + Kvc() + "' compile '" + Path("in.dat") +
+                          "' -o '" + Path("out.kv") + "'\" 2>'" + Path(".err") + "'";
+  EXPECT_NE(std::system(cmd.c_str()), 0);
+  const std::string err = ReadAll(".err");
+  EXPECT_NE(err.find("kvc: cannot write " + Path("out.kv") + ": File too large"), std::string::npos) << err;
+  EXPECT_NE(err.find("icon file " + Path("junk.ico") + " for \"junk.ico\" cannot be read: it holds no icon"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("icon file " + Path("dir.ico") + " for \"dir.ico\" cannot be read: it is not a regular file"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(dir_ / "out.kv"));
+}
+
+// A termination signal while the output is written removes the temporary file.
+TEST_F(KvcBinary, ATerminatedCompileLeavesNoTemporaryFile) {
+  std::string text = "PAGE p d h b\n";
+  for (int i = 0; i < 200000; ++i) text += "ITEM x - - d w\n";
+  Write("big.dat", text);
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::freopen("/dev/null", "w", stderr);
+      execl(Kvc().c_str(), "kvc", "compile", Path("big.dat").c_str(), "-o", Path("big.kv").c_str(),
+            static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    auto temporary = [&] {
+      for (const auto &e : fs::directory_iterator(dir_))
+        if (e.path().filename().string().rfind("big.kv.tmp", 0) == 0) return true;
+      return false;
+    };
+    bool seen = false;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (temporary()) {
+        seen = true;
+        kill(pid, signal);
+        waitpid(pid, &status, 0);
+        break;
+      }
+      usleep(200);
+    }
+    if (!seen) continue;  // the write was over before it could be caught
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_FALSE(temporary());
+    EXPECT_FALSE(fs::exists(dir_ / "big.kv"));
+  }
 }
 
 TEST_F(KvcBinary, TheBundledNotebookSurvivesBothWaysIconsIncluded) {
