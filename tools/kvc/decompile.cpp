@@ -62,13 +62,13 @@ int WriteIcons(const std::string &dir) {
       continue;
     }
     OutputFile out(path);
-    bool written = out.Open();
+    bool whole = out.Open();
     errno = 0;
-    if (written && std::fwrite(encoded.bytes.data(), 1, encoded.bytes.size(), out.Stream()) != encoded.bytes.size()) {
+    if (whole && std::fwrite(encoded.bytes.data(), 1, encoded.bytes.size(), out.Stream()) != encoded.bytes.size()) {
       out.NoteWriteError();
-      written = false;
+      whole = false;
     }
-    if (!written || !out.Commit()) {
+    if (!whole || !out.Commit()) {
       std::fprintf(stderr, "kvc: cannot write %s: %s\n", path.c_str(), out.Error().c_str());
       ++failures;
     }
