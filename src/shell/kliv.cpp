@@ -15,6 +15,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "about/about.h"
 
 
 namespace {
@@ -22,7 +25,7 @@ namespace {
 constexpr ULONG FRAME_FLAGS = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_TASKLIST | FCF_ICON;
 
 constexpr PCSZ USAGE =
-    "Usage: kliv [DATAFILE...]\n"
+    "Usage: kliv [--help | --version] [--] [DATAFILE...]\n"
     "Shows the Information Notebook: pages of entries that start programs.\n"
     "\n"
     "Each DATAFILE is a notebook data file, text or binary (\"kvc compile\").\n"
@@ -36,13 +39,45 @@ constexpr PCSZ USAGE =
     "Settings: PM_ControlPanel/LogoDisplayTime in the profiles (milliseconds the\n"
     "start-up dialog stays after loading; 0 none; unset waits for its button).\n"
     "Environment: PM_DISPLAY (sdl, sdl-desktop or headless), PM_SCREEN (e.g.\n"
-    "1024x768), PM_SCALE (1, 2, 3), PM_CODEPAGE, PM_USER_INI, PM_SYSTEM_INI, PM_SNAPSHOT=FILE.png (write the\n"
-    "screen once the notebook is drawn, then end), PATH, DPATH.\n"
+    "1024x768), PM_SCALE (1, 2, 3), PM_CODEPAGE, PM_USER_INI, PM_SYSTEM_INI,\n"
+    "PM_SNAPSHOT=FILE.png (write the screen once everything is drawn and idle,\n"
+    "also in a dialog or message box, then end), PATH, DPATH.\n"
     "\n"
     "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "  --         every word after it is a data file, also one beginning with -\n";
 
-constexpr PCSZ VERSION = "kliv 0.1.0\n";
+constexpr PCSZ NO_DISPLAY =
+    "kliv: no display is reachable (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+    "To draw without a screen, set PM_DISPLAY=headless, for a picture also\n"
+    "PM_SNAPSHOT=FILE.png: PM_DISPLAY=headless PM_SNAPSHOT=kliv.png kliv\n";
+
+// Takes the options out of the command line. Returns -1 when the program is
+// to run, with the program name and the data files in *words (ended by a
+// null); otherwise the exit status, after --help, --version or a usage error.
+int ReadCommandLine(int argc, char **argv, std::vector<char *> *words) {
+  words->push_back(argv[0]);
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    PSZ word = argv[i];
+    if (options && std::strcmp(word, "--") == 0) {
+      options = false;
+    } else if (options && std::strcmp(word, "--help") == 0) {
+      std::fputs(USAGE, stdout);
+      return 0;
+    } else if (options && std::strcmp(word, "--version") == 0) {
+      PrintVersion(stdout, "kliv");
+      return 0;
+    } else if (options && word[0] == '-') {
+      std::fprintf(stderr, "kliv: unknown option '%s'\nTry 'kliv --help' for more information.\n", word);
+      return 2;
+    } else {
+      words->push_back(word);
+    }
+  }
+  words->push_back(nullptr);
+  return -1;
+}
 
 }  // namespace
 
@@ -71,17 +106,15 @@ int KlivMain(int argc, char **argv) {
   HWND hwndFrame;
   HMQ hmq;
 
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(USAGE, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs(VERSION, stdout);
-    return 0;
+  std::vector<char *> words;
+  if (int status = ReadCommandLine(argc, argv, &words); status >= 0) return status;
+  if (!WinQueryDisplayReachable()) {
+    std::fputs(NO_DISPLAY, stderr);
+    return 1;
   }
 
-  start_data.argc = argc;
-  start_data.argv = argv;
+  start_data.argc = static_cast<LONG>(words.size() - 1);
+  start_data.argv = words.data();
 
   hab = WinInitialize(0);
   hmq = WinCreateMsgQueue(hab, 0);

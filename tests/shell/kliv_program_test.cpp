@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,10 +24,13 @@ namespace {
 
 const std::string kKliv = std::string(KLIV_BINARY_DIR) + "/bin/kliv";
 
-// Runs kliv with args, its standard output into out; the exit code, or -1.
-int RunKliv(const std::vector<std::string> &args, std::string *out = nullptr) {
+// Runs kliv with args, its standard output into out and its error stream into
+// err; the exit code, or -1 (also when it has not ended within 30 s: a run
+// that waits for a user who is not there).
+int RunKliv(const std::vector<std::string> &args, std::string *out = nullptr, std::string *err = nullptr) {
   kliv::test::ScratchDir tmp;
   std::string outPath = tmp / "out.txt";
+  std::string errPath = tmp / "err.txt";
   std::vector<std::string> words{kKliv};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char *> argv;
@@ -34,27 +39,81 @@ int RunKliv(const std::vector<std::string> &args, std::string *out = nullptr) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   int rc = posix_spawn(&pid, kKliv.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  if (out != nullptr) {
-    std::stringstream s;
-    s << std::ifstream(outPath).rdbuf();
-    *out = s.str();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "kliv did not end by itself";
+      return -1;
+    }
+    usleep(2000);
   }
-  return WEXITSTATUS(status);
+  auto slurp = [](const std::string &path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+  };
+  if (out != nullptr) *out = slurp(outPath);
+  if (err != nullptr) *err = slurp(errPath);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(KlivProgram, HelpAndVersion) {
-  std::string out;
+TEST(KlivProgram, HelpVersionAndUsageErrors) {
+  std::string out, err;
   EXPECT_EQ(RunKliv({"--help"}, &out), 0);
-  EXPECT_NE(out.find("Usage: kliv [DATAFILE...]"), std::string::npos) << out;
+  EXPECT_NE(out.find("Usage: kliv [--help | --version] [--] [DATAFILE...]"), std::string::npos) << out;
   EXPECT_NE(out.find("Relative names are taken from the directory of the kliv program"), std::string::npos);
   EXPECT_EQ(RunKliv({"--version"}, &out), 0);
   EXPECT_EQ(out.rfind("kliv ", 0), 0u) << out;
+  EXPECT_NE(out.find("\nCopyright (c) 2026 The KLIV authors\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("MIT licence"), std::string::npos) << out;
+  // No window: the usage error comes before the display is opened.
+  kliv::test::ScopedEnv noDisplay("DISPLAY", nullptr);
+  kliv::test::ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+  kliv::test::ScopedEnv display("PM_DISPLAY", "sdl");
+  for (const char *option : {"--bogus", "-h", "-"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(RunKliv({"KLIV.DAT", option}, &out, &err), 2);
+    EXPECT_EQ(err, std::string("kliv: unknown option '") + option + "'\nTry 'kliv --help' for more information.\n");
+    EXPECT_EQ(out, "");
+  }
+}
+
+TEST(KlivProgram, WithoutADisplaySaysHowToDrawHeadless) {
+  kliv::test::ScopedEnv noDisplay("DISPLAY", nullptr);
+  kliv::test::ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+  kliv::test::ScopedEnv display("PM_DISPLAY", nullptr);
+  std::string err;
+  EXPECT_EQ(RunKliv({}, nullptr, &err), 1);
+  EXPECT_NE(err.find("kliv: no display is reachable"), std::string::npos) << err;
+  EXPECT_NE(err.find("PM_DISPLAY=headless"), std::string::npos) << err;
+}
+
+// A snapshot run waits for no one: the start-up dialog that waits for its
+// button, or a message box inside it, is drawn and the program ends.
+TEST(KlivProgram, ASnapshotRunEndsInADialogOrAMessageBox) {
+  kliv::test::ScratchDir tmp;
+  kliv::test::ScopedEnv display("PM_DISPLAY", "headless");
+  kliv::test::ScopedEnv system("PM_SYSTEM_INI", tmp.Write("system.ini", ""));
+  kliv::test::ScopedEnv user("PM_USER_INI", tmp / "user.ini");
+  const std::string bad = tmp.Write("bad.dat", "PAGE a b c\n");
+  // After "--" a word beginning with '-' is a data file: one that cannot be opened.
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{}, std::vector<std::string>{bad}, std::vector<std::string>{"--", "-missing.dat"}}) {
+    SCOPED_TRACE(args.empty() ? "start-up dialog" : args.back());
+    std::string png = tmp / "shot.png";
+    std::filesystem::remove(png);
+    kliv::test::ScopedEnv snapshot("PM_SNAPSHOT", png);
+    EXPECT_EQ(RunKliv(args), 0);
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  }
 }
 
 // The snapshot is taken once everything is painted and ends the program.

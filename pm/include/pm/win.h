@@ -247,6 +247,11 @@ inline constexpr USHORT VK_F12 = 0x2B;
 // asked for it; WinInitialize on a thread that has one returns the same.
 HAB WinInitialize(ULONG flOptions);
 BOOL WinTerminate(HAB hab);
+// Extension of this system: TRUE when the windows will reach a screen, that is
+// a host display is reachable or the display is set to "headless" on purpose
+// (PM_DISPLAY or the profile's Display). Without one they would be drawn
+// invisibly; a program may say so and end instead.
+BOOL WinQueryDisplayReachable();
 // The anchor block of the thread that owns hwnd (any thread may ask).
 HAB WinQueryAnchorBlock(HWND hwnd);
 

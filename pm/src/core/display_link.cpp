@@ -6,6 +6,7 @@
 #include "core/window_tree.h"
 #include "display/display.h"
 #include "display/display_waiter.h"
+#include "dos/started_threads.h"
 
 #include <pm/win.h>
 
@@ -37,6 +38,8 @@ void AttachDisplay(ThreadState &state) {
   std::thread::id owner{};
   if (!displayThread.compare_exchange_strong(owner, self) && owner != self) return;
   if (!DisplayOpen()) return;
+  // A thread that ends may leave a loop with nothing more to wait for.
+  SetStartedThreadEndHook(DisplayWake);
   if (attachedQueue != state.queue.get()) {
     state.queue->SetWaiter(MakeDisplayWaiter());
     attachedQueue = state.queue.get();
@@ -111,7 +114,10 @@ bool TopLevelsChanged(const ThreadState &state) {
 }
 
 bool DisplayWantsEnd(ThreadState &state) {
-  if (state.procDepth != 0) return false;
+  // A loop inside a window procedure (a dialog's, a message box's) is idle
+  // only when nothing more is on its way: no timer of this thread, no thread
+  // of the program still at work that could post to it.
+  if (state.procDepth != 0 && (!state.timers.Empty() || StartedThreadsRunning() > 0)) return false;
   return DisplayIdle();
 }
 

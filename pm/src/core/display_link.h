@@ -19,8 +19,8 @@ bool PumpDisplayInput(ThreadState &state);
 void PresentTopLevels(ThreadState &state);
 // True when PresentTopLevels would have something to show.
 bool TopLevelsChanged(const ThreadState &state);
-// Called when the outermost loop has nothing to do; true when the program
-// should end now (a snapshot run).
+// Called when a message loop has nothing to do; true when the program should
+// end now (a snapshot run).
 bool DisplayWantsEnd(ThreadState &state);
 
 }  // namespace pm

@@ -8,7 +8,10 @@
 #include "core/wake_signal.h"
 #include "image/png_write.h"
 
+#include <pm/win.h>
+
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -83,6 +86,16 @@ void DisplayClose() {
   s.snapshotPath.reset();
 }
 
+bool DisplayChosenOrReachable() {
+  std::optional<std::string> setting = PlatformSetting("PM_DISPLAY", "Display");
+  if (setting) {
+    std::string lower = *setting;
+    for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "headless") return true;
+  }
+  return SdlDisplayReachable();
+}
+
 bool DisplayIsOpen() { return State().backend != nullptr; }
 
 const char *DisplayBackendName() {
@@ -152,3 +165,5 @@ bool DisplayWriteWindowPng(HWND hwnd, const std::string &path) {
 }
 
 }  // namespace pm
+
+BOOL WinQueryDisplayReachable() { return pm::DisplayChosenOrReachable() ? TRUE : FALSE; }

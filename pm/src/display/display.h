@@ -38,6 +38,8 @@ void DisplayClose();
 bool DisplayIsOpen();
 // "headless" or "sdl"; "" when closed.
 const char *DisplayBackendName();
+// True when a host display is reachable or the headless display is chosen on purpose.
+bool DisplayChosenOrReachable();
 
 // Takes the stack of top-level windows (bottom first), recomposes the desktop
 // where it changed and shows those rectangles.

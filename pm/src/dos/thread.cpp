@@ -1,5 +1,7 @@
 #include <pm/dos.h>
 
+#include "dos/started_threads.h"
+
 #include <pthread.h>
 #include <unistd.h>
 
@@ -19,9 +21,15 @@ struct ThreadStart {
   void *arg;
 };
 
+std::atomic<int> running{0};
+std::atomic<void (*)()> endHook{nullptr};
+
 void *RunThread(void *p) {
   std::unique_ptr<ThreadStart> start(static_cast<ThreadStart *>(p));
   start->pfn(start->arg);
+  start.reset();
+  running.fetch_sub(1, std::memory_order_acq_rel);
+  if (void (*hook)() = endHook.load(std::memory_order_acquire)) hook();
   return nullptr;
 }
 
@@ -41,10 +49,22 @@ APIRET DosStartThread(TID *ptid, PFNTHREADSTART pfn, void *arg, ULONG cbStack) {
   if (rc == 0) rc = ::pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   auto start = std::make_unique<ThreadStart>(ThreadStart{pfn, arg});
   pthread_t thread;
+  running.fetch_add(1, std::memory_order_acq_rel);
   if (rc == 0) rc = ::pthread_create(&thread, &attr, RunThread, start.get());
   ::pthread_attr_destroy(&attr);
-  if (rc != 0) return rc == EAGAIN ? ERROR_MAX_THRDS_REACHED : ERROR_NOT_ENOUGH_MEMORY;
+  if (rc != 0) {
+    running.fetch_sub(1, std::memory_order_acq_rel);
+    return rc == EAGAIN ? ERROR_MAX_THRDS_REACHED : ERROR_NOT_ENOUGH_MEMORY;
+  }
   start.release();  // the thread owns it now
   if (ptid != nullptr) *ptid = nextTid.fetch_add(1, std::memory_order_relaxed);
   return NO_ERROR;
 }
+
+namespace pm {
+
+int StartedThreadsRunning() { return running.load(std::memory_order_acquire); }
+
+void SetStartedThreadEndHook(void (*hook)()) { endHook.store(hook, std::memory_order_release); }
+
+}  // namespace pm
