@@ -81,7 +81,7 @@ bool CheckBinaryForm(std::vector<std::string> *errors) {
   return errors->size() == before;
 }
 
-bool WriteBinaryForm(std::FILE *out, const std::vector<EmbeddedIcon> &icons) {
+bool WriteBinaryForm(std::FILE *out, IconSource &icons) {
   RecordWriter w(out);
   w.Bytes("KV\0\0", 4);
   const ULONG given = SettingsGiven;
@@ -104,7 +104,8 @@ bool WriteBinaryForm(std::FILE *out, const std::vector<EmbeddedIcon> &icons) {
       w.Strings({i->exec, i->parms, i->icon, i->desc, i->workdir});
     }
   }
-  for (const EmbeddedIcon &icon : icons) {
+  EmbeddedIcon icon;
+  while (w.Ok() && icons.Next(&icon)) {
     w.Setting("ICON", icon.name);
     if (w.Ok() && WriteIcon(icon.hptr, w.Stream()) != 1) w.Fail();
   }

@@ -18,6 +18,16 @@ struct EmbeddedIcon {
   HPOINTER hptr;
 };
 
+// The icons to embed, handed over one at a time so that no more than one is
+// held at once however many a notebook names.
+class IconSource {
+ public:
+  virtual ~IconSource() = default;
+  // The next icon; false when there are no more. The pointer stays the
+  // source's, valid until the next call.
+  virtual bool Next(EmbeddedIcon *icon) = 0;
+};
+
 // Checks that the model can be carried by the binary form: no page titled
 // "*dummy*" (the reader would merge it) and a window title of at most 299
 // bytes. Each fault is described in *errors.
@@ -26,6 +36,6 @@ bool CheckBinaryForm(std::vector<std::string> *errors);
 // Writes the model and the icons, with every setting that the data files set
 // (SettingsGiven), also one equal to its default; false when a write fails or
 // an icon cannot be serialised.
-bool WriteBinaryForm(std::FILE *out, const std::vector<EmbeddedIcon> &icons);
+bool WriteBinaryForm(std::FILE *out, IconSource &icons);
 
 }  // namespace kvc

@@ -240,18 +240,21 @@ TEST_F(KvcBinary, WriteFailuresAndUnreadableIconsSayWhy) {
   Write("in.dat", text);
   Write("junk.ico", "not an icon");
   fs::create_directory(dir_ / "dir.ico");
+  Result r = Run("compile '" + Path("in.dat") + "' -o '" + Path("out.kv") + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("icon file " + Path("junk.ico") + " for \"junk.ico\" cannot be read: it holds no icon"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("icon file " + Path("dir.ico") + " for \"dir.ico\" cannot be read: it is not a regular file"),
+            std::string::npos)
+      << r.err;
   // A file size limit fails the write as a full disk does, with its reason.
+  fs::remove(dir_ / "out.kv");
   const std::string cmd = "bash -c \"ulimit -f 1; trap '' XFSZ; exec '" + Kvc() + "' compile '" + Path("in.dat") +
                           "' -o '" + Path("out.kv") + "'\" 2>'" + Path(".err") + "'";
   EXPECT_NE(std::system(cmd.c_str()), 0);
   const std::string err = ReadAll(".err");
   EXPECT_NE(err.find("kvc: cannot write " + Path("out.kv") + ": File too large"), std::string::npos) << err;
-  EXPECT_NE(err.find("icon file " + Path("junk.ico") + " for \"junk.ico\" cannot be read: it holds no icon"),
-            std::string::npos)
-      << err;
-  EXPECT_NE(err.find("icon file " + Path("dir.ico") + " for \"dir.ico\" cannot be read: it is not a regular file"),
-            std::string::npos)
-      << err;
   EXPECT_FALSE(fs::exists(dir_ / "out.kv"));
 }
 
