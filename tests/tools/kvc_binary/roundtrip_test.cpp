@@ -235,17 +235,17 @@ TEST_F(KvcBinary, CheckSaysWhereACutBinaryFileEnds) {
 }
 
 TEST_F(KvcBinary, WriteFailuresAndUnreadableIconsSayWhy) {
-  std::string text = "PAGE p d h b\nITEM e - junk.ico d w\nITEM f - dir.ico d w\n";
+  std::string text = "PAGE p d h b\nITEM e - icons/junk.ico d w\nITEM f - icons/dir.ico d w\n";
   for (int i = 0; i < 100; ++i) text += "ITEM \"entry " + std::to_string(i) + "\" - - \"a description\" w\n";
   Write("in.dat", text);
-  Write("junk.ico", "not an icon");
-  fs::create_directory(dir_ / "dir.ico");
+  Write("icons/junk.ico", "not an icon");
+  fs::create_directories(dir_ / "icons" / "dir.ico");
   Result r = Run("compile '" + Path("in.dat") + "' -o '" + Path("out.kv") + "'");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("icon file " + Path("junk.ico") + " for \"junk.ico\" cannot be read: it holds no icon"),
+  EXPECT_NE(r.err.find("icon file " + Path("icons/junk.ico") + " for \"icons/junk.ico\" cannot be read: it holds no icon"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("icon file " + Path("dir.ico") + " for \"dir.ico\" cannot be read: it is not a regular file"),
+  EXPECT_NE(r.err.find("icon file " + Path("icons/dir.ico") + " for \"icons/dir.ico\" cannot be read: it is not a regular file"),
             std::string::npos)
       << r.err;
   // A file size limit fails the write as a full disk does, with its reason.
