@@ -1,5 +1,8 @@
-// Reading a binary data file of 1,000,000 entries, against one fread of the
-// same bytes measured in the same run. Prints the ratio of the two times.
+// Reading a binary data file of 1,000,000 entries, against reading the same
+// bytes measured in the same run: cold, as a program that starts does it (open
+// the file, a fresh buffer whose pages are touched for the first time, one
+// fread, close), and warm (one fread into a buffer already in use). Prints the
+// ratio of the reader's time to each.
 #include "content/binread.h"
 #include "content/globals.h"
 
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,22 @@ const std::string &FileName() {
   return name;
 }
 
+void BM_ColdFread(benchmark::State &state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::FILE *f = std::fopen(FileName().c_str(), "rb");
+    std::fseek(f, 0, SEEK_END);
+    bytes = static_cast<std::size_t>(std::ftell(f));
+    std::rewind(f);
+    // A buffer of this size comes fresh from the system each time.
+    std::unique_ptr<char[]> buffer(new char[bytes]);
+    benchmark::DoNotOptimize(std::fread(buffer.get(), 1, bytes, f));
+    benchmark::ClobberMemory();
+    std::fclose(f);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 void BM_OneFread(benchmark::State &state) {
   std::FILE *f = std::fopen(FileName().c_str(), "rb");
   std::fseek(f, 0, SEEK_END);
@@ -87,6 +107,7 @@ void BM_ReadBinaryData(benchmark::State &state) {
   std::fclose(f);
 }
 
+BENCHMARK(BM_ColdFread)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OneFread)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReadBinaryData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -96,11 +117,14 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double floor = reporter.Time("BM_OneFread");
-  double read = reporter.Time("BM_ReadBinaryData");
-  if (floor > 0 && read > 0)
-    std::printf("ReadBinaryData of %d entries: %.2f times one fread of the same bytes\n", kEntries,
-                read / floor);
+  const double cold = reporter.Time("BM_ColdFread");
+  const double warm = reporter.Time("BM_OneFread");
+  const double read = reporter.Time("BM_ReadBinaryData");
+  if (cold > 0 && read > 0)
+    std::printf("ReadBinaryData of %d entries: %.2f times a cold read of the file into a fresh buffer\n", kEntries,
+                read / cold);
+  if (warm > 0 && read > 0)
+    std::printf("ReadBinaryData of %d entries: %.2f times one fread into a warm buffer\n", kEntries, read / warm);
   std::remove(FileName().c_str());
   benchmark::Shutdown();
   return 0;

@@ -23,6 +23,7 @@ struct DamageTiming {
   double settledMs = -1;  // last damage of at least kSettleArea pels before the quiet time
   double firstMs = -1;    // first damage of that window
   long maxRssKb = 0;
+  int width = 0, height = 0;  // of that window
   bool ok = false;
 };
 
@@ -46,7 +47,7 @@ inline DamageTiming TimeUntilSettled(const std::vector<std::string> &args, int q
   struct Window {
     xcb_window_t id;
     bool mapped = false, dead = false;
-    int area = 0;
+    int area = 0, width = 0, height = 0;
     double first = -1, last = -1;
   };
   std::vector<Window> windows;
@@ -95,6 +96,8 @@ inline DamageTiming TimeUntilSettled(const std::vector<std::string> &args, int q
           if (g != nullptr && g->width >= 32 && g->height >= 32) {
             w->mapped = true;
             w->area = g->width * g->height;
+            w->width = g->width;
+            w->height = g->height;
             if (largest() == w) lastEvent = t;
           }
           std::free(g);
@@ -131,6 +134,8 @@ inline DamageTiming TimeUntilSettled(const std::vector<std::string> &args, int q
   if (Window *w = largest()) {
     result.firstMs = w->first;
     result.settledMs = w->last;
+    result.width = w->width;
+    result.height = w->height;
     result.ok = w->last >= 0 && !exited;
   }
   rusage ru{};

@@ -73,7 +73,7 @@ int LoadedIcons(const std::string &kvc, const fs::path &bin, const fs::path &fil
 }
 
 void Report(const char *mode, const Notebook &n, double ms, const char *floorName, double floorMs) {
-  std::printf("%-9s %5d entries, %4d icon files: %7.1f ms   %s %6.1f ms   ratio %.2f\n", mode, n.entries, n.iconFiles, ms,
+  std::printf("%-12s %5d entries, %4d icon files: %7.1f ms   %s %6.1f ms   ratio %.2f\n", mode, n.entries, n.iconFiles, ms,
               floorName, floorMs, ms / floorMs);
 }
 
@@ -99,12 +99,20 @@ bool ProcessMode(const std::string &kliv, const fs::path &dir, const char *displ
 }
 
 #ifdef BENCH_DAMAGE_TIMER
-bool DamageMode(const std::string &kliv, const fs::path &dir, const std::string &floor, int rounds) {
-  ::setenv("PM_DISPLAY", "sdl", 1);
+// The floor is a bare SDL window of the size of the notebook's window, which a
+// first untimed run of the notebook tells.
+bool DamageMode(const std::string &kliv, const fs::path &dir, const std::string &floor, const char *display,
+                int rounds) {
+  ::setenv("PM_DISPLAY", display, 1);
   ::unsetenv("PM_SNAPSHOT");
-  std::string size = kScreen;
-  const std::string w = size.substr(0, size.find('x')), h = size.substr(size.find('x') + 1);
+  const std::string mode = std::string("x-") + display;
   for (const Notebook &n : notebooks) {
+    const DamageTiming probe = TimeUntilSettled({kliv, (dir / n.file).string()});
+    if (!probe.ok) {
+      std::fprintf(stderr, "bench_startup: the notebook shows no settled window on the X server (%s)\n", display);
+      return false;
+    }
+    const std::string w = std::to_string(probe.width), h = std::to_string(probe.height);
     std::vector<double> full, bare;
     long rss = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -113,16 +121,17 @@ bool DamageMode(const std::string &kliv, const fs::path &dir, const std::string 
       for (int attempt = 0; attempt < 3 && !b.ok; ++attempt) b = TimeUntilSettled({floor, w, h});
       for (int attempt = 0; attempt < 3 && !f.ok; ++attempt) f = TimeUntilSettled({kliv, (dir / n.file).string()});
       if (!b.ok || !f.ok) {
-        std::fprintf(stderr, "bench_startup: no settled window on the X server (floor %d %.0f, kliv %d %.0f)\n", b.ok,
-                     b.settledMs, f.ok, f.settledMs);
+        std::fprintf(stderr, "bench_startup: no settled window on the X server (floor %d, kliv %d)\n", b.ok, f.ok);
         return false;
       }
       bare.push_back(b.settledMs);
       full.push_back(f.settledMs);
       rss = std::max(rss, f.maxRssKb);
     }
-    Report("x-damage", n, Median(full), "bare SDL window", Median(bare));
-    std::printf("x-damage  %5d entries: peak resident memory %.1f MiB\n", n.entries, static_cast<double>(rss) / 1024);
+    const std::string floorName = "bare " + w + "x" + h + " SDL window";
+    Report(mode.c_str(), n, Median(full), floorName.c_str(), Median(bare));
+    std::printf("%-12s %5d entries: peak resident memory %.1f MiB\n", mode.c_str(), n.entries,
+                static_cast<double>(rss) / 1024);
   }
   return true;
 }
@@ -163,7 +172,8 @@ int main(int argc, char **argv) {
       if (!ProcessMode(kliv, dir, "sdl", rounds)) status = 1;
 #ifdef BENCH_DAMAGE_TIMER
       const std::string floor = (fs::read_symlink("/proc/self/exe").parent_path() / "bench_sdl_floor").string();
-      if (!DamageMode(kliv, dir, floor, rounds)) status = 1;
+      for (const char *display : {"sdl", "sdl-desktop"})
+        if (!DamageMode(kliv, dir, floor, display, rounds)) status = 1;
 #else
       std::printf("x-damage: not built (no xcb-damage)\n");
 #endif

@@ -38,6 +38,7 @@ class HeadlessBackend final : public DisplayBackend {
     (void)desktop;
     std::lock_guard lock(mutex_);
     presented_.assign(dirty.begin(), dirty.end());
+    ++presents_;
   }
 
   bool PollEvent(InputEvent &event) override {
@@ -72,11 +73,16 @@ class HeadlessBackend final : public DisplayBackend {
     std::lock_guard lock(mutex_);
     return presented_;
   }
+  std::size_t Presents() {
+    std::lock_guard lock(mutex_);
+    return presents_;
+  }
 
  private:
   std::mutex mutex_;
   std::deque<InputEvent> input_;
   std::vector<RECTL> presented_;
+  std::size_t presents_ = 0;
   WakeSignal signal_;
 };
 
@@ -144,6 +150,11 @@ bool HeadlessText(const char *utf8) {
 std::vector<RECTL> HeadlessLastPresented() {
   std::lock_guard lock(active_mutex);
   return active ? active->Presented() : std::vector<RECTL>{};
+}
+
+std::size_t HeadlessPresentCount() {
+  std::lock_guard lock(active_mutex);
+  return active ? active->Presents() : 0;
 }
 
 }  // namespace pm

@@ -31,5 +31,7 @@ bool HeadlessText(const char *utf8);  // one Char event per character
 
 // The desktop rectangles the last Present showed (empty when none yet).
 std::vector<RECTL> HeadlessLastPresented();
+// How many times Present was called since the display opened.
+std::size_t HeadlessPresentCount();
 
 }  // namespace pm
