@@ -6,6 +6,7 @@
 #include "dbcs/dbcs.h"
 
 #include <pm/endian.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -23,9 +24,20 @@ constexpr std::string_view DUMMY_TITLE = "*dummy*";
 // either gets all of its bytes or fails, and a failure ends the file: the
 // record it belongs to is never added half-read. Icon records are read
 // through the same buffer.
+//
+// A regular file is read whole, with one read, into model storage, and the
+// strings of its records stay where they are: the model points into the file's
+// bytes instead of copying them. Anything else (a pipe) goes through a buffer
+// that grows with what the stream delivers.
 class RecordReader : public IconRecordSource {
  public:
-  explicit RecordReader(std::FILE *fPtr) : fPtr_(fPtr), buffer_(kFirstBuffer) {}
+  explicit RecordReader(std::FILE *fPtr) : fPtr_(fPtr) {
+    if (!ReadWhole()) buffer_.resize(kFirstBuffer);
+    data_ = whole_ != nullptr ? whole_ : buffer_.data();
+  }
+
+  // True when the strings the last Strings call gave lie in model storage.
+  bool InModel() const { return whole_ != nullptr; }
 
   bool Read(void *dest, std::size_t n) override { return Exactly(dest, n); }
 
@@ -34,11 +46,16 @@ class RecordReader : public IconRecordSource {
   std::size_t Delivered() const { return delivered_; }
 
   bool Exactly(void *dest, std::size_t n) {
+    if (end_ - at_ >= n) {  // the common case: all of it is there
+      std::memcpy(dest, data_ + at_, n);
+      at_ += n;
+      return true;
+    }
     auto *out = static_cast<char *>(dest);
     while (n > 0) {
       if (at_ == end_ && !Refill()) return false;
       std::size_t take = std::min(n, end_ - at_);
-      std::memcpy(out, buffer_.data() + at_, take);
+      std::memcpy(out, data_ + at_, take);
       at_ += take;
       out += take;
       n -= take;
@@ -70,8 +87,15 @@ class RecordReader : public IconRecordSource {
       if (!Length(&l)) return false;
     std::size_t total = 0;
     for (USHORT l : lengths) total += l;
-    if (!Bytes(total)) return false;
-    const char *base = scratch_.empty() ? "" : scratch_.data();
+    const char *base = "";
+    if (whole_ != nullptr) {
+      if (end_ - at_ < total) return false;
+      base = whole_ + at_;
+      at_ += total;
+    } else {
+      if (!Bytes(total)) return false;
+      if (!scratch_.empty()) base = scratch_.data();
+    }
     std::size_t at = 0;
     for (std::size_t i = 0; i < N; ++i) {
       (*out)[i] = std::string_view(base + at, lengths[i]);
@@ -96,17 +120,33 @@ class RecordReader : public IconRecordSource {
 
   // The buffer grows with what the file has delivered, never ahead of it.
   bool Refill() {
+    if (whole_ != nullptr) return false;
     if (end_ == buffer_.size() && buffer_.size() < kLargestBuffer) buffer_.resize(buffer_.size() * 2);
+    data_ = buffer_.data();
     at_ = 0;
     end_ = std::fread(buffer_.data(), 1, buffer_.size(), fPtr_);
     delivered_ += end_;
     return end_ > 0;
   }
 
+  // The rest of a regular file in model storage; false for other streams.
+  bool ReadWhole() {
+    struct stat st {};
+    const long position = std::ftell(fPtr_);
+    if (position < 0 || fstat(fileno(fPtr_), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= position) return false;
+    const auto rest = static_cast<std::size_t>(st.st_size - position);
+    whole_ = static_cast<char *>(ModelAllocBytes(rest));
+    end_ = std::fread(whole_, 1, rest, fPtr_);
+    delivered_ = end_;
+    return true;
+  }
+
   static constexpr std::size_t kFirstBuffer = 4 * 1024;
   static constexpr std::size_t kLargestBuffer = 64 * 1024;
 
   std::FILE *fPtr_;
+  char *whole_ = nullptr;  // the whole file, in model storage
+  const char *data_ = nullptr;
   std::vector<char> buffer_;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
@@ -119,9 +159,11 @@ class RecordReader : public IconRecordSource {
 std::string_view Text(std::string_view stored) { return stored.substr(0, stored.find('\0')); }
 
 // A model copy of a stored string. A properly terminated string takes exactly
-// its stored size; a length of 0 is the shared empty string.
-PSZ ModelString(std::string_view stored) {
+// its stored size, or nothing when it lies in model storage already; a length
+// of 0 is the shared empty string.
+PSZ ModelString(std::string_view stored, bool inModel) {
   if (stored.empty()) return pEmptyString;
+  if (stored.back() == '\0' && inModel) return const_cast<PSZ>(stored.data());
   if (stored.back() == '\0') {
     auto *p = static_cast<char *>(ModelAlloc(stored.size()));
     std::memcpy(p, stored.data(), stored.size());
@@ -185,11 +227,11 @@ bool ReadPage(RecordReader &in) {
   bool dummy = Text(s[0]) == DUMMY_TITLE;
   if (dummy && page_ptr != nullptr) return true;
   PAGE_PTR page = ModelNew<PAGE_TYPE>();
-  page->title = ModelString(s[0]);
+  page->title = ModelString(s[0], in.InModel());
   if (dummy) page->title[0] = 0;
-  page->desc = ModelString(s[1]);
-  page->help = ModelString(s[2]);
-  page->button = ModelString(s[3]);
+  page->desc = ModelString(s[1], in.InModel());
+  page->help = ModelString(s[2], in.InModel());
+  page->button = ModelString(s[3], in.InModel());
   if (page_ptr == nullptr)
     top_page_ptr = page;
   else
@@ -204,11 +246,11 @@ bool ReadItem(RecordReader &in) {
   if (!in.Strings(&s)) return false;
   if (page_ptr == nullptr) return true;
   ITEM_PTR item = AppendItemToPage(page_ptr);
-  item->exec = ModelString(s[0]);
-  item->parms = ModelString(s[1]);
-  item->icon = ModelString(s[2]);
-  item->desc = ModelString(s[3]);
-  item->workdir = ModelString(s[4]);
+  item->exec = ModelString(s[0], in.InModel());
+  item->parms = ModelString(s[1], in.InModel());
+  item->icon = ModelString(s[2], in.InModel());
+  item->desc = ModelString(s[3], in.InModel());
+  item->workdir = ModelString(s[4], in.InModel());
   return true;
 }
 
@@ -219,7 +261,7 @@ bool ReadIconTag(RecordReader &in) {
   HPOINTER hPtr = ReadIconRecord(HWND_DESKTOP, in, &complete);
   if (!complete) return false;
   ICONS_PTR icon = ModelNew<ICONS_TYPE>();
-  icon->name = ModelString(s[0]);
+  icon->name = ModelString(s[0], in.InModel());
   icon->hPtr = hPtr;
   if (icon_ptr == nullptr)
     top_icon_ptr = icon;
@@ -254,7 +296,12 @@ ULONG ReadBinaryData(std::FILE *fPtr, BINARYEND *pEnd) {
       break;
     }
     bool ok = true;
-    if (Is(tag, "TTLE") || Is(tag, "FONT") || Is(tag, "FNTS") || Is(tag, "FNTL")) {
+    // Entries and pages make up nearly all of a file: they are told first.
+    if (Is(tag, "ITEM")) {
+      ok = ReadItem(in);
+    } else if (Is(tag, "PAGE")) {
+      ok = ReadPage(in);
+    } else if (Is(tag, "TTLE") || Is(tag, "FONT") || Is(tag, "FNTS") || Is(tag, "FNTL")) {
       ok = ReadStringSetting(in, tag);
     } else if (Is(tag, "TEXT")) {
       WindowData.WindowTemplateID = 1011;
@@ -271,10 +318,6 @@ ULONG ReadBinaryData(std::FILE *fPtr, BINARYEND *pEnd) {
       ok = ReadNumberSetting(in, &WindowData.MinCy, SETTING_MIN_HEIGHT);
     } else if (Is(tag, "MINW")) {
       ok = ReadNumberSetting(in, &WindowData.MinCx, SETTING_MIN_WIDTH);
-    } else if (Is(tag, "PAGE")) {
-      ok = ReadPage(in);
-    } else if (Is(tag, "ITEM")) {
-      ok = ReadItem(in);
     } else if (Is(tag, "ICON")) {
       ok = ReadIconTag(in);
     }

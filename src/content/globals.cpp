@@ -99,6 +99,8 @@ ModelArena &Arena() {
 
 void *ModelAlloc(std::size_t size) { return Arena().Alloc(size); }
 
+char *ModelAllocBytes(std::size_t size) { return Arena().AllocBytes(size); }
+
 PSZ ModelStrdup(const char *s, std::size_t len) {
   char *p = Arena().AllocBytes(len + 1);
   std::memcpy(p, s, len);

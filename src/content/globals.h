@@ -108,6 +108,8 @@ extern HWND hwndHelpInstance;
 // The model's records and strings live in one arena that is never freed while
 // the program runs. ModelAlloc gives zeroed storage aligned for any record.
 void *ModelAlloc(std::size_t size);
+// Storage for bytes the caller fills at once, not zeroed and not aligned.
+char *ModelAllocBytes(std::size_t size);
 // A zero-terminated copy of the first len bytes of s.
 PSZ ModelStrdup(const char *s, std::size_t len);
 PSZ ModelStrdup(const char *s);
