@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -222,6 +223,33 @@ TEST_F(BinaryReader, AllEntryFieldsInTheirOrder) {
   EXPECT_STREQ(item->workdir, "C:\\work");
   EXPECT_EQ(item->hPtr.load(), 0u);
   EXPECT_EQ(item->next, nullptr);
+}
+
+// A regular file is read whole and its strings kept in place; a stream that
+// cannot be, such as a pipe, is read through a buffer. Both give one model,
+// also for strings without their zero and a record cut short at the end.
+TEST_F(BinaryReader, APipeReadsLikeARegularFile) {
+  std::string bytes = KvFile()
+                          .Setting("TTLE", "piped")
+                          .Page("*dummy*", "d", "h", "b")
+                          .Item("prog.exe", "-x", "p.ico", "A program", "C:\\w")
+                          .Bytes();
+  bytes += std::string("ITEM\x02\0\0\0\0\0\0\0\0\0", 14) + "ab";  // "ab" has no zero
+  bytes += KvFile().Item("cut", "", "", "", "").Bytes().substr(4, 9);
+  Read(bytes);
+  const std::string fromFile = Summary();
+  SetUp();
+
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(fds[1]);
+  std::FILE *pipe = ::fdopen(fds[0], "rb");
+  ASSERT_NE(pipe, nullptr);
+  ReadBinaryData(pipe);
+  std::fclose(pipe);
+  EXPECT_EQ(Summary(), fromFile);
+  EXPECT_NE(fromFile.find("ITEM [ab]"), std::string::npos) << fromFile;
 }
 
 TEST_F(BinaryReader, StringsFitTheirDestinations) {
