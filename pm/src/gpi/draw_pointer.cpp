@@ -21,11 +21,10 @@ BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs) {
         LONG px = static_cast<LONG>(std::int64_t{surfX} - originX - x);
         // Halftoning leaves every other pel of the screen as it was.
         if (halftoned && ((px + py) & 1)) continue;
-        std::size_t i = p->Index(px, py);
-        if (!p->andMask[i]) {
-          pm::Pel pel = p->color.At(px, py);
+        if (!p->picture.And(px, py)) {
+          pm::Pel pel = p->picture.Color(px, py);
           row[surfX] = inverted ? pel ^ 0xFFFFFF : pel;
-        } else if (p->xorMask[i]) {
+        } else if (p->picture.Xor(px, py)) {
           row[surfX] ^= 0xFFFFFF;
         }
       }

@@ -31,18 +31,18 @@ bool TakeImage(Pointer &p, Bitmap &mask, Bitmap *color) {
   p.cx = mask.Width();
   p.cy = mask.Height() / 2;
   if (color && (color->Width() != p.cx || color->Height() != p.cy)) return false;
-  std::size_t n = static_cast<std::size_t>(p.cx) * static_cast<std::size_t>(p.cy);
-  p.andMask.resize(n);
-  p.xorMask.resize(n);
-  p.color.Resize(p.cx, p.cy);
+  const std::size_t n = static_cast<std::size_t>(p.cx) * static_cast<std::size_t>(p.cy);
+  std::vector<BYTE> andMask(n), xorMask(n);
+  std::vector<Pel> colors(n);
   for (LONG y = 0; y < p.cy; ++y) {
     for (LONG x = 0; x < p.cx; ++x) {
-      std::size_t i = p.Index(x, y);
-      p.xorMask[i] = static_cast<BYTE>(BitmapIndexAt(mask, x, y));
-      p.andMask[i] = static_cast<BYTE>(BitmapIndexAt(mask, x, y + p.cy));
-      p.color.At(x, y) = color ? color->pels.At(x, y) : (p.xorMask[i] ? MakePel(255, 255, 255) : 0);
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(p.cx) + static_cast<std::size_t>(x);
+      xorMask[i] = static_cast<BYTE>(BitmapIndexAt(mask, x, y));
+      andMask[i] = static_cast<BYTE>(BitmapIndexAt(mask, x, y + p.cy));
+      colors[i] = color ? color->pels.At(x, y) : (xorMask[i] ? MakePel(255, 255, 255) : 0);
     }
   }
+  p.picture.Pack(p.cx, p.cy, andMask, xorMask, colors);
   return true;
 }
 

@@ -5,7 +5,7 @@
 // someone asks for them, which for the icons of a notebook is never.
 #pragma once
 
-#include "gpi/surface.h"
+#include "gpi/pointer_picture.h"
 
 #include <pm/types.h>
 
@@ -18,13 +18,9 @@ struct Pointer {
   POINTERINFO info{};
   LONG cx = 0;
   LONG cy = 0;
-  std::vector<BYTE> andMask;  // cx * cy, bottom row first
-  std::vector<BYTE> xorMask;
-  Surface color;  // cx * cy; black and white from XOR when the pointer has no colour bitmap
+  PointerPicture picture;  // black and white from XOR when the pointer has no colour bitmap
   USHORT pictureBitCount = 0;  // made from pels: the picture's colour depth; 0 when made from bitmaps
   bool bitmapsPending = false;  // made from pels and info's bitmaps not made yet
-
-  std::size_t Index(LONG x, LONG y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(cx) + x; }
 };
 
 // The live pointer, or nullptr. What drawing reads does not change after creation.

@@ -75,17 +75,18 @@ void SetPel(std::vector<BYTE> &bits, std::size_t line, USHORT bitCount, LONG x, 
 
 bool MakePointerBitmaps(const Pointer &p, POINTERINFO &info) {
   const LONG cx = p.cx, cy = p.cy;
-  // The colours shown, in the order they first appear.
-  std::unordered_map<Pel, ULONG> index;
-  std::vector<Pel> palette;
-  for (LONG y = 0; y < cy && palette.size() <= 256; ++y)
-    for (LONG x = 0; x < cx && palette.size() <= 256; ++x)
-      if (!p.andMask[p.Index(x, y)] && index.emplace(p.color.At(x, y), static_cast<ULONG>(palette.size())).second)
-        palette.push_back(p.color.At(x, y));
-  const USHORT fewest = palette.size() <= 2 ? 1 : palette.size() <= 16 ? 4 : palette.size() <= 256 ? 8 : 24;
+  const PointerPicture &pic = p.picture;
+  // The picture's own bit count when its colours fit, else the fewest that hold them.
+  const std::size_t shown = pic.ShownColors();
+  const USHORT fewest = pic.ColorBits() == 24 ? 24 : shown <= 2 ? 1 : shown <= 16 ? 4 : 8;
   const USHORT bitCount = p.pictureBitCount >= fewest && p.pictureBitCount <= 8 ? p.pictureBitCount : fewest;
-  if (bitCount == 24) palette.clear();
-  else palette.resize(std::size_t{1} << bitCount, 0);
+  std::vector<Pel> palette;
+  std::unordered_map<Pel, ULONG> index;
+  if (bitCount != 24) {
+    palette.assign(pic.Palette().begin(), pic.Palette().begin() + static_cast<std::ptrdiff_t>(shown));
+    palette.resize(std::size_t{1} << bitCount, 0);
+    for (std::size_t i = 0; i < shown; ++i) index.emplace(palette[i], static_cast<ULONG>(i));
+  }
 
   const std::size_t maskRow = *ScanLineBytes(1, static_cast<ULONG>(cx));
   const std::size_t colorRow = *ScanLineBytes(bitCount, static_cast<ULONG>(cx));
@@ -93,12 +94,11 @@ bool MakePointerBitmaps(const Pointer &p, POINTERINFO &info) {
   std::vector<BYTE> colorBits(colorRow * static_cast<std::size_t>(cy), 0);
   for (LONG y = 0; y < cy; ++y) {
     for (LONG x = 0; x < cx; ++x) {
-      const std::size_t i = p.Index(x, y);
       // XOR mask in the lower half, AND mask in the upper half.
-      SetPel(maskBits, static_cast<std::size_t>(y) * maskRow, 1, x, p.xorMask[i]);
-      SetPel(maskBits, static_cast<std::size_t>(y + cy) * maskRow, 1, x, p.andMask[i]);
-      if (!p.andMask[i]) {
-        const Pel c = p.color.At(x, y);
+      SetPel(maskBits, static_cast<std::size_t>(y) * maskRow, 1, x, pic.Xor(x, y));
+      SetPel(maskBits, static_cast<std::size_t>(y + cy) * maskRow, 1, x, pic.And(x, y));
+      if (!pic.And(x, y)) {
+        const Pel c = pic.Color(x, y);
         SetPel(colorBits, static_cast<std::size_t>(y) * colorRow, bitCount, x, bitCount == 24 ? c : index.find(c)->second);
       }
     }

@@ -24,19 +24,15 @@ std::unique_ptr<Pointer> PointerRecordFromImage(const IconImage &image) {
   p->info.yHotspot = image.yHotspot;
   p->pictureBitCount = image.bitCount;
   p->bitmapsPending = true;
-  const std::size_t n = image.pels.size();
-  p->andMask.resize(n);
-  p->xorMask.resize(n);
-  p->color.Resize(image.cx, image.cy);
-  Pel *color = p->color.Row(0);
-  const bool withAlpha = !image.alpha.empty();
-  // Alpha is reduced to the AND mask: a pel is shown when it is at least half opaque.
-  for (std::size_t i = 0; i < n; ++i) {
-    const bool shown = withAlpha ? image.alpha[i] >= 128 : image.andMask[i] == 0;
-    p->andMask[i] = shown ? 0 : 1;
-    p->xorMask[i] = !shown && image.xorMask[i] ? 1 : 0;
-    color[i] = shown ? image.pels[i] & 0xFFFFFF : 0;
+  if (image.alpha.empty()) {
+    p->picture.Pack(image.cx, image.cy, image.andMask, image.xorMask, image.pels);
+    return p;
   }
+  // Alpha is reduced to the AND mask: a pel is shown when it is at least half opaque.
+  const std::size_t n = image.pels.size();
+  std::vector<BYTE> andMask(n);
+  for (std::size_t i = 0; i < n; ++i) andMask[i] = image.alpha[i] >= 128 ? 0 : 1;
+  p->picture.Pack(image.cx, image.cy, andMask, image.xorMask, image.pels);
   return p;
 }
 
@@ -59,9 +55,9 @@ std::optional<IconImage> ImageFromPointer(HPOINTER hptr) {
   for (LONG y = 0; y < p->cy; ++y)
     for (LONG x = 0; x < p->cx; ++x) {
       const std::size_t i = image.Index(x, y);
-      image.andMask[i] = p->andMask[p->Index(x, y)] ? 1 : 0;
-      image.xorMask[i] = image.andMask[i] && p->xorMask[p->Index(x, y)] ? 1 : 0;
-      image.pels[i] = image.andMask[i] ? 0 : p->color.At(x, y);
+      image.andMask[i] = p->picture.And(x, y) ? 1 : 0;
+      image.xorMask[i] = image.andMask[i] && p->picture.Xor(x, y) ? 1 : 0;
+      image.pels[i] = image.andMask[i] ? 0 : p->picture.Color(x, y);
     }
   return image;
 }

@@ -59,10 +59,14 @@ TEST(Pointer, MasksComeFromTheLowerAndUpperHalves) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->cx, 2);
   EXPECT_EQ(p->cy, 2);
-  EXPECT_EQ(p->andMask, (std::vector<BYTE>{0, 1, 1, 0}));
-  EXPECT_EQ(p->xorMask, (std::vector<BYTE>{0, 0, 1, 1}));
-  EXPECT_EQ(p->color.At(0, 0), 0xFF0000u);
-  EXPECT_EQ(p->color.At(1, 1), 0x090909u);
+  EXPECT_FALSE(p->picture.And(0, 0));
+  EXPECT_TRUE(p->picture.And(1, 0));
+  EXPECT_FALSE(p->picture.Xor(1, 0));
+  EXPECT_TRUE(p->picture.And(0, 1));
+  EXPECT_TRUE(p->picture.Xor(0, 1));
+  EXPECT_FALSE(p->picture.And(1, 1));
+  EXPECT_EQ(p->picture.Color(0, 0), 0xFF0000u);
+  EXPECT_EQ(p->picture.Color(1, 1), 0x090909u);
 
   POINTERINFO back{};
   ASSERT_TRUE(WinQueryPointerInfo(hptr, &back));
@@ -83,8 +87,8 @@ TEST(Pointer, WithoutAColourBitmapXorGivesBlackAndWhite) {
   HPOINTER hptr = WinCreatePointerIndirect(HWND_DESKTOP, &pi);
   ASSERT_NE(hptr, NULLHANDLE);
   const pm::Pointer *p = pm::FindPointer(hptr);
-  EXPECT_EQ(p->color.At(0, 0), 0u);
-  EXPECT_EQ(p->color.At(1, 0), 0xFFFFFFu);
+  EXPECT_EQ(p->picture.Color(0, 0), 0u);
+  EXPECT_EQ(p->picture.Color(1, 0), 0xFFFFFFu);
   WinDestroyPointer(hptr);
 }
 

@@ -68,12 +68,12 @@ TEST_F(FileIconTest, TakesTheMemberOfTheSystemIconSize) {
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->cx, iconSize_);
   ASSERT_EQ(p->cy, iconSize_);
-  EXPECT_EQ(p->color.At(5, 5), iconSize_ == 40 ? MakePel(255, 0, 0) : MakePel(0, 0, 255));
-  EXPECT_EQ(p->andMask[p->Index(0, 0)], 1);
-  EXPECT_EQ(p->xorMask[p->Index(0, 0)], 0);
-  EXPECT_EQ(p->andMask[p->Index(1, 0)], 1);
-  EXPECT_EQ(p->xorMask[p->Index(1, 0)], 1);
-  EXPECT_EQ(p->andMask[p->Index(2, 0)], 0);
+  EXPECT_EQ(p->picture.Color(5, 5), iconSize_ == 40 ? MakePel(255, 0, 0) : MakePel(0, 0, 255));
+  EXPECT_EQ(p->picture.And(0, 0), true);
+  EXPECT_EQ(p->picture.Xor(0, 0), false);
+  EXPECT_EQ(p->picture.And(1, 0), true);
+  EXPECT_EQ(p->picture.Xor(1, 0), true);
+  EXPECT_EQ(p->picture.And(2, 0), false);
 
   POINTERINFO info{};
   ASSERT_TRUE(WinQueryPointerInfo(hptr, &info));
@@ -112,8 +112,8 @@ TEST_F(FileIconTest, LargerPicturesAreScaledDownByContentNotName) {
   ASSERT_EQ(p->cx, iconSize_);
   for (LONG y = 0; y < p->cy; ++y)
     for (LONG x = 0; x < p->cx; ++x) {
-      ASSERT_EQ(p->color.At(x, y), MakePel(128, 128, 128)) << x << "," << y;
-      ASSERT_EQ(p->andMask[p->Index(x, y)], 0);
+      ASSERT_EQ(p->picture.Color(x, y), MakePel(128, 128, 128)) << x << "," << y;
+      ASSERT_EQ(p->picture.And(x, y), false);
     }
 }
 
@@ -127,9 +127,9 @@ TEST_F(FileIconTest, IcoFilesAndPlatformStyleNames) {
   const pm::Pointer *p = pm::FindPointer(hptr);
   ASSERT_EQ(p->cx, iconSize_);  // 4 x 2 centred on the icon
   const LONG left = (iconSize_ - 4) / 2, bottom = (iconSize_ - 2) / 2;
-  EXPECT_EQ(p->andMask[p->Index(left, bottom)], 1);
-  EXPECT_EQ(p->color.At(left + 1, bottom), MakePel(16, 0, 239));
-  EXPECT_EQ(p->andMask[p->Index(0, 0)], 1);
+  EXPECT_EQ(p->picture.And(left, bottom), true);
+  EXPECT_EQ(p->picture.Color(left + 1, bottom), MakePel(16, 0, 239));
+  EXPECT_EQ(p->picture.And(0, 0), true);
 }
 
 TEST_F(FileIconTest, NoIconGivesZero) {
@@ -167,7 +167,7 @@ TEST_F(FileIconTest, PrefetchedIconsKeepTheOrderOfTheCalls) {
     const int i = static_cast<int>(names.size() - 1 - k);
     const pm::Pointer *p = pm::FindPointer(handles[k]);
     ASSERT_NE(p, nullptr) << i;
-    EXPECT_EQ(p->color.At(5, 5), MakePel(static_cast<BYTE>(10 * i), 0, 0)) << i;
+    EXPECT_EQ(p->picture.Color(5, 5), MakePel(static_cast<BYTE>(10 * i), 0, 0)) << i;
   }
   // A second call for a name is an ordinary load of its own.
   const HPOINTER again = WinLoadFileIcon(names[0].c_str(), FALSE);
