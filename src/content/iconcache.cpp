@@ -62,13 +62,14 @@ HPOINTER GetIcon(PCSZ sIcon) {
   return icon->hPtr;
 }
 
-void PrefetchIcons(const std::vector<std::string> &names) {
+void PrefetchIcons(const std::vector<PCSZ> &names) {
   cacheIndex.Sync();
   std::unordered_set<std::string> seen;
   std::vector<PCSZ> wanted;
-  for (const std::string &name : names) {
-    std::string key = mc_foldkey(BaseNameOf(name.c_str()));
-    if (cacheIndex.first.count(key) == 0 && seen.insert(std::move(key)).second) wanted.push_back(name.c_str());
+  for (PCSZ name : names) {
+    if (name == nullptr) continue;
+    std::string key = mc_foldkey(BaseNameOf(name));
+    if (cacheIndex.first.count(key) == 0 && seen.insert(std::move(key)).second) wanted.push_back(name);
   }
   if (wanted.size() > 1) WinPrefetchFileIcons(wanted.data(), static_cast<ULONG>(wanted.size()));
 }

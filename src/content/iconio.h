@@ -5,14 +5,14 @@
 #include <pm/types.h>
 
 #include <cstdio>
-#include <string>
 #include <vector>
 
 // The cached or newly loaded icon of the file sIcon (may be 0).
 HPOINTER GetIcon(PCSZ sIcon);
 // Lets the files that GetIcon will load for these names (the first name of
-// each base name not cached yet) be decoded ahead, in parallel where it pays.
-void PrefetchIcons(const std::vector<std::string> &names);
+// each base name not cached yet; null names are passed over) be decoded
+// ahead, in parallel where it pays.
+void PrefetchIcons(const std::vector<PCSZ> &names);
 // Reads one icon record at the stream's position and creates its pointer.
 HPOINTER ReadIcon(HWND hwnd, std::FILE *fPtr);
 // Writes the icon record of hIco at the stream's position; returns 1.

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/datafile.h"
@@ -100,25 +102,32 @@ void StartupWork(void *arg) {
   AddProgress(hwndStartup, PerKIncrement);
 
   // Every name is resolved first, so that the icon files can be decoded ahead
-  // while the entries take their icons in order, one progress step each.
+  // while the entries take their icons in order, one progress step each. Each
+  // entry keeps the number of its resolved name; each name is kept once.
   CHAR sIcon[ICON_NAME_SIZE];
-  std::vector<std::string> resolved;
-  std::vector<bool> fits;
-  resolved.reserve(entries);
-  fits.reserve(entries);
+  constexpr std::uint32_t NO_NAME = ~std::uint32_t{0};
+  std::unordered_map<std::string, std::uint32_t> nameIds;
+  std::vector<PCSZ> distinct;
+  std::vector<std::uint32_t> entryNames;
+  entryNames.reserve(entries);
   for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
     for (ITEM_PTR item = page->items; item != nullptr; item = item->next) {
-      fits.push_back(ResolveIconName(dir, item->icon, sIcon) != FALSE);
-      resolved.emplace_back(fits.back() ? sIcon : "");
+      if (!ResolveIconName(dir, item->icon, sIcon)) {
+        entryNames.push_back(NO_NAME);
+        continue;
+      }
+      auto [it, added] = nameIds.try_emplace(sIcon, static_cast<std::uint32_t>(distinct.size()));
+      if (added) distinct.push_back(it->first.c_str());  // keys stay where they are
+      entryNames.push_back(it->second);
     }
   }
-  PrefetchIcons(resolved);
+  PrefetchIcons(distinct);
 
   std::size_t n = 0;
   for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
     for (ITEM_PTR item = page->items; item != nullptr; item = item->next, ++n) {
       HPOINTER hPtr = NULLHANDLE;
-      if (fits[n]) hPtr = GetIcon(resolved[n].c_str());
+      if (entryNames[n] != NO_NAME) hPtr = GetIcon(distinct[entryNames[n]]);
       if (hPtr == NULLHANDLE) hPtr = DefaultIcon;
       item->hPtr.store(hPtr, std::memory_order_release);
       AddProgress(hwndStartup, PerKIncrement);

@@ -58,19 +58,6 @@ HBITMAP CreateBitmap(HPS hps, LONG cx, LONG cy, USHORT bitCount, std::span<const
   return hbm == HBM_ERROR ? NULLHANDLE : hbm;
 }
 
-void SetPel(std::vector<BYTE> &bits, std::size_t line, USHORT bitCount, LONG x, ULONG value) {
-  switch (bitCount) {
-    case 1: bits[line + x / 8] |= static_cast<BYTE>((value & 1) << (7 - x % 8)); break;
-    case 4: bits[line + x / 2] |= static_cast<BYTE>((value & 0xF) << (x % 2 == 0 ? 4 : 0)); break;
-    case 8: bits[line + x] = static_cast<BYTE>(value); break;
-    default:
-      bits[line + 3 * x] = static_cast<BYTE>(value);
-      bits[line + 3 * x + 1] = static_cast<BYTE>(value >> 8);
-      bits[line + 3 * x + 2] = static_cast<BYTE>(value >> 16);
-      break;
-  }
-}
-
 }  // namespace
 
 bool MakePointerBitmaps(const Pointer &p, POINTERINFO &info) {
@@ -95,11 +82,11 @@ bool MakePointerBitmaps(const Pointer &p, POINTERINFO &info) {
   for (LONG y = 0; y < cy; ++y) {
     for (LONG x = 0; x < cx; ++x) {
       // XOR mask in the lower half, AND mask in the upper half.
-      SetPel(maskBits, static_cast<std::size_t>(y) * maskRow, 1, x, pic.Xor(x, y));
-      SetPel(maskBits, static_cast<std::size_t>(y + cy) * maskRow, 1, x, pic.And(x, y));
+      SetRowBits(maskBits, static_cast<std::size_t>(y) * maskRow, 1, x, pic.Xor(x, y));
+      SetRowBits(maskBits, static_cast<std::size_t>(y + cy) * maskRow, 1, x, pic.And(x, y));
       if (!pic.And(x, y)) {
         const Pel c = pic.Color(x, y);
-        SetPel(colorBits, static_cast<std::size_t>(y) * colorRow, bitCount, x, bitCount == 24 ? c : index.find(c)->second);
+        SetRowBits(colorBits, static_cast<std::size_t>(y) * colorRow, bitCount, x, bitCount == 24 ? c : index.find(c)->second);
       }
     }
   }

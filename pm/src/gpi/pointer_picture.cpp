@@ -34,7 +34,9 @@ class ColorIndex {
   std::unordered_map<Pel, ULONG> map_;
 };
 
-void SetBits(std::vector<BYTE> &rows, std::size_t at, USHORT bits, LONG x, ULONG value) {
+}  // namespace
+
+void SetRowBits(std::vector<BYTE> &rows, std::size_t at, USHORT bits, LONG x, ULONG value) {
   switch (bits) {
     case 1: rows[at + x / 8] |= static_cast<BYTE>((value & 1) << (7 - x % 8)); break;
     case 4: rows[at + x / 2] |= static_cast<BYTE>((value & 0xF) << (x % 2 == 0 ? 4 : 0)); break;
@@ -46,8 +48,6 @@ void SetBits(std::vector<BYTE> &rows, std::size_t at, USHORT bits, LONG x, ULONG
       break;
   }
 }
-
-}  // namespace
 
 void PointerPicture::Pack(LONG cx, LONG cy, std::span<const BYTE> andMask, std::span<const BYTE> xorMask,
                           std::span<const Pel> colors) {
@@ -66,8 +66,8 @@ void PointerPicture::Pack(LONG cx, LONG cy, std::span<const BYTE> andMask, std::
       const std::size_t i = y * width + x;
       const auto lx = static_cast<LONG>(x);
       if (andMask[i]) {
-        SetBits(and_, y * maskRow_, 1, lx, 1);
-        if (xorMask[i]) SetBits(xor_, y * maskRow_, 1, lx, 1);
+        SetRowBits(and_, y * maskRow_, 1, lx, 1);
+        if (xorMask[i]) SetRowBits(xor_, y * maskRow_, 1, lx, 1);
       } else if (!many && !index.Find(colors[i] & 0xFFFFFF, indexes[i])) {
         many = true;
       }
@@ -82,7 +82,7 @@ void PointerPicture::Pack(LONG cx, LONG cy, std::span<const BYTE> andMask, std::
     for (std::size_t x = 0; x < width; ++x) {
       const std::size_t i = y * width + x;
       if (andMask[i]) continue;
-      SetBits(colors_, y * colorRow_, colorBits_, static_cast<LONG>(x), many ? colors[i] & 0xFFFFFF : indexes[i]);
+      SetRowBits(colors_, y * colorRow_, colorBits_, static_cast<LONG>(x), many ? colors[i] & 0xFFFFFF : indexes[i]);
     }
 }
 

@@ -13,6 +13,10 @@
 
 namespace pm {
 
+// Sets pel x of the scan line at rows[at] to value: a colour index at 1, 4 or
+// 8 bits, 0x00RRGGBB at 24; the line's bits are zero before.
+void SetRowBits(std::vector<BYTE> &rows, std::size_t at, USHORT bits, LONG x, ULONG value);
+
 class PointerPicture {
  public:
   // Packs cx * cy pels, bottom row first. A nonzero AND byte: the pel is not
