@@ -246,18 +246,24 @@ int main(int argc, char **argv) {
   };
   for (const Set &set : sets) {
     const auto env = Environment(set.env);
-    std::vector<double> kvcTimes, rofiTimes;
+    // kvc asks the display for its icon size; with PM_SCREEN given it does not connect at all.
+    auto fixedSet = set.env;
+    fixedSet.push_back({"PM_SCREEN", "1024x768"});
+    const auto fixedEnv = Environment(fixedSet);
+    std::vector<double> kvcTimes, rofiTimes, fixedTimes;
     Listing kvcList, rofiList;
     std::set<std::string> known = generated;
     for (int r = 0; r < runs; ++r) {
       kvcList = RunImport(kvc, set.kvcArgs, env, work);
       kvcTimes.push_back(kvcList.seconds);
+      fixedTimes.push_back(RunImport(kvc, set.kvcArgs, fixedEnv, work).seconds);
       if (std::string(set.what) == "this machine") known.insert(kvcList.names.begin(), kvcList.names.end());
       rofiList = RunRofi(env, work, known);
       rofiTimes.push_back(rofiList.seconds);
     }
     const double k = MedianOf(kvcTimes), f = MedianOf(rofiTimes);
-    std::printf("%s: kvc import %.1f ms, %zu entries", set.what, k * 1000, kvcList.names.size());
+    std::printf("%s: kvc import %.1f ms (%.1f ms with PM_SCREEN set), %zu entries", set.what, k * 1000,
+                MedianOf(fixedTimes) * 1000, kvcList.names.size());
     if (f < 0) {
       std::printf("; rofi drun not measured (no rofi or no X display)\n");
       continue;
