@@ -32,7 +32,8 @@ BOOL JoinName(PSZ pszBuf, std::size_t cb, std::string_view first, PCSZ second) {
     pszBuf[0] = '\0';
     return FALSE;
   }
-  std::memcpy(pszBuf, first.data(), first.size());
+  // An empty view may have no storage at all, which memcpy must not be handed.
+  if (!first.empty()) std::memcpy(pszBuf, first.data(), first.size());
   std::memcpy(pszBuf + first.size(), second, cchSecond + 1);
   return TRUE;
 }
