@@ -165,7 +165,7 @@ IconImage DecodeMember(const ByteView &v, const MemberLayout &m) {
   for (ULONG y = 0; y < cy; ++y) {
     const std::byte *xorLine = line(mask.offBits + y * maskRow);
     const std::byte *andLine = line(mask.offBits + (y + cy) * maskRow);
-    const std::size_t picLine = pic.offBits + y * picRow;
+    const std::byte *picLine = color ? line(pic.offBits + y * picRow) : nullptr;
     const std::size_t row = static_cast<std::size_t>(y) * cx;
     for (ULONG x = 0; x < cx; ++x) {
       const std::size_t i = row + x;
@@ -175,7 +175,16 @@ IconImage DecodeMember(const ByteView &v, const MemberLayout &m) {
       if (andBit) {
         out.pels[i] = 0;
       } else if (color) {
-        const ULONG value = DibPel(v, picLine, pic.bitCount, x);
+        const std::byte *p = picLine;
+        ULONG value = 0;
+        switch (pic.bitCount) {
+          case 1: value = bit(p, x); break;
+          case 4: value = (static_cast<unsigned>(p[x / 2]) >> (x % 2 == 0 ? 4 : 0)) & 0xF; break;
+          case 8: value = static_cast<unsigned>(p[x]); break;
+          default:
+            value = MakePel(static_cast<BYTE>(p[3 * x + 2]), static_cast<BYTE>(p[3 * x + 1]), static_cast<BYTE>(p[3 * x]));
+            break;
+        }
         out.pels[i] = pic.bitCount == 24 ? value : PaletteColor(pic, value);
       } else {
         // A monochrome member shows white where XOR is set and black elsewhere.

@@ -239,6 +239,35 @@ TEST(PointerImage, PointersEncodeBackToTheirPicture) {
   WinDestroyPointer(hptr);
 }
 
+// The picture is kept in the fewest bits that hold its colours and gives back
+// every pel, mask and colour, up to more colours than an index can name.
+TEST(PointerImage, EveryColourDepthKeepsThePicture) {
+  struct Case {
+    int colours;
+    USHORT bits;
+  } cases[] = {{2, 1}, {16, 4}, {200, 8}, {300, 24}};
+  for (const Case &c : cases) {
+    IconImage picture = Picture(20, 20, 8, [&](LONG x, LONG y) {
+      const int n = (y * 20 + x) % c.colours;
+      return MakePel(static_cast<BYTE>(n), static_cast<BYTE>(n >> 8), 7);
+    });
+    picture.andMask[picture.Index(3, 4)] = 1;
+    picture.pels[picture.Index(3, 4)] = 0;
+    picture.andMask[picture.Index(19, 19)] = 1;
+    picture.xorMask[picture.Index(19, 19)] = 1;
+    picture.pels[picture.Index(19, 19)] = 0;
+    const HPOINTER hptr = pm::PointerFromImage(picture);
+    ASSERT_NE(hptr, NULLHANDLE) << c.colours;
+    EXPECT_EQ(pm::FindPointer(hptr)->picture.ColorBits(), c.bits) << c.colours;
+    const auto back = pm::ImageFromPointer(hptr);
+    ASSERT_TRUE(back) << c.colours;
+    EXPECT_EQ(back->pels, picture.pels) << c.colours;
+    EXPECT_EQ(back->andMask, picture.andMask) << c.colours;
+    EXPECT_EQ(back->xorMask, picture.xorMask) << c.colours;
+    WinDestroyPointer(hptr);
+  }
+}
+
 // A pointer made from pels keeps no bitmaps until they are asked for; then it
 // has one pair, the same on every query, and destroying it deletes them.
 TEST(PointerImage, BitmapsAreMadeOnceWhenFirstAskedFor) {
