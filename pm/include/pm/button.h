@@ -2,6 +2,7 @@
 #pragma once
 
 #include <pm/types.h>
+#include <pm/win.h>  // the CMDSRC_ values of the button's WM_COMMAND
 
 inline constexpr PCSZ WC_BUTTON = "#3";
 
@@ -21,12 +22,6 @@ inline constexpr ULONG BM_CLICK = 0x0120;
 inline constexpr ULONG BM_QUERYHILITE = 0x0122;
 inline constexpr ULONG BM_SETHILITE = 0x0123;
 inline constexpr ULONG BM_SETDEFAULT = 0x0126;
-
-// Where a WM_COMMAND came from: the low half of its mp2.
-inline constexpr USHORT CMDSRC_OTHER = 0;
-inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;
-inline constexpr USHORT CMDSRC_MENU = 2;
-inline constexpr USHORT CMDSRC_ACCELERATOR = 3;
 
 // Notification codes of WM_CONTROL from buttons.
 inline constexpr USHORT BN_CLICKED = 1;

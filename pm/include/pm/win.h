@@ -82,6 +82,12 @@ inline constexpr ULONG WM_MOUSEWHEEL = 0x0425;
 inline constexpr SHORT WHEEL_DELTA = 120;
 inline constexpr ULONG WM_USER = 0x1000;
 
+// Where a WM_COMMAND came from: the low half of its mp2.
+inline constexpr USHORT CMDSRC_OTHER = 0;
+inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;
+inline constexpr USHORT CMDSRC_MENU = 2;
+inline constexpr USHORT CMDSRC_ACCELERATOR = 3;
+
 // WinPeekMsg options.
 inline constexpr ULONG PM_NOREMOVE = 0x0000;
 inline constexpr ULONG PM_REMOVE = 0x0001;

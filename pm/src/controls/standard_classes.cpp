@@ -1,22 +1,24 @@
+// The controls module's part of the table core calls through: its standard
+// classes and its help window.
 #include "controls/standard_classes.h"
 
 #include "controls/frame_internal.h"
+#include "controls/helpwindow.h"
 #include "controls/listbox.h"
 #include "controls/notebook.h"
-
-#include <mutex>
+#include "core/control_module.h"
 
 namespace pm {
 
-void RegisterStandardClasses() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    RegisterFrameClasses();
-    RegisterStaticClass();
-    RegisterButtonClass();
-    RegisterListBoxClass(NULLHANDLE);
-    RegisterNotebookClass();
-  });
-}
+namespace {
+
+void RegisterListBox() { RegisterListBoxClass(NULLHANDLE); }
+
+constexpr void (*kStandardClasses[])() = {RegisterFrameClasses, RegisterStaticClass, RegisterButtonClass,
+                                          RegisterListBox, RegisterNotebookClass};
+
+}  // namespace
+
+const ControlModule kControlModule{kStandardClasses, CreateHelpWindow, ShowHelpWindowPanel};
 
 }  // namespace pm

@@ -3,9 +3,6 @@
 
 namespace pm {
 
-// Registers every standard control class; the first call does it, later calls nothing. Any thread.
-void RegisterStandardClasses();
-
 void RegisterStaticClass();
 void RegisterButtonClass();
 

@@ -7,7 +7,6 @@
 #include "core/window_table.h"
 
 #include <pm/accel.h>
-#include <pm/button.h>
 #include <pm/win.h>
 
 #include <map>

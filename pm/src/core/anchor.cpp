@@ -1,12 +1,13 @@
 #include "core/anchor.h"
 
-#include "controls/standard_classes.h"
-
+#include "core/control_module.h"
 #include "core/handle_table.h"
 #include "core/thread_state.h"
 #include "core/window_table.h"
 
 #include <pm/win.h>
+
+#include <mutex>
 
 namespace pm {
 
@@ -15,6 +16,14 @@ namespace {
 HandleTable<AnchorBlock, HandleKind::Anchor> &Anchors() {
   static HandleTable<AnchorBlock, HandleKind::Anchor> table;
   return table;
+}
+
+// The standard classes, registered by the first WinInitialize of the process.
+void RegisterStandardClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (void (*registerClass)() : kControlModule.standardClasses) registerClass();
+  });
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // and destroyed with their help window.
 #include "core/help_instance.h"
 
-#include "controls/helpwindow.h"
+#include "core/control_module.h"
 
 #include <pm/win.h>
 
@@ -125,12 +125,12 @@ bool ShowHelpPanel(HWND hwndInstance, USHORT panel) {
   }
   HAB hab = WinQueryAnchorBlock(hwndInstance);
   if (window == NULLHANDLE || !WinIsWindow(hab, window)) {
-    window = CreateHelpWindow(hab);
+    window = kControlModule.createHelpWindow(hab);
     if (window == NULLHANDLE) return false;
     std::lock_guard lock(Registry().mutex);
     if (HelpInstance *help = FindInstanceLocked(hwndInstance)) help->helpWindow = window;
   }
-  ShowHelpWindowPanel(window, title, shown);
+  kControlModule.showHelpWindowPanel(window, title, shown);
   return true;
 }
 

@@ -1,0 +1,26 @@
+// What core asks of the controls module above it: the standard window classes
+// and the help window. Core declares the table and calls through it; the
+// controls module defines it. So core includes nothing of the controls.
+#pragma once
+
+#include "core/helplib.h"
+
+#include <pm/types.h>
+
+#include <span>
+#include <string>
+
+namespace pm {
+
+struct ControlModule {
+  // Each registers one standard class (or a family of them) in the system table.
+  std::span<void (*const)()> standardClasses;
+  // A new help window's frame, not yet shown; NULLHANDLE when it cannot be made.
+  HWND (*createHelpWindow)(HAB hab);
+  // Shows panel in the help window frame under "windowTitle - panel title".
+  void (*showHelpWindowPanel)(HWND frame, const std::string &windowTitle, const HelpPanel &panel);
+};
+
+extern const ControlModule kControlModule;
+
+}  // namespace pm
