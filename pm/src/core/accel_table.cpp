@@ -1,7 +1,7 @@
 // Accelerator tables: loaded from resources or made from ACCEL records, kept
 // in a handle table, set on windows or on the queue of a thread.
 #include "core/accel.h"
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 #include "core/restables.h"
 #include "core/resources.h"
 #include "core/window_table.h"

@@ -1,7 +1,7 @@
 #include "core/anchor.h"
 
 #include "core/control_module.h"
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 #include "core/thread_state.h"
 #include "core/window_table.h"
 

@@ -2,7 +2,7 @@
 // coordinates, visibility through the ancestors, and visible regions.
 #pragma once
 
-#include "core/region.h"
+#include "base/region.h"
 #include "core/window.h"
 
 #include <pm/types.h>

@@ -1,7 +1,7 @@
 // Update regions and the presentation spaces of windows.
 #pragma once
 
-#include "core/region.h"
+#include "base/region.h"
 #include "core/thread_state.h"
 #include "core/window.h"
 

@@ -1,6 +1,6 @@
 // Creating and destroying a thread's message queue.
 #include "core/display_link.h"
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 #include "core/queue_table.h"
 #include "core/thread_state.h"
 #include "core/window_tree.h"

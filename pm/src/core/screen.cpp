@@ -1,6 +1,6 @@
 #include "core/screen.h"
 
-#include "core/settings.h"
+#include "base/settings.h"
 #include "display/host_screen.h"
 
 #include <algorithm>

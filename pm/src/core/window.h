@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/msg_queue.h"
-#include "core/region.h"
+#include "base/region.h"
 #include "core/window_class.h"
 #include "gpi/surface.h"
 

@@ -1,6 +1,6 @@
 #include "core/window_table.h"
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 
 namespace pm {
 

@@ -1,6 +1,6 @@
 #include "display/compositor.h"
 
-#include "core/region.h"
+#include "base/region.h"
 
 #include <algorithm>
 #include <cstdint>

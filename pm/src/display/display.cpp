@@ -1,7 +1,7 @@
 #include "display/display.h"
 
 #include "core/screen.h"
-#include "core/settings.h"
+#include "base/settings.h"
 #include "display/backend_select.h"
 #include "display/compositor.h"
 #include "display/sdl_backend.h"

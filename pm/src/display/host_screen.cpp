@@ -1,6 +1,6 @@
 #include "display/host_screen.h"
 
-#include "core/settings.h"
+#include "base/settings.h"
 #include "display/backend_select.h"
 #include "display/sdl_backend.h"
 #include "display/x11_host.h"

@@ -2,7 +2,7 @@
 
 #include <pm/dos.h>
 
-#include "core/profile.h"
+#include "base/profile.h"
 
 #include <iconv.h>
 #include <langinfo.h>

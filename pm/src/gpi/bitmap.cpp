@@ -1,6 +1,6 @@
 #include "gpi/bitmap.h"
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 #include "gpi/bitmap_format.h"
 #include "gpi/device_context.h"
 #include "gpi/ps.h"

@@ -1,6 +1,6 @@
 #include "gpi/device_context.h"
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 #include "gpi/font_select.h"
 #include "gpi/ps.h"
 

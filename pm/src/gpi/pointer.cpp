@@ -1,6 +1,6 @@
 #include "gpi/pointer.h"
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 #include "gpi/bitmap.h"
 
 #include <pm/gpi.h>

@@ -1,6 +1,6 @@
 #include "gpi/ps.h"
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 #include "gpi/bitmap.h"
 #include "gpi/device_context.h"
 

@@ -1,5 +1,6 @@
-// Core sits under the controls: it calls them only through the table they
-// define (core/control_module.h) and includes none of their headers.
+// The modules' includes point down: base under everything, core under the
+// controls. Core calls the controls only through the table they define
+// (core/control_module.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,30 @@ TEST(Layers, CoreIncludesNothingOfTheControls) {
     ++files;
   }
   EXPECT_GT(files, 10);
+}
+
+// What everyone uses (handle tables, regions, settings and profiles) sits in
+// base, which includes nothing but itself; the modules beside core reach it
+// there, not through core.
+TEST(Layers, BaseIncludesOnlyItselfAndIsReachedDirectly) {
+  const fs::path src = fs::path(KLIV_SOURCE_DIR) / "pm" / "src";
+  const std::regex local(R"(#include\s*"([a-z_]+)/)");
+  const std::regex viaCore(R"(#include\s*"core/(handle_table|region|settings|profile|profile_ini)\.h")");
+  for (const char *module : {"base", "gpi", "display", "dos", "image", "controls", "core"}) {
+    for (const fs::directory_entry &entry : fs::directory_iterator(src / module)) {
+      if (std::string(module) == "core" && entry.path().extension() == ".h") continue;  // the forwarding headers
+      std::ifstream in(entry.path());
+      std::string line;
+      std::smatch m;
+      for (int n = 1; std::getline(in, line); ++n) {
+        const std::string where = std::string(module) + "/" + entry.path().filename().string() + ":" + std::to_string(n);
+        if (std::string(module) == "base" && std::regex_search(line, m, local)) {
+          EXPECT_EQ(m[1], "base") << where;
+        }
+        EXPECT_FALSE(std::regex_search(line, viaCore)) << where << ": " << line;
+      }
+    }
+  }
 }
 
 }  // namespace

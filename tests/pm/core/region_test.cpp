@@ -1,5 +1,5 @@
 // Regions: sets of pels as rectangles that never overlap.
-#include "core/region.h"
+#include "base/region.h"
 
 #include <gtest/gtest.h>
 

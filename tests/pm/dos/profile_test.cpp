@@ -1,8 +1,8 @@
 #include <pm/prf.h>
 
-#include "core/profile.h"
-#include "core/profile_ini.h"
-#include "core/settings.h"
+#include "base/profile.h"
+#include "base/profile_ini.h"
+#include "base/settings.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/profile_ini.h"
+#include "base/profile_ini.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/region.h"
+#include "base/region.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "core/profile.h"
+#include "base/profile.h"
 
 #include <pm/prf.h>
 
-#include "core/profile_ini.h"
+#include "base/profile_ini.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

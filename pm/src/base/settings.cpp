@@ -1,8 +1,8 @@
-#include "core/settings.h"
+#include "base/settings.h"
 
 #include <pm/types.h>
 
-#include "core/profile.h"
+#include "base/profile.h"
 
 #include <cstdlib>
 
