@@ -143,11 +143,20 @@ void CreateStatusBitmap(HWND hwnd) {
   }
 }
 
+// The template puts the large application name against the dialog's top edge,
+// where the title bar covers it; the frame grows upwards by the bar's height.
+void MakeRoomForTitleBar(HWND hwnd) {
+  SWP swp;
+  WinQueryWindowPos(hwnd, &swp);
+  WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, swp.cx, swp.cy + WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), SWP_SIZE);
+}
+
 void InitStartupDialog(HWND hwnd, MPARAM mp2) {
   CHAR AppName[1024];
 
   HACCEL haccel = WinLoadAccelTable(hab, 0, IDA_STARTUP);
   WinSetAccelTable(hab, haccel, hwnd);
+  MakeRoomForTitleBar(hwnd);
   CenterWindow(hwnd, TRUE);
 
   WinQueryWindowPos(WinWindowFromID(hwnd, ID_STATUS_PLACEHOLDER), &swpStatus);

@@ -6,6 +6,7 @@
 #include "display/headless.h"
 #include "shell/startup.h"
 
+#include <pm/frame.h>
 #include <pm/menu.h>
 #include <pm/prf.h>
 
@@ -182,6 +183,29 @@ TEST_F(StartupTest, FontReport) {
   RunDialog();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "The font is:|18.Helv.Bold");
+}
+
+// The application name's line lies wholly below the title bar, the progress
+// area where the template puts it, and the dialog centred with its new height.
+TEST_F(StartupTest, TheApplicationNameIsNotUnderTheTitleBar) {
+  program.Write("KLIV.DAT", kNotebook);
+  LogoTime("");
+  Arguments({});
+  SWP name{}, bar{}, dialog{};
+  onTick = [&] {
+    HWND dlg = start_data.hwndStartup;
+    if (dlg == NULLHANDLE || PerK.load() != 1024) return;
+    WinQueryWindowPos(WinWindowFromID(dlg, 1008), &name);
+    WinQueryWindowPos(WinWindowFromID(dlg, FID_TITLEBAR), &bar);
+    WinQueryWindowPos(dlg, &dialog);
+    WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(2), MPVOID);
+  };
+  RunDialog();
+  ASSERT_GT(bar.cy, 0);
+  EXPECT_LE(name.y + name.cy, bar.y);
+  EXPECT_EQ(dialog.cy, 206 + bar.cy);
+  EXPECT_EQ(dialog.y, (768 - dialog.cy) / 2);
+  EXPECT_EQ(swpStatus.y, 6);
 }
 
 // A close asked for while the loader still reads is carried out once the
