@@ -107,7 +107,8 @@ bool DamageMode(const std::string &kliv, const fs::path &dir, const std::string 
   ::unsetenv("PM_SNAPSHOT");
   const std::string mode = std::string("x-") + display;
   for (const Notebook &n : notebooks) {
-    const DamageTiming probe = TimeUntilSettled({kliv, (dir / n.file).string()});
+    DamageTiming probe;
+    for (int attempt = 0; attempt < 3 && !probe.ok; ++attempt) probe = TimeUntilSettled({kliv, (dir / n.file).string()});
     if (!probe.ok) {
       std::fprintf(stderr, "bench_startup: the notebook shows no settled window on the X server (%s)\n", display);
       return false;

@@ -4,6 +4,7 @@
 #include "base/handle_table.h"
 #include "core/thread_state.h"
 #include "core/window_table.h"
+#include "gpi/font_match.h"
 
 #include <pm/win.h>
 
@@ -39,6 +40,7 @@ using namespace pm;
 
 HAB WinInitialize(ULONG) {
   RegisterStandardClasses();
+  PrepareFontsAhead();
   ThreadState &state = CurrentThread();
   if (state.hab == NULLHANDLE) {
     auto anchor = std::make_unique<AnchorBlock>();

@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 namespace pm {
 
@@ -19,6 +20,7 @@ bool FontconfigReady() {
   static const bool ready = FcInit() == FcTrue;
   return ready;
 }
+
 
 bool IsOneOf(const std::string &face, std::initializer_list<const char *> names) {
   for (const char *name : names) {
@@ -105,6 +107,32 @@ HostFamilies HostFamiliesOf(const std::string &face) {
   }
   // Any other name is a host family of its own, if the machine has it.
   return {{face, "Liberation Sans", "DejaVu Sans"}, "sans-serif"};
+}
+
+// Reading the machine's font configuration takes a good part of the time to
+// the first frame; a thread of its own does it while the display opens.
+class FontconfigAhead {
+ public:
+  void Start() {
+    std::call_once(started_, [this] {
+      thread_ = std::thread([] {
+        std::lock_guard lock(FontconfigLock());
+        FontconfigReady();
+      });
+    });
+  }
+  ~FontconfigAhead() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::once_flag started_;
+  std::thread thread_;
+};
+
+void PrepareFontsAhead() {
+  static FontconfigAhead ahead;
+  ahead.Start();
 }
 
 std::optional<FaceFile> MatchFace(const FontRequest &request) {

@@ -32,6 +32,10 @@ HostFamilies HostFamiliesOf(const std::string &face);
 // face's own: the project's face for Japanese text.
 inline constexpr const char *kFallbackFamilies[] = {"VL Gothic"};
 
+// Starts reading the font configuration on a thread of its own, once per
+// process, so that the first match need not wait for all of it.
+void PrepareFontsAhead();
+
 // The best face file for the request, or nothing when fontconfig finds none.
 std::optional<FaceFile> MatchFace(const FontRequest &request);
 
