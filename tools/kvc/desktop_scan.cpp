@@ -103,7 +103,10 @@ DesktopScan ScanApplications(const DesktopScanOptions &options) {
   DesktopScan scan;
   std::set<std::string> seen;
   for (const std::string &dir : options.dataDirs) {
-    for (const auto &[id, path] : EntriesBelow(dir + "/applications")) {
+    for (const auto &found : EntriesBelow(dir + "/applications")) {
+      // Named, not a structured binding: clang before 16 cannot capture one in the lambda below.
+      const auto &id = found.first;
+      const auto &path = found.second;
       // The first folder that has an ID decides it, whatever that file says.
       if (!seen.insert(id).second) continue;
       ++scan.files;
