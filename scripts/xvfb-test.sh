@@ -18,3 +18,11 @@ xvfb "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1
 xvfb bash tests/e2e/kliv_e2e.sh "$build_dir"
 # The first minute of use under a window manager: boxes, help, page keys, minimise and restore.
 xvfb bash tests/e2e/kliv_journeys_e2e.sh "$build_dir"
+# On a desktop with a window manager (openbox) and a panel's worth of margin: every top-level window is a host
+# window of its own, moved, sized and closed by the window manager.
+xvfb_wm() {
+  timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24 -nolisten tcp" \
+    bash tests/e2e/with_openbox.sh "$@"
+}
+KLIV_XVFB_WM=1 xvfb_wm "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1 --gtest_filter='HostWindowsOnXvfb.*'
+xvfb_wm bash tests/e2e/kliv_host_e2e.sh "$build_dir"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End to end: the built kliv on the sdl display of an X server (run it under
+# End to end: the built kliv on the sdl-desktop display of an X server (run it under
 # xvfb-run), driven with xdotool as a user would: a double-click on an entry
 # starts its program, a click on a tab shows the other page, the wheel scrolls
 # a long list, Alt+F4 ends the program with exit code 0. Usage: kliv_e2e.sh BUILD_DIR
@@ -38,7 +38,7 @@ $(for i in $(seq 0 11); do echo "ITEM \"$work/record.sh\" \"$work/marker3 entry 
 DAT
 printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
 
-export PM_DISPLAY=sdl PM_SCREEN=1024x768 PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini"
+export PM_DISPLAY=sdl-desktop PM_SCREEN=1024x768 PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini"
 "$build_dir/bin/kliv" "$work/E2E.DAT" &
 pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) || fail "no window appeared"

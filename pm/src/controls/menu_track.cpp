@@ -158,7 +158,14 @@ void RunPulldown(HWND menu, HWND owner, USHORT idItem, POINTL anchor, bool byKey
   data->selected = -1;
   WinShowWindow(menu, FALSE);
   WinSendMsg(owner, WM_MENUEND, MPFROMSHORT(idItem), MPFROMHWND(menu));
-  if (replay) WinPostMsg(replay->hwnd, replay->msg, replay->mp1, replay->mp2);
+  // The double-click went to the menu, which held the pointer; it belongs to the window under it.
+  if (replay) {
+    POINTL at = replay->ptl;
+    if (HWND under = WinWindowFromPoint(HWND_DESKTOP, &at, TRUE); under != NULLHANDLE) {
+      WinMapWindowPoints(HWND_DESKTOP, under, &at, 1);
+      WinPostMsg(under, replay->msg, MPFROM2SHORT(SHORT(at.x), SHORT(at.y)), replay->mp2);
+    }
+  }
   if (chosen < 0) return;
   ULONG msg = WM_COMMAND;
   if (picked.afStyle & MIS_SYSCOMMAND) msg = WM_SYSCOMMAND;

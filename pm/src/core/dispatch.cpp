@@ -70,7 +70,8 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
       state.lastMsgTime = out.time;
       return true;
     }
-    if (display && PumpDisplayInput(state)) continue;
+    // One input event at a time, once the messages before it are handled.
+    if (display && DeliverNextInput(state)) continue;
     if (TakePaint(state, filter, out)) {
       state.lastMsgTime = out.time;
       return true;

@@ -1,5 +1,9 @@
 #include "core/display_link.h"
 
+#include "core/focus.h"
+#include "core/geometry.h"
+#include "core/focus.h"
+#include "core/geometry.h"
 #include "core/input.h"
 #include "core/paint.h"
 #include "core/window_table.h"
@@ -8,9 +12,15 @@
 #include "display/display_waiter.h"
 #include "dos/started_threads.h"
 
+#include <pm/frame.h>
+#include <pm/menu.h>
+#include <pm/stdclasses.h>
 #include <pm/win.h>
 
 #include <atomic>
+#include <deque>
+#include <map>
+#include <string>
 #include <thread>
 
 namespace pm {
@@ -24,10 +34,61 @@ struct ShownLayer {
   HWND hwnd;
   LONG x, y, cx, cy;
   bool visible;
+  HWND owner;
+  bool active, minimized, enabled;
+  std::string title;
+  LONG minCx, minCy, maxCx, maxCy;
   bool operator==(const ShownLayer &) const = default;
 };
 thread_local std::vector<ShownLayer> lastShown;
+
+// A frame's tracking limits, asked again when its size changed.
+struct TrackLimits {
+  LONG cx = -1, cy = -1;
+  SIZEL min{0, 0}, max{0, 0};
+};
+thread_local std::map<HWND, TrackLimits> trackLimits;
+
+bool IsClass(const Window &w, const char *name) { return w.windowClass && w.windowClass->name == name; }
+
+// What a host window needs to know of a top-level window besides its pels:
+// its owner, state and title, where the host may move and size it, and its limits.
+void DescribeForHost(const Window &w, DisplayLayer &layer, std::map<HWND, TrackLimits> &limits) {
+  layer.active = ActiveWindow() == w.hwnd;
+  layer.minimized = (w.style & WS_MINIMIZED) != 0;
+  layer.enabled = (w.style & WS_DISABLED) == 0;
+  layer.popup = IsClass(w, WC_MENU);
+  if (const Window *owner = w.owner != NULLHANDLE ? FindRealWindow(w.owner) : nullptr)
+    if (const Window *top = TopLevelOf(*owner); top && top != &w) layer.owner = top->hwnd;
+  if (!IsClass(w, WC_FRAME)) return;
+  layer.taskList = (w.style & FS_TASKLIST) != 0;
+  layer.title = w.text;
+  if (const Window *bar = FindRealWindow(WinWindowFromID(w.hwnd, FID_TITLEBAR)); bar && (bar->style & WS_VISIBLE)) {
+    layer.caption = RECTL{bar->x, bar->y, bar->x + bar->cx, bar->y + bar->cy};
+    if (!bar->text.empty()) layer.title = bar->text;
+  }
+  if (!(w.style & FS_SIZEBORDER) || layer.minimized) return;
+  layer.sizeBorder = WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
+  layer.sizeCorner = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR) + layer.sizeBorder;
+  TrackLimits known = trackLimits.count(w.hwnd) ? trackLimits[w.hwnd] : TrackLimits{};
+  if (known.cx != w.cx || known.cy != w.cy) {
+    TRACKINFO info{};
+    if (WinSendMsg(w.hwnd, WM_QUERYTRACKINFO, MPFROMLONG(TF_MOVE), MPFROMP(&info))) {
+      known.min = SIZEL{info.ptlMinTrackSize.x, info.ptlMinTrackSize.y};
+      known.max = SIZEL{info.ptlMaxTrackSize.x, info.ptlMaxTrackSize.y};
+    }
+    known.cx = w.cx;
+    known.cy = w.cy;
+  }
+  limits[w.hwnd] = known;
+  layer.minSize = known.min;
+  layer.maxSize = known.max;
+}
 thread_local MessageQueue *attachedQueue = nullptr;
+// Host input taken from the display, not yet given to a window: each event
+// finds its window only when the queue is ready for it, so that what the
+// messages before it did (a capture taken on a press) counts.
+thread_local std::deque<InputEvent> pendingInput;
 
 }  // namespace
 
@@ -44,6 +105,7 @@ void AttachDisplay(ThreadState &state) {
     state.queue->SetWaiter(MakeDisplayWaiter());
     attachedQueue = state.queue.get();
     lastShown.clear();
+    pendingInput.clear();
   }
 }
 
@@ -55,19 +117,25 @@ void DetachDisplay(ThreadState &state) {
   if (attachedQueue == state.queue.get()) attachedQueue = nullptr;
 }
 
-bool PumpDisplayInput(ThreadState &state) {
-  bool any = false;
+void PumpDisplayInput(ThreadState &) {
   InputEvent event;
-  while (DisplayPollInput(event)) {
-    DeliverInput(state, event);
-    any = true;
-  }
-  return any;
+  while (DisplayPollInput(event)) pendingInput.push_back(event);
+}
+
+bool DeliverNextInput(ThreadState &state) {
+  PumpDisplayInput(state);
+  if (pendingInput.empty()) return false;
+  InputEvent event = pendingInput.front();
+  pendingInput.pop_front();
+  DeliverInput(state, event);
+  return true;
 }
 
 void PresentTopLevels(ThreadState &state) {
   std::vector<HWND> tops = ChildrenOf(*FindWindow(HWND_DESKTOP));
   std::vector<DisplayLayer> layers;
+  std::map<HWND, TrackLimits> limits;
+  const bool hostWindows = DisplayShowsHostWindows();
   std::vector<ShownLayer> shown;
   bool damaged = false;
   // The desktop lists its windows from the top; the display wants them from the bottom.
@@ -75,6 +143,10 @@ void PresentTopLevels(ThreadState &state) {
     Window *w = FindRealWindow(*it);
     if (!w || w->queue != state.queue || !w->top) continue;
     DisplayLayer layer;
+    if (hostWindows) DescribeForHost(*w, layer, limits);
+    // Asking for the limits may have changed or destroyed the window.
+    w = FindRealWindow(*it);
+    if (!w || !w->top) continue;
     layer.hwnd = w->hwnd;
     layer.surface = w->top->surface;
     layer.x = w->x;
@@ -91,9 +163,12 @@ void PresentTopLevels(ThreadState &state) {
     layer.damage = std::move(w->top->damage);
     w->top->damage.clear();
     damaged = damaged || !layer.damage.empty();
-    shown.push_back(ShownLayer{w->hwnd, w->x, w->y, w->cx, w->cy, layer.visible});
+    shown.push_back(ShownLayer{w->hwnd, w->x, w->y, w->cx, w->cy, layer.visible, layer.owner, layer.active,
+                               layer.minimized, layer.enabled, layer.title, layer.minSize.cx, layer.minSize.cy,
+                               layer.maxSize.cx, layer.maxSize.cy});
     layers.push_back(std::move(layer));
   }
+  trackLimits = std::move(limits);
   if (!damaged && shown == lastShown) return;
   lastShown = std::move(shown);
   DisplayUpdate(std::move(layers));
@@ -106,8 +181,11 @@ bool TopLevelsChanged(const ThreadState &state) {
     Window *w = FindRealWindow(*it);
     if (!w || w->queue != state.queue || !w->top) continue;
     if (!w->top->damage.empty()) return true;
-    const ShownLayer now{w->hwnd, w->x, w->y, w->cx, w->cy, (w->style & WS_VISIBLE) != 0};
-    if (n >= lastShown.size() || !(lastShown[n] == now)) return true;
+    if (n >= lastShown.size()) return true;
+    const ShownLayer &was = lastShown[n];
+    if (was.hwnd != w->hwnd || was.x != w->x || was.y != w->y || was.cx != w->cx || was.cy != w->cy ||
+        was.visible != ((w->style & WS_VISIBLE) != 0))
+      return true;
     ++n;
   }
   return n != lastShown.size();

@@ -13,8 +13,12 @@ bool IsDisplayThread(const ThreadState &state);
 // The thread's queue is going away; a later one attaches afresh.
 void DetachDisplay(ThreadState &state);
 
-// Delivers the pending host input; true when there was any.
-bool PumpDisplayInput(ThreadState &state);
+// Takes the host's input from the display and keeps it, in order, for
+// DeliverNextInput; the display has nothing left to wake the thread for.
+void PumpDisplayInput(ThreadState &state);
+// Gives the oldest kept input event to its window (found now, with the
+// capture and focus as the messages before it left them); false when none.
+bool DeliverNextInput(ThreadState &state);
 // Gives the display the thread's top-level windows when something changed.
 void PresentTopLevels(ThreadState &state);
 // True when PresentTopLevels would have something to show.

@@ -127,8 +127,15 @@ bool ShowHelpPanel(HWND hwndInstance, USHORT panel) {
   if (window == NULLHANDLE || !WinIsWindow(hab, window)) {
     window = kControlModule.createHelpWindow(hab);
     if (window == NULLHANDLE) return false;
-    std::lock_guard lock(Registry().mutex);
-    if (HelpInstance *help = FindInstanceLocked(hwndInstance)) help->helpWindow = window;
+    HWND app = NULLHANDLE;
+    {
+      std::lock_guard lock(Registry().mutex);
+      if (HelpInstance *help = FindInstanceLocked(hwndInstance)) help->helpWindow = window;
+      for (const auto &[hwndApp, association] : Registry().associations)
+        if (association.instance == hwndInstance) app = hwndApp;
+    }
+    // The help window belongs to the application's window: it stays above it.
+    if (app != NULLHANDLE) WinSetOwner(window, app);
   }
   kControlModule.showHelpWindowPanel(window, title, shown);
   return true;

@@ -7,6 +7,9 @@
 #include "core/window_tree.h"
 #include "dos/codepage.h"
 
+#include <pm/button.h>
+#include <pm/frame.h>
+#include <pm/menu.h>
 #include <pm/win.h>
 
 #include <iconv.h>
@@ -69,6 +72,32 @@ HWND WindowUnder(const ThreadState &state, POINTL pt) {
   return NULLHANDLE;
 }
 
+// The visible, enabled top-level window that top's owned windows lead to:
+// the modal dialog that keeps top disabled; nothing when there is none.
+HWND ModalOver(HWND top) {
+  for (HWND candidate : ChildrenOf(*FindWindow(HWND_DESKTOP))) {
+    const Window *c = FindRealWindow(candidate);
+    if (!c || candidate == top || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
+    for (HWND owner = c->owner; owner != NULLHANDLE;) {
+      const Window *o = FindRealWindow(owner);
+      if (!o) break;
+      const Window *ownerTop = TopLevelOf(*o);
+      if (ownerTop && ownerTop->hwnd == top) return candidate;
+      if (!ownerTop || ownerTop->owner == NULLHANDLE || ownerTop->hwnd == candidate) break;
+      owner = ownerTop->owner;
+    }
+  }
+  return NULLHANDLE;
+}
+
+// Input for a window that a modal dialog keeps disabled goes nowhere; the
+// dialog comes to the top instead, so that the user sees what waits for them.
+void BringModalForward(const Window &w) {
+  const Window *top = TopLevelOf(w);
+  if (!top) return;
+  if (HWND modal = ModalOver(top->hwnd)) ActivateTopLevel(modal);
+}
+
 void Post(ThreadState &state, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, const InputEvent &e) {
   QMSG message{hwnd, msg, mp1, mp2, e.time, POINTL{e.x, e.y}, 0};
   state.queue->Post(message);
@@ -89,7 +118,11 @@ void DeliverMouse(ThreadState &state, const InputEvent &e) {
     target = WindowUnder(state, pt);
     w = target != NULLHANDLE ? FindRealWindow(target) : nullptr;
   }
-  if (!w || !WindowTakesInput(*w)) return;
+  if (!w) return;
+  if (!WindowTakesInput(*w)) {
+    if (e.kind == InputKind::ButtonDown) BringModalForward(*w);
+    return;
+  }
   MPARAM where = PointParam(*w, pt);
   MPARAM flags = MPFROM2SHORT(0, KeyFlags(e));
   if (e.kind == InputKind::MouseMove) {
@@ -109,7 +142,10 @@ void DeliverMouse(ThreadState &state, const InputEvent &e) {
       w = FindRealWindow(target);
       if (!w) return;
     }
-    bool isDouble = !lastPress.wasDouble && lastPress.button == e.button && lastPress.hwnd == target && near &&
+    // The second press of a double-click may find the pointer captured by
+    // what the first one opened (a menu): it is a double-click all the same.
+    const bool samePlace = lastPress.hwnd == target || lastPress.hwnd == WindowUnder(state, pt);
+    bool isDouble = !lastPress.wasDouble && lastPress.button == e.button && samePlace && near &&
                     e.time - lastPress.time <= static_cast<ULONG>(dblTime);
     Post(state, target, ButtonMessage(e.button, isDouble ? 2 : 0), where, flags, e);
     // The up that ends a double-click makes no click of its own.
@@ -169,6 +205,60 @@ void DeliverKey(ThreadState &state, const InputEvent &e) {
   Post(state, target, WM_CHAR, mp1, mp2, e);
 }
 
+// What the host did to a top-level window's host window, carried out as the
+// window system's own move, size, close, minimise, restore or activation.
+void DeliverHostEvent(ThreadState &state, const InputEvent &e) {
+  if (e.kind == InputKind::HostDeactivate) {
+    // An open menu closes as on a click elsewhere.
+    if (const Window *c = FindRealWindow(CaptureWindow()); c && c->queue == state.queue) {
+      if (const Window *top = TopLevelOf(*c); top && top->windowClass && top->windowClass->name == WC_MENU) {
+        InputEvent away = e;
+        away.x = away.y = -30000;
+        away.button = 1;
+        away.kind = InputKind::ButtonDown;
+        DeliverMouse(state, away);
+        away.kind = InputKind::ButtonUp;
+        DeliverMouse(state, away);
+      }
+    }
+    if (HWND active = ActiveWindow(); active != NULLHANDLE) DeactivateTopLevel(active);
+    return;
+  }
+  Window *w = FindRealWindow(e.hwnd);
+  if (!w || w->queue != state.queue) return;
+  const bool disabled = !WindowTakesInput(*w);
+  switch (e.kind) {
+    case InputKind::HostPlace: {
+      ULONG fl = 0;
+      if (w->x != e.x || w->y != e.y) fl |= SWP_MOVE;
+      if (w->cx != e.cx || w->cy != e.cy) fl |= SWP_SIZE;
+      if (fl != 0) WinSetWindowPos(e.hwnd, NULLHANDLE, e.x, e.y, e.cx, e.cy, fl);
+      return;
+    }
+    case InputKind::HostClose:
+      if (disabled)
+        BringModalForward(*w);
+      else
+        WinPostMsg(e.hwnd, WM_CLOSE, MPVOID, MPVOID);
+      return;
+    case InputKind::HostMinimize:
+      if (!(w->style & WS_MINIMIZED))
+        WinPostMsg(e.hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+      return;
+    case InputKind::HostRestore:
+      if (w->style & WS_MINIMIZED)
+        WinPostMsg(e.hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+      return;
+    case InputKind::HostActivate:
+      if (disabled)
+        BringModalForward(*w);
+      else if (ActiveWindow() != e.hwnd)
+        ActivateTopLevel(e.hwnd);
+      return;
+    default: return;
+  }
+}
+
 }  // namespace
 
 USHORT CharacterInCodePage(ULONG character) {
@@ -205,6 +295,12 @@ void DeliverInput(ThreadState &state, const InputEvent &event) {
     case InputKind::Wheel: DeliverWheel(state, event); return;
     case InputKind::Key:
     case InputKind::Char: DeliverKey(state, event); return;
+    case InputKind::HostPlace:
+    case InputKind::HostClose:
+    case InputKind::HostMinimize:
+    case InputKind::HostRestore:
+    case InputKind::HostActivate:
+    case InputKind::HostDeactivate: DeliverHostEvent(state, event); return;
     case InputKind::Quit: {
       // The host closed the display: end the loop as if the user closed the program.
       QMSG quit{NULLHANDLE, WM_QUIT, MPVOID, MPVOID, event.time, POINTL{event.x, event.y}, 0};

@@ -4,6 +4,7 @@
 // never test for a missing entry.
 #pragma once
 
+#include "display/display_layer.h"
 #include "gpi/surface.h"
 
 #include <pm/types.h>
@@ -14,7 +15,14 @@
 
 namespace pm {
 
-enum class InputKind { MouseMove, ButtonDown, ButtonUp, Wheel, Key, Char, Quit };
+// Host* events tell what the host did to the host window of a top-level
+// window (hwnd): moved or sized it (HostPlace: x, y, cx, cy), asked to close
+// it, minimised or restored it, gave it the focus; HostDeactivate: the focus
+// went to another program.
+enum class InputKind {
+  MouseMove, ButtonDown, ButtonUp, Wheel, Key, Char, Quit,
+  HostPlace, HostClose, HostMinimize, HostRestore, HostActivate, HostDeactivate,
+};
 
 // One input event in desktop coordinates (origin lower left, y upwards).
 struct InputEvent {
@@ -32,6 +40,9 @@ struct InputEvent {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  HWND hwnd = NULLHANDLE;  // Host* events: the top-level window
+  LONG cx = 0;             // HostPlace: the new size
+  LONG cy = 0;
 };
 
 class DisplayBackend {
@@ -42,6 +53,9 @@ class DisplayBackend {
   virtual void Quit() {}
   // Shows the changed rectangles of the composed desktop.
   virtual void Present(const Surface &desktop, std::span<const RECTL> dirty) { (void)desktop; (void)dirty; }
+  // Takes the stack of top-level windows (bottom first) before the desktop is
+  // composed, for a backend that shows each in a host window of its own.
+  virtual void PresentWindows(std::span<const DisplayLayer> layers) { (void)layers; }
   // Takes the next pending input event without waiting; false when there is none.
   virtual bool PollEvent(InputEvent &event) { (void)event; return false; }
   // Waits until an event may be pending, Wake() is called, or the timeout

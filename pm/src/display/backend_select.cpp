@@ -2,6 +2,7 @@
 
 #include "display/headless.h"
 #include "display/sdl_backend.h"
+#include "display/sdl_windows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +18,7 @@ struct BackendEntry {
 };
 
 constexpr BackendEntry kBackends[] = {
-    {"sdl", MakeSdlBackend},
+    {"sdl", MakeSdlWindowsBackend},
     {"sdl-desktop", MakeSdlDesktopBackend},
     {"headless", MakeHeadlessBackend},
 };

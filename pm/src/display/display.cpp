@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 namespace pm {
 
@@ -103,9 +104,15 @@ const char *DisplayBackendName() {
   return s.backend ? s.backend->Name() : "";
 }
 
+bool DisplayShowsHostWindows() {
+  DisplayState &s = State();
+  return s.backend && std::string_view(s.backend->Name()) == "sdl";
+}
+
 void DisplayUpdate(std::vector<DisplayLayer> layers) {
   DisplayState &s = State();
   if (!s.backend) return;
+  s.backend->PresentWindows(layers);
   std::vector<RECTL> dirty = s.compositor->Update(std::move(layers));
   if (!dirty.empty()) s.backend->Present(s.compositor->Desktop(), dirty);
 }

@@ -36,10 +36,12 @@ bool DisplayOpen();
 // must have left it.
 void DisplayClose();
 bool DisplayIsOpen();
-// "headless" or "sdl"; "" when closed.
+// "headless", "sdl" or "sdl-desktop"; "" when closed.
 const char *DisplayBackendName();
 // True when a host display is reachable or the headless display is chosen on purpose.
 bool DisplayChosenOrReachable();
+// True when every top-level window has a host window of its own (sdl).
+bool DisplayShowsHostWindows();
 
 // Takes the stack of top-level windows (bottom first), recomposes the desktop
 // where it changed and shows those rectangles.

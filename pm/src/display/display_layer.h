@@ -6,6 +6,7 @@
 #include <pm/types.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pm {
@@ -17,6 +18,20 @@ struct DisplayLayer {
   LONG y = 0;
   bool visible = true;
   std::vector<RECTL> damage;               // changed since the last update, in surface coordinates
+
+  // What a display with a host window for each top-level window needs besides the pels.
+  HWND owner = NULLHANDLE;   // the top-level window it belongs to: kept above that one's host window
+  bool active = false;
+  bool minimized = false;
+  bool enabled = true;
+  bool taskList = false;     // shown in the host's task list
+  bool popup = false;        // a menu: a pop-up host window
+  std::string title;
+  RECTL caption{0, 0, 0, 0};  // window coordinates: pressing there lets the host move the window
+  LONG sizeBorder = 0;        // the border whose sides and corners let the host size it; 0: not sizable
+  LONG sizeCorner = 0;        // how far along the border from a corner both edges move
+  SIZEL minSize{0, 0};        // the tracking limits; 0 where there are none
+  SIZEL maxSize{0, 0};
 };
 
 }  // namespace pm

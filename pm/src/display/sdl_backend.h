@@ -1,5 +1,5 @@
-// The SDL2 displays: sdl gives every top-level window a host window of its
-// own; sdl-desktop shows the virtual desktop in one host window.
+// The sdl-desktop display: the virtual desktop in one host window; and what
+// both SDL displays ask of the host before they start.
 #pragma once
 
 #include "display/backend.h"
@@ -10,7 +10,6 @@
 
 namespace pm {
 
-std::unique_ptr<DisplayBackend> MakeSdlBackend();
 std::unique_ptr<DisplayBackend> MakeSdlDesktopBackend();
 
 // The usable area (without panels) of the host monitor that holds the

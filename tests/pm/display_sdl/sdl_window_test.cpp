@@ -76,7 +76,7 @@ bool RunLoopUntil(HAB hab, HWND hwnd, const std::function<bool()> &done) {
 TEST(SdlWindowOnXvfb, ClickAndKeyReachTheWindowAndItsRepaintIsShown) {
   const char *flag = std::getenv("KLIV_XVFB");
   if (!flag || std::string(flag) != "1") GTEST_SKIP() << "runs under scripts/xvfb-test.sh";
-  setenv("PM_DISPLAY", "sdl", 1);
+  setenv("PM_DISPLAY", "sdl-desktop", 1);
 
   HAB hab = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
@@ -115,7 +115,7 @@ TEST(SdlWindowOnXvfb, SnapshotRunEndsByItselfOnScreenToo) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("kliv-sdl-snapshot-" + std::to_string(getpid()) + ".png");
   std::filesystem::remove(file);
-  setenv("PM_DISPLAY", "sdl", 1);
+  setenv("PM_DISPLAY", "sdl-desktop", 1);
   setenv("PM_SNAPSHOT", file.c_str(), 1);
 
   HAB hab = WinInitialize(0);

@@ -58,9 +58,9 @@ class SdlOnXvfb : public ::testing::Test {
   void SetUp() override {
     const char *flag = std::getenv("KLIV_XVFB");
     if (!flag || std::string(flag) != "1") GTEST_SKIP() << "runs under scripts/xvfb-test.sh";
-    setenv("PM_DISPLAY", "sdl", 1);
+    setenv("PM_DISPLAY", "sdl-desktop", 1);
     ASSERT_TRUE(pm::DisplayOpen());
-    ASSERT_STREQ(pm::DisplayBackendName(), "sdl");
+    ASSERT_STREQ(pm::DisplayBackendName(), "sdl-desktop");
   }
   void TearDown() override { pm::DisplayClose(); }
 };

@@ -1,0 +1,191 @@
+#include "display/sdl_events.h"
+
+#include "core/thread_state.h"
+#include "display/utf8.h"
+
+#include <pm/win.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace pm {
+
+namespace {
+
+// Keys that have a virtual-key code; the character is the one the key types
+// by itself, for the keys that type no text through the host's text input.
+struct KeyMap {
+  SDL_Keycode key;
+  USHORT vk;
+  ULONG character;
+};
+
+constexpr KeyMap kKeys[] = {
+    {SDLK_RETURN, VK_NEWLINE, 0x0D},  {SDLK_KP_ENTER, VK_ENTER, 0x0D}, {SDLK_TAB, VK_TAB, 0x09}, {SDLK_SPACE, VK_SPACE, 0},
+    {SDLK_BACKSPACE, VK_BACKSPACE, 0x08}, {SDLK_ESCAPE, VK_ESC, 0x1B}, {SDLK_PAGEUP, VK_PAGEUP, 0},
+    {SDLK_PAGEDOWN, VK_PAGEDOWN, 0},  {SDLK_END, VK_END, 0},           {SDLK_HOME, VK_HOME, 0},
+    {SDLK_LEFT, VK_LEFT, 0},          {SDLK_UP, VK_UP, 0},             {SDLK_RIGHT, VK_RIGHT, 0},
+    {SDLK_DOWN, VK_DOWN, 0},          {SDLK_INSERT, VK_INSERT, 0},     {SDLK_DELETE, VK_DELETE, 0},
+    {SDLK_LSHIFT, VK_SHIFT, 0},       {SDLK_RSHIFT, VK_SHIFT, 0},      {SDLK_LCTRL, VK_CTRL, 0},
+    {SDLK_RCTRL, VK_CTRL, 0},         {SDLK_LALT, VK_ALT, 0},          {SDLK_RALT, VK_ALTGRAF, 0},
+    {SDLK_PAUSE, VK_PAUSE, 0},        {SDLK_CAPSLOCK, VK_CAPSLOCK, 0}, {SDLK_NUMLOCKCLEAR, VK_NUMLOCK, 0},
+    {SDLK_SCROLLLOCK, VK_SCRLLOCK, 0}, {SDLK_PRINTSCREEN, VK_PRINTSCRN, 0}, {SDLK_SYSREQ, VK_SYSRQ, 0},
+    {SDLK_F1, VK_F1, 0},              {SDLK_F2, VK_F2, 0},             {SDLK_F3, VK_F3, 0},
+    {SDLK_F4, VK_F4, 0},              {SDLK_F5, VK_F5, 0},             {SDLK_F6, VK_F6, 0},
+    {SDLK_F7, VK_F7, 0},              {SDLK_F8, VK_F8, 0},             {SDLK_F9, VK_F9, 0},
+    {SDLK_F10, VK_F10, 0},            {SDLK_F11, VK_F11, 0},           {SDLK_F12, VK_F12, 0},
+};
+
+const KeyMap *FindKey(SDL_Keycode key) {
+  for (const KeyMap &k : kKeys)
+    if (k.key == key) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+int SdlButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return 0;
+  }
+}
+
+void SetSdlModifiers(InputEvent &e, Uint16 mod) {
+  e.shift = mod & KMOD_SHIFT;
+  e.ctrl = mod & KMOD_CTRL;
+  e.alt = mod & KMOD_ALT;
+}
+
+bool SdlDisplay::StartVideo() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A library does not take over the process's signals; Ctrl+C ends the program as usual.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "pm: sdl display: %s\n", SDL_GetError());
+    return false;
+  }
+  videoUp_ = true;
+  wakeType_ = SDL_RegisterEvents(1);
+  if (wakeType_ == Uint32(-1)) {
+    std::fprintf(stderr, "pm: sdl display: no user event left for wake-ups\n");
+    StopVideo();
+    return false;
+  }
+  return true;
+}
+
+void SdlDisplay::StopVideo() {
+  if (videoUp_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Nothing else here uses SDL; ending it also lets go of its session-bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
+  videoUp_ = false;
+}
+
+bool SdlDisplay::PollEvent(InputEvent &event) {
+  for (;;) {
+    if (!queued_.empty()) {
+      event = queued_.front();
+      queued_.pop_front();
+      return true;
+    }
+    SDL_Event e;
+    if (held_) {
+      e = *held_;
+      held_.reset();
+    } else if (!SDL_PollEvent(&e)) {
+      return Drained(event);
+    }
+    if (e.type == wakeType_) {
+      wakePending_.exchange(false, std::memory_order_acq_rel);
+      woken_ = true;
+      continue;
+    }
+    event = InputEvent{};
+    event.time = CurrentMsgTime();
+    if (Translate(e, event)) return true;
+  }
+}
+
+void SdlDisplay::WaitEvent(LONG timeoutMs) {
+  if (woken_ || !queued_.empty() || held_) {
+    woken_ = false;
+    return;
+  }
+  SDL_Event e;
+  int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  if (!got) return;
+  // The event is kept for PollEvent, so that it is handled in order with those after it.
+  if (e.type == wakeType_)
+    wakePending_.exchange(false, std::memory_order_acq_rel);
+  else
+    held_ = e;
+  woken_ = false;
+}
+
+void SdlDisplay::Wake() {
+  if (wakePending_.exchange(true, std::memory_order_acq_rel)) return;
+  SDL_Event e{};
+  e.type = wakeType_;
+  if (SDL_PushEvent(&e) != 1) wakePending_.store(false, std::memory_order_release);
+}
+
+bool SdlDisplay::TranslateWheel(const SDL_MouseWheelEvent &e, InputEvent &out) {
+  // preciseY keeps the parts of a notch that smooth-scrolling devices send.
+  float turn = e.preciseY;
+  if (e.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+  out.kind = InputKind::Wheel;
+  out.wheel = LONG(std::lround(double(turn) * WHEEL_DELTA));
+  SetSdlModifiers(out, SDL_GetModState());
+  return out.wheel != 0;
+}
+
+bool SdlDisplay::TranslateKeyOrText(const SDL_Event &e, InputEvent &out) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const KeyMap *key = FindKey(e.key.keysym.sym);
+      const bool down = e.type == SDL_KEYDOWN;
+      SetSdlModifiers(out, e.key.keysym.mod);
+      // A key that types text comes as a Char event from text input; only
+      // with Ctrl or Alt held does it type nothing, and then the key itself
+      // carries its character.
+      if (down && !key) {
+        if (!(out.ctrl || out.alt) || e.key.keysym.sym < 0x20 || e.key.keysym.sym > 0x7E) return false;
+        out.character = ULONG(e.key.keysym.sym);
+      }
+      out.kind = InputKind::Key;
+      out.keyUp = !down;
+      out.repeat = e.key.repeat != 0;
+      out.scanCode = USHORT(e.key.keysym.scancode);
+      if (key) {
+        out.virtualKey = key->vk == VK_TAB && out.shift ? VK_BACKTAB : key->vk;
+        out.character = key->character;
+      }
+      return true;
+    }
+    case SDL_TEXTINPUT: {
+      // Several characters may come at once (an input method); they are
+      // handed out one by one.
+      std::vector<ULONG> chars = DecodeUtf8(e.text.text);
+      if (chars.empty()) return false;
+      out.kind = InputKind::Char;
+      out.character = chars.front();
+      SetSdlModifiers(out, SDL_GetModState());
+      for (std::size_t k = 1; k < chars.size(); ++k) {
+        InputEvent more = out;
+        more.character = chars[k];
+        queued_.push_back(more);
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace pm

@@ -1,0 +1,50 @@
+// What both SDL displays share: starting SDL's video, waking from other
+// threads, and turning keys, text and buttons into input events. Each display
+// says what becomes of the host's other events and of pointer positions.
+#pragma once
+
+#include "display/backend.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <deque>
+#include <optional>
+
+namespace pm {
+
+class SdlDisplay : public DisplayBackend {
+ public:
+  bool PollEvent(InputEvent &event) override;
+  void WaitEvent(LONG timeoutMs) override;
+  // One wake-up event in SDL's queue at a time, however many posts arrive.
+  void Wake() override;
+
+ protected:
+  bool StartVideo();
+  void StopVideo();
+  // A host event to input events (the first in out, more with Queue); false
+  // for events that are none, once they are handled.
+  virtual bool Translate(const SDL_Event &e, InputEvent &out) = 0;
+  // Called when SDL's queue has run dry in PollEvent: a last event may come of it.
+  virtual bool Drained(InputEvent &out) { (void)out; return false; }
+  void Queue(const InputEvent &event) { queued_.push_back(event); }
+  // Keys and text, the same in every display; false when e is neither or gives nothing.
+  bool TranslateKeyOrText(const SDL_Event &e, InputEvent &out);
+  // The wheel's turn in WHEEL_DELTA units; false when it turned less than a unit.
+  static bool TranslateWheel(const SDL_MouseWheelEvent &e, InputEvent &out);
+
+ private:
+  bool videoUp_ = false;
+  Uint32 wakeType_ = 0;
+  std::atomic<bool> wakePending_{false};
+  bool woken_ = false;  // a wake-up was taken by PollEvent: the next WaitEvent returns at once
+  std::deque<InputEvent> queued_;  // taken from the host, not yet polled
+  std::optional<SDL_Event> held_;  // taken by WaitEvent, not yet handled
+};
+
+// 1 left, 2 right, 3 middle; 0 for the others.
+int SdlButton(Uint8 button);
+void SetSdlModifiers(InputEvent &e, Uint16 mod);
+
+}  // namespace pm

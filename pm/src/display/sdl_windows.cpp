@@ -1,0 +1,385 @@
+// The sdl display: every visible top-level window is a borderless host window
+// of its own, of exactly its size at its place. The window system keeps
+// drawing its own frames; the host's window manager moves and sizes them
+// through hit-testing (the title bar drags, the sizing border sizes), and what
+// the host does to a window comes back as input events for the window system
+// to carry out. Pels are copied from each window's surface into its host
+// window's framebuffer, only where they changed.
+#include "display/sdl_windows.h"
+
+#include "display/host_screen.h"
+#include "display/sdl_events.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace pm {
+
+namespace {
+
+struct HostWindow {
+  HWND hwnd = NULLHANDLE;
+  SDL_Window *window = nullptr;
+  Uint32 id = 0;
+  DisplayLayer layer;         // as last shown, without damage
+  HostRect rect;              // as last set here or reported by the host
+  bool shown = false;
+  bool hostMinimized = false;
+  bool fullCopy = true;       // the framebuffer must be filled anew
+  HWND transientFor = NULLHANDLE;
+  int scale = 1;
+};
+
+SDL_HitTestResult HitTest(SDL_Window *, const SDL_Point *p, void *data) {
+  const HostWindow &hw = *static_cast<const HostWindow *>(data);
+  const DisplayLayer &l = hw.layer;
+  if (!l.surface || !l.enabled) return SDL_HITTEST_NORMAL;
+  const LONG cx = l.surface->Width(), cy = l.surface->Height();
+  const LONG x = p->x / hw.scale, y = cy - 1 - p->y / hw.scale;  // window coordinates, y upwards
+  if (x >= l.caption.xLeft && x < l.caption.xRight && y >= l.caption.yBottom && y < l.caption.yTop)
+    return SDL_HITTEST_DRAGGABLE;
+  const LONG b = l.sizeBorder;
+  if (b <= 0 || x < 0 || y < 0 || x >= cx || y >= cy) return SDL_HITTEST_NORMAL;
+  if (x >= b && y >= b && x < cx - b && y < cy - b) return SDL_HITTEST_NORMAL;
+  const bool left = x < l.sizeCorner, right = x >= cx - l.sizeCorner;
+  const bool bottom = y < l.sizeCorner, top = y >= cy - l.sizeCorner;
+  if (top && left) return SDL_HITTEST_RESIZE_TOPLEFT;
+  if (top && right) return SDL_HITTEST_RESIZE_TOPRIGHT;
+  if (bottom && left) return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+  if (bottom && right) return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+  if (x < b) return SDL_HITTEST_RESIZE_LEFT;
+  if (x >= cx - b) return SDL_HITTEST_RESIZE_RIGHT;
+  if (y < b) return SDL_HITTEST_RESIZE_BOTTOM;
+  return SDL_HITTEST_RESIZE_TOP;
+}
+
+class SdlWindows final : public SdlDisplay {
+ public:
+  ~SdlWindows() override { Quit(); }
+
+  bool Init(LONG cx, LONG cy) override {
+    // Closing one host window is the window system's business, not the end of the program.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window manager's task list and a .desktop file's StartupWMClass know the program by this name.
+    setenv("SDL_VIDEO_X11_WMCLASS", "kliv", 0);
+    if (!StartVideo()) return false;
+    const std::optional<HostScreen> host = ChosenHostScreen();
+    const HostRect area = host ? host->area : HostRect{0, 0, int(cx), int(cy)};
+    scale_ = host ? host->scale : ChosenScale();
+    map_ = HostMapping(area, SIZEL{cx, cy}, scale_);
+    return true;
+  }
+
+  void Quit() override {
+    for (auto &hw : windows_)
+      if (hw->window) SDL_DestroyWindow(hw->window);
+    windows_.clear();
+    StopVideo();
+  }
+
+  const char *Name() const override { return "sdl"; }
+
+  void PresentWindows(std::span<const DisplayLayer> layers) override {
+    // Gone from the stack: the window was destroyed.
+    std::erase_if(windows_, [&](const std::unique_ptr<HostWindow> &hw) {
+      const bool gone = std::none_of(layers.begin(), layers.end(), [&](const DisplayLayer &l) { return l.hwnd == hw->hwnd; });
+      if (gone && hw->window) SDL_DestroyWindow(hw->window);
+      return gone;
+    });
+    HWND top = NULLHANDLE, active = NULLHANDLE;
+    bool popupShown = false;
+    for (const DisplayLayer &l : layers) {
+      const bool wanted = l.visible && l.surface && l.surface->Width() > 0 && l.surface->Height() > 0;
+      HostWindow *hw = Find(l.hwnd);
+      if (!wanted) {
+        if (hw && hw->shown) {
+          SDL_HideWindow(hw->window);
+          hw->shown = false;
+        }
+        if (hw) hw->layer = Stripped(l);
+        continue;
+      }
+      top = l.hwnd;
+      if (l.active) active = l.hwnd;
+      popupShown = popupShown || l.popup;
+      if (!hw) hw = Create(l);
+      if (!hw) continue;
+      Update(*hw, l);
+    }
+    // The window system's top window and its active one are the host's too.
+    if (active != NULLHANDLE && active != lastActive_) {
+      if (HostWindow *hw = Find(active); hw && SDL_GetKeyboardFocus() != hw->window) SDL_RaiseWindow(hw->window);
+    } else if (top != NULLHANDLE && top != lastTop_) {
+      if (HostWindow *hw = Find(top); hw && !hw->layer.popup) SDL_RaiseWindow(hw->window);
+    }
+    lastActive_ = active;
+    lastTop_ = top;
+    // While a menu is open the pointer is held, so that a click anywhere,
+    // also outside every window of the program, reaches the menu and closes it.
+    if (popupShown != captured_) {
+      SDL_CaptureMouse(popupShown ? SDL_TRUE : SDL_FALSE);
+      captured_ = popupShown;
+    }
+  }
+
+ private:
+  static DisplayLayer Stripped(const DisplayLayer &l) {
+    DisplayLayer copy = l;
+    copy.damage.clear();
+    return copy;
+  }
+
+  HostWindow *Find(HWND hwnd) {
+    for (auto &hw : windows_)
+      if (hw->hwnd == hwnd) return hw.get();
+    return nullptr;
+  }
+
+  HostWindow *FindById(Uint32 id) {
+    for (auto &hw : windows_)
+      if (hw->id == id) return hw.get();
+    return nullptr;
+  }
+
+  HostWindow *Create(const DisplayLayer &l) {
+    const HostRect r = map_.ToHost(l.x, l.y, l.surface->Width(), l.surface->Height());
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    if (l.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+    else if (!l.taskList) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (l.sizeBorder > 0) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window *window = SDL_CreateWindow(l.title.c_str(), r.x, r.y, r.w, r.h, flags);
+    if (!window) {
+      std::fprintf(stderr, "pm: sdl display: %s\n", SDL_GetError());
+      return nullptr;
+    }
+    auto hw = std::make_unique<HostWindow>();
+    hw->hwnd = l.hwnd;
+    hw->window = window;
+    hw->id = SDL_GetWindowID(window);
+    hw->rect = r;
+    hw->layer = Stripped(l);
+    hw->scale = scale_;
+    SDL_SetWindowHitTest(window, HitTest, hw.get());
+    windows_.push_back(std::move(hw));
+    HostWindow *made = windows_.back().get();
+    ApplyLimits(*made, l);
+    return made;
+  }
+
+  void ApplyLimits(HostWindow &hw, const DisplayLayer &l) {
+    if (l.sizeBorder <= 0) return;
+    const int s = scale_;
+    if (l.minSize.cx > 0 && l.minSize.cy > 0) SDL_SetWindowMinimumSize(hw.window, int(l.minSize.cx) * s, int(l.minSize.cy) * s);
+    if (l.maxSize.cx > 0 && l.maxSize.cy > 0) SDL_SetWindowMaximumSize(hw.window, int(l.maxSize.cx) * s, int(l.maxSize.cy) * s);
+  }
+
+  void Update(HostWindow &hw, const DisplayLayer &l) {
+    const DisplayLayer before = hw.layer;
+    hw.layer = Stripped(l);
+    if (l.title != before.title) SDL_SetWindowTitle(hw.window, l.title.c_str());
+    if (l.minSize.cx != before.minSize.cx || l.minSize.cy != before.minSize.cy || l.maxSize.cx != before.maxSize.cx ||
+        l.maxSize.cy != before.maxSize.cy)
+      ApplyLimits(hw, l);
+    // Owned windows stay above their owner's host window and out of the task list.
+    if (l.owner != hw.transientFor) {
+      if (HostWindow *owner = Find(l.owner); owner && owner != &hw) {
+        SDL_SetWindowModalFor(hw.window, owner->window);
+        hw.transientFor = l.owner;
+      }
+    }
+    if (l.minimized) {
+      // A minimised window is the host's to show in its task list; its place on the desktop means nothing there.
+      if (!hw.hostMinimized) {
+        if (!hw.shown) SDL_ShowWindow(hw.window);
+        hw.shown = true;
+        SDL_MinimizeWindow(hw.window);
+        hw.hostMinimized = true;
+      }
+      return;
+    }
+    if (hw.hostMinimized) {
+      SDL_RestoreWindow(hw.window);
+      hw.hostMinimized = false;
+      hw.fullCopy = true;
+    }
+    const HostRect r = map_.ToHost(l.x, l.y, l.surface->Width(), l.surface->Height());
+    if (r.w != hw.rect.w || r.h != hw.rect.h) {
+      SDL_SetWindowSize(hw.window, r.w, r.h);
+      hw.fullCopy = true;
+    }
+    if (r.x != hw.rect.x || r.y != hw.rect.y) SDL_SetWindowPosition(hw.window, r.x, r.y);
+    hw.rect = r;
+    if (before.surface != l.surface) hw.fullCopy = true;
+    if (!hw.shown) {
+      SDL_ShowWindow(hw.window);
+      hw.shown = true;
+      hw.fullCopy = true;
+    }
+    Copy(hw, l.damage);
+  }
+
+  // Copies the damaged rectangles of the window's surface (bottom row first)
+  // into its framebuffer (top row first), each pel as scale x scale pixels.
+  void Copy(HostWindow &hw, std::span<const RECTL> damage) {
+    const Surface *src = hw.layer.surface.get();
+    if (!src || !hw.shown || hw.hostMinimized) return;
+    SDL_Surface *fb = SDL_GetWindowSurface(hw.window);
+    if (!fb) return;
+    std::vector<RECTL> rects;
+    const RECTL all{0, 0, src->Width(), src->Height()};
+    if (hw.fullCopy) rects.push_back(all);
+    else rects.assign(damage.begin(), damage.end());
+    hw.fullCopy = false;
+    if (rects.empty()) return;
+    if (SDL_MUSTLOCK(fb) && SDL_LockSurface(fb) != 0) return;
+    const int s = scale_;
+    const int bpp = fb->format->BytesPerPixel;
+    const bool samePels = bpp == 4 && fb->format->Rmask == 0x00FF0000 && fb->format->Gmask == 0x0000FF00 &&
+                          fb->format->Bmask == 0x000000FF;
+    // The host may have given a framebuffer of another size than the
+    // surface's: the top left part that both have is copied.
+    const LONG w = std::min<LONG>(src->Width(), fb->w / s);
+    const LONG lowest = std::max<LONG>(0, src->Height() - fb->h / s);
+    std::vector<SDL_Rect> shown;
+    std::vector<Uint32> line;
+    for (const RECTL &r : rects) {
+      const LONG x0 = std::max<LONG>(r.xLeft, 0), x1 = std::min<LONG>(r.xRight, w);
+      const LONG y0 = std::max<LONG>(r.yBottom, lowest), y1 = std::min<LONG>(r.yTop, src->Height());
+      if (x0 >= x1 || y0 >= y1) continue;
+      line.resize(std::size_t(x1 - x0) * s);
+      for (LONG y = y0; y < y1; ++y) {
+        const Pel *from = src->Row(y) + x0;
+        for (LONG x = 0; x < x1 - x0; ++x) {
+          const Uint32 pel = samePels ? Uint32(from[x])
+                                      : SDL_MapRGB(fb->format, Uint8(from[x] >> 16), Uint8(from[x] >> 8), Uint8(from[x]));
+          for (int k = 0; k < s; ++k) line[std::size_t(x) * s + k] = pel;
+        }
+        const int hostRow = int(src->Height() - 1 - y) * s;
+        for (int k = 0; k < s; ++k) {
+          auto *row = static_cast<Uint8 *>(fb->pixels) + std::size_t(hostRow + k) * fb->pitch + std::size_t(x0) * s * bpp;
+          if (bpp == 4) {
+            std::memcpy(row, line.data(), line.size() * 4);
+          } else {
+            for (std::size_t i = 0; i < line.size(); ++i) std::memcpy(row + i * bpp, &line[i], bpp);
+          }
+        }
+      }
+      shown.push_back(SDL_Rect{int(x0) * s, int(src->Height() - y1) * s, int(x1 - x0) * s, int(y1 - y0) * s});
+    }
+    if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(hw.window, shown.data(), int(shown.size()));
+  }
+
+  bool Translate(const SDL_Event &e, InputEvent &out) override {
+    switch (e.type) {
+      case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, out);
+      case SDL_MOUSEMOTION:
+        out.kind = InputKind::MouseMove;
+        return Place(e.motion.windowID, e.motion.x, e.motion.y, out);
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.button = SdlButton(e.button.button);
+        if (out.button == 0) return false;
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
+        return Place(e.button.windowID, e.button.x, e.button.y, out);
+      case SDL_MOUSEWHEEL:
+        return TranslateWheel(e.wheel, out) && Place(e.wheel.windowID, e.wheel.mouseX, e.wheel.mouseY, out);
+      default: return TranslateKeyOrText(e, out);
+    }
+  }
+
+  // A pointer position inside a host window, as a desktop point.
+  bool Place(Uint32 windowId, int x, int y, InputEvent &out) {
+    HostWindow *hw = FindById(windowId);
+    if (!hw || !hw->layer.surface) return false;
+    const POINTL pt = map_.LocalToDesktop(hw->layer.x, hw->layer.y, hw->layer.surface->Height(), x, y);
+    out.x = pt.x;
+    out.y = pt.y;
+    SetSdlModifiers(out, SDL_GetModState());
+    return true;
+  }
+
+  bool TranslateWindowEvent(const SDL_WindowEvent &e, InputEvent &out) {
+    HostWindow *hw = FindById(e.windowID);
+    if (!hw) return false;
+    out.hwnd = hw->hwnd;
+    switch (e.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+        hw->fullCopy = true;
+        Copy(*hw, {});
+        return false;
+      case SDL_WINDOWEVENT_MOVED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          hw->fullCopy = true;
+          Copy(*hw, {});
+        }
+        if (hw->hostMinimized) return false;
+        HostRect now;
+        SDL_GetWindowPosition(hw->window, &now.x, &now.y);
+        SDL_GetWindowSize(hw->window, &now.w, &now.h);
+        if (now == hw->rect) return false;  // what this display asked for
+        hw->rect = now;
+        const LONG cy = map_.ToPels(now.h);
+        const POINTL origin = map_.WindowOrigin(now.x, now.y, cy);
+        out.kind = InputKind::HostPlace;
+        out.x = origin.x;
+        out.y = origin.y;
+        out.cx = map_.ToPels(now.w);
+        out.cy = cy;
+        return true;
+      }
+      case SDL_WINDOWEVENT_CLOSE: out.kind = InputKind::HostClose; return true;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        if (hw->hostMinimized) return false;
+        hw->hostMinimized = true;
+        out.kind = InputKind::HostMinimize;
+        return !hw->layer.minimized;
+      case SDL_WINDOWEVENT_RESTORED:
+        if (!hw->hostMinimized) return false;
+        hw->hostMinimized = false;
+        hw->fullCopy = true;
+        out.kind = InputKind::HostRestore;
+        return hw->layer.minimized;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focusLost_ = false;
+        if (hw->layer.popup) return false;
+        out.kind = InputKind::HostActivate;
+        return true;
+      case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; return false;
+      default: return false;
+    }
+  }
+
+  // The host focus left every window of the program: the window system's
+  // active window is deactivated, and an open menu closes as on a click elsewhere.
+  bool Drained(InputEvent &out) override {
+    if (!focusLost_) return false;
+    focusLost_ = false;
+    if (SDL_GetKeyboardFocus() != nullptr) return false;
+    out = InputEvent{};
+    out.kind = InputKind::HostDeactivate;
+    return true;
+  }
+
+  std::vector<std::unique_ptr<HostWindow>> windows_;  // stable addresses for the hit-test callback
+  HostMapping map_;
+  int scale_ = 1;
+  HWND lastActive_ = NULLHANDLE;
+  HWND lastTop_ = NULLHANDLE;
+  bool focusLost_ = false;
+  bool captured_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> MakeSdlWindowsBackend() { return std::make_unique<SdlWindows>(); }
+
+}  // namespace pm

@@ -1,0 +1,12 @@
+// The sdl display: one borderless host window for every visible top-level window.
+#pragma once
+
+#include "display/backend.h"
+
+#include <memory>
+
+namespace pm {
+
+std::unique_ptr<DisplayBackend> MakeSdlWindowsBackend();
+
+}  // namespace pm

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# End to end on a desktop: the built kliv on the sdl display under a window
+# manager (run it through xvfb-run on a 1920x1080 screen and with_openbox.sh,
+# whose panel margin makes the work area smaller than the screen). The
+# notebook is an X window of its own, centred on the work area and sized by
+# its percentages of it, in the task list under the class kliv; a double-click
+# on an entry starts it; the help window and the start-up dialog's error box
+# are X windows of their own, transient for their owner; the window manager's
+# close ends the program with status 0; at PM_SCALE=2 every pel is 2 x 2
+# pixels and a click still lands on the same entry. Usage: kliv_host_e2e.sh BUILD_DIR
+set -euo pipefail
+build_dir=$(cd "${1:-build}" && pwd)
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "kliv host e2e: $*" >&2; exit 1; }
+
+cat >"$work/record.sh" <<'SH'
+#!/bin/sh
+echo "$*" > "$1"
+SH
+chmod +x "$work/record.sh"
+cat >"$work/E2E.DAT" <<DAT
+TITLE = "End to end"
+FONT = "8.Helv.ISO.Bold"
+FONTSMALL = "8.Helv.ISO"
+FONTLARGE = "18.Helv.ISO.Bold"
+WIDTH = 60
+HEIGHT = 65
+PAGE "First" "Double-click" "status one" "Everyday"
+ITEM "$work/record.sh" "$work/marker1 first page" "" "Recorder one" "$work"
+DAT
+printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
+export PM_DISPLAY=sdl PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini"
+unset PM_SCREEN PM_SCALE GDK_SCALE QT_SCALE_FACTOR
+
+wait_for() {
+  for _ in $(seq 100); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+window_named() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
+                           END{print x, y, w, h}'
+}
+near() { [ $(( $1 - $2 )) -le 1 ] && [ $(( $2 - $1 )) -le 1 ]; }
+ends_with_zero() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "$1: exit code $status"
+}
+read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= *//; s/,/ /g')
+
+# The notebook as a window of the desktop.
+"$build_dir/bin/kliv" "$work/E2E.DAT" &
+pid=$!
+win=$(window_named "End to end") || fail "no notebook window appeared"
+read -r x y w h < <(geometry "$win")
+near "$w" $(( area_w * 60 / 100 )) && near "$h" $(( area_h * 65 / 100 )) || fail "size ${w}x$h on a work area of ${area_w}x$area_h"
+near "$x" $(( area_x + (area_w - w) / 2 )) && near "$y" $(( area_y + (area_h - h) / 2 )) ||
+  fail "at $x,$y: not centred on the work area $area_x,$area_y ${area_w}x$area_h"
+xprop -id "$win" WM_CLASS | grep -q '"kliv", "kliv"' || fail "class: $(xprop -id "$win" WM_CLASS)"
+xprop -id "$win" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the notebook is not in the task list"
+
+# A double-click on the entry starts it.
+entry_x=544 entry_y=128
+xdotool mousemove --window "$win" $entry_x $entry_y click --repeat 2 --delay 60 1
+wait_for "$work/marker1" || fail "the double-click started nothing"
+
+# F1 shows the help window, a window of its own above the notebook.
+xdotool key F1
+help=$(window_named "KLIV Help") || fail "F1 showed no help window"
+xprop -id "$help" WM_TRANSIENT_FOR | grep -q "$(printf '%#x' "$win")" ||
+  fail "the help window is not transient for the notebook: $(xprop -id "$help" WM_TRANSIENT_FOR)"
+
+# The window manager's close ends the program.
+wmctrl -i -c "$win"
+ends_with_zero "close"
+
+# Twice the scale: a desktop of half the pixels (a small screen's metrics), each pel 2 x 2 pixels, and a click
+# on the entry's pel (275, 100 from the window's top left) lands on it.
+rm -f "$work/marker1"
+PM_SCALE=2 "$build_dir/bin/kliv" "$work/E2E.DAT" &
+pid=$!
+win=$(window_named "End to end") || fail "scale 2: no notebook window appeared"
+read -r x y w h < <(geometry "$win")
+near "$w" $(( area_w / 2 * 60 / 100 * 2 )) && near "$h" $(( area_h / 2 * 65 / 100 * 2 )) ||
+  fail "scale 2: size ${w}x$h on a work area of ${area_w}x$area_h"
+xdotool mousemove --window "$win" $(( 275 * 2 )) $(( 100 * 2 )) click --repeat 2 --delay 60 1
+wait_for "$work/marker1" || fail "scale 2: the double-click started nothing"
+xdotool windowfocus --sync "$win" key alt+F4
+ends_with_zero "scale 2: Alt+F4"
+
+# The start-up dialog's error box is a window of its own, transient for the dialog.
+"$build_dir/bin/kliv" "$work/MISSING.DAT" &
+pid=$!
+box=$(window_named "^Error$") || fail "no error box for a missing file"
+# (The dialog itself may be hidden by then.)
+dialog=$(timeout 20 xdotool search --sync --name "Starting" | head -n 1) || fail "no start-up dialog"
+xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$(printf '%#x' "$dialog")" ||
+  fail "the error box is not transient for the start-up dialog: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+echo "kliv host e2e: passed"
