@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The first minute of use, end to end: the built kliv on the sdl display of an
-# X server with a window manager (run it under xvfb-run), driven by xdotool.
+# The first minute of use, end to end: the built kliv on the sdl-desktop display
+# of an X server with a window manager (run it under xvfb-run), driven by
+# xdotool.
 # Each journey takes a picture of the window before it and checks that,
 # after the box, the help window, the minimise or the page turns, the window
 # shows exactly what it showed before: nothing left white, nothing inactive.
@@ -46,7 +47,8 @@ PAGE "Third" "Third page" "status three" "Three"
 ITEM "/nonexistent/four" "" "" "Missing four" "$work"
 DAT
 
-export PM_DISPLAY=sdl PM_SCREEN=1024x768 PM_USER_INI="$work/user.ini"
+# The whole desktop in one window: every journey is one picture of it.
+export PM_DISPLAY=sdl-desktop PM_SCREEN=1024x768 PM_USER_INI="$work/user.ini"
 export HELP="$(cd "$(dirname "$0")/../../data" && pwd)"
 
 # A picture of the program's window, as the X server has it.
