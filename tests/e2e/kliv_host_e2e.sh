@@ -3,9 +3,9 @@
 # manager (run it through xvfb-run on a 1920x1080 screen and with_openbox.sh,
 # whose panel margin makes the work area smaller than the screen). The
 # notebook is an X window of its own, centred on the work area and sized by
-# its percentages of it, in the task list under the class kliv; a double-click
-# on an entry starts it; the help window and the start-up dialog's error box
-# are X windows of their own, transient for their owner; the window manager's
+# its percentages of it, in the task list with its icon under the class kliv; a double-click
+# on an entry starts it; the help window and the launch-failure box are X
+# windows of their own, transient for the notebook (the box modal); the window manager's
 # close ends the program with status 0; at PM_SCALE=2 every pel is 2 x 2
 # pixels and a click still lands on the same entry. Usage: kliv_host_e2e.sh BUILD_DIR
 set -euo pipefail
@@ -33,6 +33,7 @@ WIDTH = 60
 HEIGHT = 65
 PAGE "First" "Double-click" "status one" "Everyday"
 ITEM "$work/record.sh" "$work/marker1 first page" "" "Recorder one" "$work"
+ITEM "/nonexistent/program" "" "" "Missing program" "$work"
 DAT
 printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
 export PM_DISPLAY=sdl PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini"
@@ -45,7 +46,18 @@ wait_for() {
   done
   return 1
 }
-window_named() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+# The first window that matches, asked again until one does, at most 20 s (a
+# search also fails when another window goes away while it looks at it).
+first_window() {
+  local found
+  for _ in $(seq 200); do
+    found=$(xdotool search "$@" 2>/dev/null || true)
+    [ -n "$found" ] && { echo "${found%%$'\n'*}"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+window_named() { first_window --onlyvisible --name "$1"; }
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
                            END{print x, y, w, h}'
@@ -74,6 +86,7 @@ near "$x" $(( area_x + (area_w - w) / 2 )) && near "$y" $(( area_y + (area_h - h
   fail "at $x,$y: not centred on the work area $area_x,$area_y ${area_w}x$area_h"
 xprop -id "$win" WM_CLASS | grep -q '"kliv", "kliv"' || fail "class: $(xprop -id "$win" WM_CLASS)"
 xprop -id "$win" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the notebook is not in the task list"
+xprop -id "$win" _NET_WM_ICON | grep -q "Icon (" || fail "the notebook's window has no icon"
 
 # A double-click on the entry starts it.
 entry_x=544 entry_y=128
@@ -85,6 +98,42 @@ xdotool key F1
 help=$(window_named "KLIV Help") || fail "F1 showed no help window"
 xprop -id "$help" WM_TRANSIENT_FOR | grep -q "$(printf '%#x' "$win")" ||
   fail "the help window is not transient for the notebook: $(xprop -id "$help" WM_TRANSIENT_FOR)"
+
+# The launch-failure box of an entry whose program is missing: a window of its own, transient for the
+# notebook and modal for it.
+xdotool key Escape
+sleep 0.3
+xdotool windowfocus --sync "$win" key Down Return
+box=$(window_named "Missing program|Error") || fail "no launch-failure box"
+xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$(printf '%#x' "$win")" ||
+  fail "the launch-failure box is not transient for the notebook: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the launch-failure box is not modal"
+xdotool windowfocus --sync "$box" key Return
+sleep 0.3
+
+# Minimised by PM's own minimise (the system menu's Minimize), the host window is iconified; the window
+# manager's restore brings the notebook back.
+xdotool windowfocus --sync "$win"
+for _ in $(seq 50); do
+  xprop -root _NET_ACTIVE_WINDOW | grep -q "$(printf '%#x' "$win")" && break
+  sleep 0.1
+done
+xdotool key alt+space
+sleep 0.5
+xdotool key n
+for _ in $(seq 50); do
+  xprop -id "$win" WM_STATE | grep -q Iconic && break
+  sleep 0.1
+done
+xprop -id "$win" WM_STATE | grep -q Iconic || fail "minimised, the window is not iconified: $(xprop -id "$win" WM_STATE)"
+wmctrl -i -a "$win"
+for _ in $(seq 50); do
+  xprop -id "$win" WM_STATE | grep -q Normal && break
+  sleep 0.1
+done
+xprop -id "$win" WM_STATE | grep -q Normal || fail "the window manager's restore did not bring the window back"
+read -r x2 y2 w2 h2 < <(geometry "$win")
+[ "${w2}x$h2" = "${w}x$h" ] || fail "restored at ${w2}x$h2, not ${w}x$h"
 
 # The window manager's close ends the program.
 wmctrl -i -c "$win"
@@ -104,15 +153,7 @@ wait_for "$work/marker1" || fail "scale 2: the double-click started nothing"
 xdotool windowfocus --sync "$win" key alt+F4
 ends_with_zero "scale 2: Alt+F4"
 
-# The start-up dialog's error box is a window of its own, transient for the dialog.
-"$build_dir/bin/kliv" "$work/MISSING.DAT" &
-pid=$!
-box=$(window_named "^Error$") || fail "no error box for a missing file"
-# (The dialog itself may be hidden by then.)
-dialog=$(timeout 20 xdotool search --sync --name "Starting" | head -n 1) || fail "no start-up dialog"
-xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$(printf '%#x' "$dialog")" ||
-  fail "the error box is not transient for the start-up dialog: $(xprop -id "$box" WM_TRANSIENT_FOR)"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-pid=
+# A snapshot run writes the composed desktop and ends by itself.
+PM_SNAPSHOT="$work/shot.png" timeout 30 "$build_dir/bin/kliv" "$work/E2E.DAT" || fail "the snapshot run failed"
+[ -s "$work/shot.png" ] || fail "the snapshot run wrote no picture"
 echo "kliv host e2e: passed"

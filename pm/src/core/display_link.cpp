@@ -5,6 +5,7 @@
 #include "core/focus.h"
 #include "core/geometry.h"
 #include "core/input.h"
+#include "gpi/pointer.h"
 #include "core/paint.h"
 #include "core/window_table.h"
 #include "core/window_tree.h"
@@ -38,6 +39,7 @@ struct ShownLayer {
   bool active, minimized, enabled;
   std::string title;
   LONG minCx, minCy, maxCx, maxCy;
+  const LayerIcon *icon;
   bool operator==(const ShownLayer &) const = default;
 };
 thread_local std::vector<ShownLayer> lastShown;
@@ -49,6 +51,27 @@ struct TrackLimits {
 };
 thread_local std::map<HWND, TrackLimits> trackLimits;
 
+// A frame's icon as the host takes it, made again only when the frame's icon changes.
+struct HostIcon {
+  HPOINTER pointer = NULLHANDLE;
+  std::shared_ptr<const LayerIcon> icon;
+};
+thread_local std::map<HWND, HostIcon> hostIcons;
+
+// The pointer's colour pels where its AND mask keeps them, transparent elsewhere.
+std::shared_ptr<const LayerIcon> IconOf(HPOINTER hptr) {
+  const Pointer *p = FindPointer(hptr);
+  if (!p || p->cx <= 0 || p->cy <= 0) return nullptr;
+  auto icon = std::make_shared<LayerIcon>();
+  icon->cx = p->cx;
+  icon->cy = p->cy;
+  icon->argb.reserve(std::size_t(p->cx) * std::size_t(p->cy));
+  for (LONG y = p->cy - 1; y >= 0; --y)
+    for (LONG x = 0; x < p->cx; ++x)
+      icon->argb.push_back(p->picture.And(x, y) ? 0u : 0xFF000000u | (p->picture.Color(x, y) & 0xFFFFFFu));
+  return icon;
+}
+
 bool IsClass(const Window &w, const char *name) { return w.windowClass && w.windowClass->name == name; }
 
 // What a host window needs to know of a top-level window besides its pels:
@@ -59,7 +82,10 @@ void DescribeForHost(const Window &w, DisplayLayer &layer, std::map<HWND, TrackL
   layer.enabled = (w.style & WS_DISABLED) == 0;
   layer.popup = IsClass(w, WC_MENU);
   if (const Window *owner = w.owner != NULLHANDLE ? FindRealWindow(w.owner) : nullptr)
-    if (const Window *top = TopLevelOf(*owner); top && top != &w) layer.owner = top->hwnd;
+    if (const Window *top = TopLevelOf(*owner); top && top != &w) {
+      layer.owner = top->hwnd;
+      layer.modal = (top->style & WS_DISABLED) != 0;
+    }
   if (!IsClass(w, WC_FRAME)) return;
   layer.taskList = (w.style & FS_TASKLIST) != 0;
   layer.title = w.text;
@@ -83,6 +109,15 @@ void DescribeForHost(const Window &w, DisplayLayer &layer, std::map<HWND, TrackL
   limits[w.hwnd] = known;
   layer.minSize = known.min;
   layer.maxSize = known.max;
+}
+
+void DescribeIcon(const Window &w, DisplayLayer &layer, std::map<HWND, HostIcon> &icons) {
+  if (!IsClass(w, WC_FRAME)) return;
+  const HPOINTER pointer = HPOINTER(LONGFROMMR(WinSendMsg(w.hwnd, WM_QUERYICON, MPVOID, MPVOID)));
+  HostIcon known = hostIcons.count(w.hwnd) ? hostIcons[w.hwnd] : HostIcon{};
+  if (known.pointer != pointer || (pointer != NULLHANDLE && !known.icon)) known = HostIcon{pointer, IconOf(pointer)};
+  icons[w.hwnd] = known;
+  layer.icon = known.icon;
 }
 thread_local MessageQueue *attachedQueue = nullptr;
 // Host input taken from the display, not yet given to a window: each event
@@ -135,6 +170,7 @@ void PresentTopLevels(ThreadState &state) {
   std::vector<HWND> tops = ChildrenOf(*FindWindow(HWND_DESKTOP));
   std::vector<DisplayLayer> layers;
   std::map<HWND, TrackLimits> limits;
+  std::map<HWND, HostIcon> icons;
   const bool hostWindows = DisplayShowsHostWindows();
   std::vector<ShownLayer> shown;
   bool damaged = false;
@@ -143,7 +179,10 @@ void PresentTopLevels(ThreadState &state) {
     Window *w = FindRealWindow(*it);
     if (!w || w->queue != state.queue || !w->top) continue;
     DisplayLayer layer;
-    if (hostWindows) DescribeForHost(*w, layer, limits);
+    if (hostWindows) {
+      DescribeForHost(*w, layer, limits);
+      if (Window *still = FindRealWindow(*it)) DescribeIcon(*still, layer, icons);
+    }
     // Asking for the limits may have changed or destroyed the window.
     w = FindRealWindow(*it);
     if (!w || !w->top) continue;
@@ -165,10 +204,11 @@ void PresentTopLevels(ThreadState &state) {
     damaged = damaged || !layer.damage.empty();
     shown.push_back(ShownLayer{w->hwnd, w->x, w->y, w->cx, w->cy, layer.visible, layer.owner, layer.active,
                                layer.minimized, layer.enabled, layer.title, layer.minSize.cx, layer.minSize.cy,
-                               layer.maxSize.cx, layer.maxSize.cy});
+                               layer.maxSize.cx, layer.maxSize.cy, layer.icon.get()});
     layers.push_back(std::move(layer));
   }
   trackLimits = std::move(limits);
+  hostIcons = std::move(icons);
   if (!damaged && shown == lastShown) return;
   lastShown = std::move(shown);
   DisplayUpdate(std::move(layers));

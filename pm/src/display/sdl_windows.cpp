@@ -10,7 +10,10 @@
 #include "display/host_screen.h"
 #include "display/sdl_events.h"
 
+#include "display/x11_host.h"
+
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -113,11 +116,14 @@ class SdlWindows final : public SdlDisplay {
       if (!hw) continue;
       Update(*hw, l);
     }
-    // The window system's top window and its active one are the host's too.
+    // The window system's top window and its active one are the host's too;
+    // raising asks the window manager to activate, which would also bring a
+    // minimised window back.
+    const auto raisable = [](const HostWindow *hw) { return hw && !hw->layer.minimized && !hw->hostMinimized; };
     if (active != NULLHANDLE && active != lastActive_) {
-      if (HostWindow *hw = Find(active); hw && SDL_GetKeyboardFocus() != hw->window) SDL_RaiseWindow(hw->window);
+      if (HostWindow *hw = Find(active); raisable(hw) && SDL_GetKeyboardFocus() != hw->window) SDL_RaiseWindow(hw->window);
     } else if (top != NULLHANDLE && top != lastTop_) {
-      if (HostWindow *hw = Find(top); hw && !hw->layer.popup) SDL_RaiseWindow(hw->window);
+      if (HostWindow *hw = Find(top); raisable(hw) && !hw->layer.popup) SDL_RaiseWindow(hw->window);
     }
     lastActive_ = active;
     lastTop_ = top;
@@ -167,10 +173,27 @@ class SdlWindows final : public SdlDisplay {
     hw->layer = Stripped(l);
     hw->scale = scale_;
     SDL_SetWindowHitTest(window, HitTest, hw.get());
+    // A modal dialog says so to the window manager where the host has the notion (X11), before it is shown.
+    if (l.modal) {
+      SDL_SysWMinfo info;
+      SDL_VERSION(&info.version);
+      if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        X11MarkModal(info.info.x11.display, info.info.x11.window);
+    }
     windows_.push_back(std::move(hw));
     HostWindow *made = windows_.back().get();
     ApplyLimits(*made, l);
+    ApplyIcon(*made, l);
     return made;
+  }
+
+  static void ApplyIcon(HostWindow &hw, const DisplayLayer &l) {
+    if (!l.icon || l.icon->argb.size() != std::size_t(l.icon->cx) * std::size_t(l.icon->cy)) return;
+    SDL_Surface *icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t *>(l.icon->argb.data()), l.icon->cx,
+                                                           l.icon->cy, 32, l.icon->cx * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(hw.window, icon);
+    SDL_FreeSurface(icon);
   }
 
   void ApplyLimits(HostWindow &hw, const DisplayLayer &l) {
@@ -184,6 +207,7 @@ class SdlWindows final : public SdlDisplay {
     const DisplayLayer before = hw.layer;
     hw.layer = Stripped(l);
     if (l.title != before.title) SDL_SetWindowTitle(hw.window, l.title.c_str());
+    if (l.icon != before.icon) ApplyIcon(hw, l);
     if (l.minSize.cx != before.minSize.cx || l.minSize.cy != before.minSize.cy || l.maxSize.cx != before.maxSize.cx ||
         l.maxSize.cy != before.maxSize.cy)
       ApplyLimits(hw, l);

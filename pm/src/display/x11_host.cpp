@@ -1,5 +1,6 @@
 #include "display/x11_host.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
@@ -25,6 +26,15 @@ std::optional<std::string> X11XftDpi() {
     dpi = std::string(value.addr);
   XrmDestroyDatabase(db);
   return dpi;
+}
+
+void X11MarkModal(void *display, unsigned long window) {
+  auto *dpy = static_cast<Display *>(display);
+  if (!dpy || window == 0) return;
+  const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
+  const Atom modal = XInternAtom(dpy, "_NET_WM_STATE_MODAL", False);
+  XChangeProperty(dpy, window, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<const unsigned char *>(&modal), 1);
+  XFlush(dpy);
 }
 
 }  // namespace pm

@@ -11,4 +11,9 @@ namespace pm {
 // X display or without that resource.
 std::optional<std::string> X11XftDpi();
 
+// Adds _NET_WM_STATE_MODAL to the state of a window that is not mapped yet,
+// so that the window manager keeps it modal for the window it is transient
+// for. display is the Display of the window's connection.
+void X11MarkModal(void *display, unsigned long window);
+
 }  // namespace pm
