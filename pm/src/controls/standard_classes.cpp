@@ -4,6 +4,7 @@
 
 #include "controls/frame_internal.h"
 #include "controls/helpwindow.h"
+#include "controls/host_traits.h"
 #include "controls/listbox.h"
 #include "controls/notebook.h"
 #include "core/control_module.h"
@@ -19,6 +20,7 @@ constexpr void (*kStandardClasses[])() = {RegisterFrameClasses, RegisterStaticCl
 
 }  // namespace
 
-const ControlModule kControlModule{kStandardClasses, CreateHelpWindow, ShowHelpWindowPanel};
+const ControlModule kControlModule{kStandardClasses, CreateHelpWindow, ShowHelpWindowPanel, HostTraitsOf,
+                                   FrameTrackLimits, MinimizeFrame};
 
 }  // namespace pm

@@ -12,6 +12,19 @@
 
 namespace pm {
 
+// What a host window needs to know of a top-level window that only the
+// controls know: whether it is a frame or a menu, a frame's title and where
+// its title bar and sizing border are (window coordinates).
+struct HostTraits {
+  bool frame = false;
+  bool menu = false;
+  bool taskList = false;
+  std::string title;
+  RECTL caption{0, 0, 0, 0};
+  LONG sizeBorder = 0;  // 0: not sizable
+  LONG sizeCorner = 0;
+};
+
 struct ControlModule {
   // Each registers one standard class (or a family of them) in the system table.
   std::span<void (*const)()> standardClasses;
@@ -19,6 +32,11 @@ struct ControlModule {
   HWND (*createHelpWindow)(HAB hab);
   // Shows panel in the help window frame under "windowTitle - panel title".
   void (*showHelpWindowPanel)(HWND frame, const std::string &windowTitle, const HelpPanel &panel);
+  HostTraits (*hostTraits)(HWND hwnd);
+  // A frame's tracking limits as it answers WM_QUERYTRACKINFO; false when it gives none.
+  bool (*trackLimits)(HWND frame, SIZEL &min, SIZEL &max);
+  // Minimises a frame (restore: restores it) as its system menu does.
+  void (*minimizeFrame)(HWND frame, bool restore);
 };
 
 extern const ControlModule kControlModule;

@@ -1,5 +1,6 @@
 #include "core/display_link.h"
 
+#include "core/control_module.h"
 #include "core/focus.h"
 #include "core/geometry.h"
 #include "core/focus.h"
@@ -13,9 +14,6 @@
 #include "display/display_waiter.h"
 #include "dos/started_threads.h"
 
-#include <pm/frame.h>
-#include <pm/menu.h>
-#include <pm/stdclasses.h>
 #include <pm/win.h>
 
 #include <atomic>
@@ -72,47 +70,42 @@ std::shared_ptr<const LayerIcon> IconOf(HPOINTER hptr) {
   return icon;
 }
 
-bool IsClass(const Window &w, const char *name) { return w.windowClass && w.windowClass->name == name; }
-
 // What a host window needs to know of a top-level window besides its pels:
 // its owner, state and title, where the host may move and size it, and its limits.
 void DescribeForHost(const Window &w, DisplayLayer &layer, std::map<HWND, TrackLimits> &limits) {
   layer.active = ActiveWindow() == w.hwnd;
   layer.minimized = (w.style & WS_MINIMIZED) != 0;
   layer.enabled = (w.style & WS_DISABLED) == 0;
-  layer.popup = IsClass(w, WC_MENU);
   if (const Window *owner = w.owner != NULLHANDLE ? FindRealWindow(w.owner) : nullptr)
     if (const Window *top = TopLevelOf(*owner); top && top != &w) {
       layer.owner = top->hwnd;
       layer.modal = (top->style & WS_DISABLED) != 0;
     }
-  if (!IsClass(w, WC_FRAME)) return;
-  layer.taskList = (w.style & FS_TASKLIST) != 0;
-  layer.title = w.text;
-  if (const Window *bar = FindRealWindow(WinWindowFromID(w.hwnd, FID_TITLEBAR)); bar && (bar->style & WS_VISIBLE)) {
-    layer.caption = RECTL{bar->x, bar->y, bar->x + bar->cx, bar->y + bar->cy};
-    if (!bar->text.empty()) layer.title = bar->text;
+  const HWND hwnd = w.hwnd;
+  const HostTraits traits = kControlModule.hostTraits(hwnd);
+  layer.popup = traits.menu;
+  if (!traits.frame) return;
+  layer.taskList = traits.taskList;
+  layer.title = traits.title;
+  layer.caption = traits.caption;
+  layer.sizeBorder = traits.sizeBorder;
+  layer.sizeCorner = traits.sizeCorner;
+  const Window *now = FindRealWindow(hwnd);
+  if (layer.sizeBorder <= 0 || !now) return;
+  TrackLimits known = trackLimits.count(hwnd) ? trackLimits[hwnd] : TrackLimits{};
+  if (known.cx != now->cx || known.cy != now->cy) {
+    const LONG cx = now->cx, cy = now->cy;
+    kControlModule.trackLimits(hwnd, known.min, known.max);
+    known.cx = cx;
+    known.cy = cy;
   }
-  if (!(w.style & FS_SIZEBORDER) || layer.minimized) return;
-  layer.sizeBorder = WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
-  layer.sizeCorner = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR) + layer.sizeBorder;
-  TrackLimits known = trackLimits.count(w.hwnd) ? trackLimits[w.hwnd] : TrackLimits{};
-  if (known.cx != w.cx || known.cy != w.cy) {
-    TRACKINFO info{};
-    if (WinSendMsg(w.hwnd, WM_QUERYTRACKINFO, MPFROMLONG(TF_MOVE), MPFROMP(&info))) {
-      known.min = SIZEL{info.ptlMinTrackSize.x, info.ptlMinTrackSize.y};
-      known.max = SIZEL{info.ptlMaxTrackSize.x, info.ptlMaxTrackSize.y};
-    }
-    known.cx = w.cx;
-    known.cy = w.cy;
-  }
-  limits[w.hwnd] = known;
+  limits[hwnd] = known;
   layer.minSize = known.min;
   layer.maxSize = known.max;
 }
 
 void DescribeIcon(const Window &w, DisplayLayer &layer, std::map<HWND, HostIcon> &icons) {
-  if (!IsClass(w, WC_FRAME)) return;
+  if (!kControlModule.hostTraits(w.hwnd).frame) return;
   const HPOINTER pointer = HPOINTER(LONGFROMMR(WinSendMsg(w.hwnd, WM_QUERYICON, MPVOID, MPVOID)));
   HostIcon known = hostIcons.count(w.hwnd) ? hostIcons[w.hwnd] : HostIcon{};
   if (known.pointer != pointer || (pointer != NULLHANDLE && !known.icon)) known = HostIcon{pointer, IconOf(pointer)};

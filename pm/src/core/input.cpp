@@ -1,5 +1,6 @@
 #include "core/input.h"
 
+#include "core/control_module.h"
 #include "core/focus.h"
 #include "core/geometry.h"
 #include "core/pointer_pos.h"
@@ -7,9 +8,6 @@
 #include "core/window_tree.h"
 #include "dos/codepage.h"
 
-#include <pm/button.h>
-#include <pm/frame.h>
-#include <pm/menu.h>
 #include <pm/win.h>
 
 #include <iconv.h>
@@ -211,7 +209,7 @@ void DeliverHostEvent(ThreadState &state, const InputEvent &e) {
   if (e.kind == InputKind::HostDeactivate) {
     // An open menu closes as on a click elsewhere.
     if (const Window *c = FindRealWindow(CaptureWindow()); c && c->queue == state.queue) {
-      if (const Window *top = TopLevelOf(*c); top && top->windowClass && top->windowClass->name == WC_MENU) {
+      if (const Window *top = TopLevelOf(*c); top && kControlModule.hostTraits(top->hwnd).menu) {
         InputEvent away = e;
         away.x = away.y = -30000;
         away.button = 1;
@@ -242,12 +240,10 @@ void DeliverHostEvent(ThreadState &state, const InputEvent &e) {
         WinPostMsg(e.hwnd, WM_CLOSE, MPVOID, MPVOID);
       return;
     case InputKind::HostMinimize:
-      if (!(w->style & WS_MINIMIZED))
-        WinPostMsg(e.hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+      if (!(w->style & WS_MINIMIZED)) kControlModule.minimizeFrame(e.hwnd, false);
       return;
     case InputKind::HostRestore:
-      if (w->style & WS_MINIMIZED)
-        WinPostMsg(e.hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+      if (w->style & WS_MINIMIZED) kControlModule.minimizeFrame(e.hwnd, true);
       return;
     case InputKind::HostActivate:
       if (disabled)
