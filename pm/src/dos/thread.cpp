@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -22,14 +24,24 @@ struct ThreadStart {
 };
 
 std::atomic<int> running{0};
-std::atomic<void (*)()> endHook{nullptr};
+// The hook runs under the lock, so that the exit handler below, which clears it,
+// returns only when no ending thread is still inside it.
+std::mutex endMutex;
+void (*endHook)() = nullptr;
+
+// Registered after whatever the hook uses was made, so it runs before that is destroyed.
+void ClearEndHook() {
+  std::lock_guard lock(endMutex);
+  endHook = nullptr;
+}
 
 void *RunThread(void *p) {
   std::unique_ptr<ThreadStart> start(static_cast<ThreadStart *>(p));
   start->pfn(start->arg);
   start.reset();
   running.fetch_sub(1, std::memory_order_acq_rel);
-  if (void (*hook)() = endHook.load(std::memory_order_acquire)) hook();
+  std::lock_guard lock(endMutex);
+  if (endHook != nullptr) endHook();
   return nullptr;
 }
 
@@ -65,6 +77,11 @@ namespace pm {
 
 int StartedThreadsRunning() { return running.load(std::memory_order_acquire); }
 
-void SetStartedThreadEndHook(void (*hook)()) { endHook.store(hook, std::memory_order_release); }
+void SetStartedThreadEndHook(void (*hook)()) {
+  std::lock_guard lock(endMutex);
+  endHook = hook;
+  static const bool clearedAtExit = std::atexit(ClearEndHook) == 0;
+  (void)clearedAtExit;
+}
 
 }  // namespace pm
