@@ -29,14 +29,15 @@ TEST(Layers, CoreIncludesNothingOfTheControls) {
 
 // What everyone uses (handle tables, regions, settings and profiles) sits in
 // base, which includes nothing but itself; the modules beside core reach it
-// there, not through core.
+// there, not through core, and core keeps no forwarding headers for them.
 TEST(Layers, BaseIncludesOnlyItselfAndIsReachedDirectly) {
   const fs::path src = fs::path(KLIV_SOURCE_DIR) / "pm" / "src";
+  for (const char *moved : {"handle_table.h", "region.h", "settings.h", "profile.h", "profile_ini.h"})
+    EXPECT_FALSE(fs::exists(src / "core" / moved)) << "core/" << moved;
   const std::regex local(R"(#include\s*"([a-z_]+)/)");
   const std::regex viaCore(R"(#include\s*"core/(handle_table|region|settings|profile|profile_ini)\.h")");
   for (const char *module : {"base", "gpi", "display", "dos", "image", "controls", "core"}) {
     for (const fs::directory_entry &entry : fs::directory_iterator(src / module)) {
-      if (std::string(module) == "core" && entry.path().extension() == ".h") continue;  // the forwarding headers
       std::ifstream in(entry.path());
       std::string line;
       std::smatch m;
