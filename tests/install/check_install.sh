@@ -22,7 +22,7 @@ for link in bin/kliv bin/kvc; do
   [ -x "$prefix/$link" ] || fail "$link leads nowhere"
 done
 libdir=$(dirname "$(readlink -f "$prefix/bin/kliv")")
-for f in KLIV.DAT KLIV.KV KLIV.HLP icons/book.ico kvc; do
+for f in KLIV.DAT KLIV.KV KLIV.HLP icons/book.ico kvc kliv-svgdraw; do
   [ -f "$libdir/$f" ] || fail "$f missing beside the program"
 done
 for f in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \

@@ -1,13 +1,13 @@
 #include "image/svg_decode.h"
 
+#include <pm/dos.h>
 #include <pm/win.h>
-
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +16,12 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+extern char **environ;
 
 namespace pm {
 
@@ -76,59 +80,79 @@ std::optional<std::string_view> AttributeValue(std::string_view s, std::size_t a
   return s.substr(at + 1, end - at - 1);
 }
 
-// Premultiplied ARGB rows, top first, into the neutral form.
-IconImage ImageFromSurface(const unsigned char *data, int stride, LONG size) {
-  IconImage out = BlankImage(size, size, 32);
-  out.alpha.resize(out.pels.size());
-  for (LONG row = 0; row < size; ++row) {
-    const auto *src = reinterpret_cast<const std::uint32_t *>(data + static_cast<std::size_t>(row) * stride);
-    const LONG y = size - 1 - row;
-    for (LONG x = 0; x < size; ++x) {
-      const std::uint32_t p = src[x];
-      const unsigned a = p >> 24;
-      auto channel = [&](int shift) -> BYTE {
-        unsigned c = (p >> shift) & 0xFF;
-        return static_cast<BYTE>(a == 0 ? 0 : std::min(255U, (c * 255 + a / 2) / a));
-      };
-      const std::size_t i = out.Index(x, y);
-      out.pels[i] = MakePel(channel(16), channel(8), channel(0));
-      out.alpha[i] = static_cast<BYTE>(a);
-      out.andMask[i] = a < 128 ? 1 : 0;
+// The drawing helper stands beside the program file (or, for the test programs
+// of a build, beside kliv in the build's bin folder, where the build puts it too).
+const std::string &SvgDrawHelper() {
+  static const std::string path = [] {
+    char self[4096];
+    if (DosQueryModuleName(NULLHANDLE, sizeof self, self) != NO_ERROR) return std::string();
+    std::string dir(self);
+    dir.resize(dir.rfind('/') + 1);
+    std::string candidate = dir + "kliv-svgdraw";
+    return ::access(candidate.c_str(), X_OK) == 0 ? candidate : std::string();
+  }();
+  return path;
+}
+
+// A started helper: the read end of its answer; killed and reaped when done with.
+struct Answer {
+  int fd = -1;
+  pid_t pid = -1;
+  Answer() = default;
+  Answer(const Answer &) = delete;
+  Answer &operator=(const Answer &) = delete;
+  Answer(Answer &&other) noexcept : fd(std::exchange(other.fd, -1)), pid(std::exchange(other.pid, -1)) {}
+  ~Answer() {
+    if (fd >= 0) ::close(fd);
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
     }
   }
-  return out;
-}
+};
 
-// What the child process sends back before the pels.
-enum class ChildStatus : unsigned char { Drawn = 0, Unreadable = 1, TooLarge = 2, NotDrawn = 3 };
-
-const char *StatusText(ChildStatus status) {
-  switch (status) {
-    case ChildStatus::Drawn: return "";
-    case ChildStatus::Unreadable: return "bad SVG picture";
-    case ChildStatus::TooLarge: return "SVG canvas too large";
-    case ChildStatus::NotDrawn: return "SVG picture cannot be drawn";
+// A file descriptor closed on every way out.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
   }
-  return "bad SVG picture";
-}
+};
 
-ChildStatus StatusOf(const DecodedIcons &d) {
-  if (d) return ChildStatus::Drawn;
-  if (d.error == StatusText(ChildStatus::TooLarge)) return ChildStatus::TooLarge;
-  if (d.error == StatusText(ChildStatus::NotDrawn)) return ChildStatus::NotDrawn;
-  return ChildStatus::Unreadable;
-}
-
-bool WriteAll(int fd, const void *data, std::size_t size) {
-  const auto *p = static_cast<const char *>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
+// Starts the helper (posix_spawn: nothing of the drawing library runs in this
+// process, which may have other threads) with the picture as its standard input.
+std::optional<Answer> StartHelper(const std::string &helper, std::span<const std::byte> bytes, LONG size) {
+  Fd picture{::memfd_create("kliv-svg", MFD_CLOEXEC)};
+  if (picture.fd < 0) return std::nullopt;
+  const auto *p = reinterpret_cast<const char *>(bytes.data());
+  for (std::size_t left = bytes.size(); left > 0;) {
+    ssize_t n = ::write(picture.fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) return std::nullopt;
     p += n;
-    size -= static_cast<std::size_t>(n);
+    left -= static_cast<std::size_t>(n);
   }
-  return true;
+  if (::lseek(picture.fd, 0, SEEK_SET) != 0) return std::nullopt;
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+  Answer answer;
+  answer.fd = pipeFds[0];
+  Fd writeEnd{pipeFds[1]};
+
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  ::posix_spawn_file_actions_adddup2(&actions, picture.fd, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, writeEnd.fd, 1);
+  ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string sizeText = std::to_string(size);
+  char *argv[] = {const_cast<char *>(helper.c_str()), sizeText.data(), nullptr};
+  pid_t pid = -1;
+  const int rc = ::posix_spawn(&pid, helper.c_str(), &actions, nullptr, argv, environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return std::nullopt;
+  answer.pid = pid;
+  return answer;
 }
 
 // Reads size bytes unless the deadline passes first.
@@ -149,20 +173,6 @@ bool ReadAllBefore(int fd, void *data, std::size_t size, std::chrono::steady_clo
   }
   return true;
 }
-
-// Frees the library's objects on every way out of RenderSvg.
-struct RenderState {
-  RsvgHandle *handle = nullptr;
-  cairo_surface_t *surface = nullptr;
-  cairo_t *cr = nullptr;
-  GError *error = nullptr;
-  ~RenderState() {
-    if (cr != nullptr) cairo_destroy(cr);
-    if (surface != nullptr) cairo_surface_destroy(surface);
-    if (handle != nullptr) g_object_unref(handle);
-    if (error != nullptr) g_error_free(error);
-  }
-};
 
 }  // namespace
 
@@ -216,81 +226,32 @@ std::string SvgOutsideReference(std::span<const std::byte> bytes) {
   return {};
 }
 
-DecodedIcons RenderSvg(std::span<const std::byte> bytes, LONG size) {
-  if (size <= 0 || !ImageSizeAllowed(static_cast<ULONG>(size), static_cast<ULONG>(size)))
-    return DecodedIcons::Refused("bad icon size");
-  RenderState state;
-  // No base file: the library itself then loads nothing from outside either.
-  state.handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(bytes.data()), bytes.size(), &state.error);
-  if (state.handle == nullptr) return DecodedIcons::Refused(StatusText(ChildStatus::Unreadable));
-  rsvg_handle_set_dpi(state.handle, 96.0);
-  double width = 0, height = 0;
-  if (rsvg_handle_get_intrinsic_size_in_pixels(state.handle, &width, &height) &&
-      !(width <= kMaxSvgCanvas && height <= kMaxSvgCanvas))  // NaN is refused too
-    return DecodedIcons::Refused(StatusText(ChildStatus::TooLarge));
-
-  state.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-  if (cairo_surface_status(state.surface) != CAIRO_STATUS_SUCCESS)
-    return DecodedIcons::Refused(StatusText(ChildStatus::NotDrawn));
-  state.cr = cairo_create(state.surface);
-  const RsvgRectangle viewport{0, 0, static_cast<double>(size), static_cast<double>(size)};
-  if (!rsvg_handle_render_document(state.handle, state.cr, &viewport, &state.error))
-    return DecodedIcons::Refused(StatusText(ChildStatus::NotDrawn));
-  cairo_surface_flush(state.surface);
-  DecodedIcons result;
-  result.images.push_back(ImageFromSurface(cairo_image_surface_get_data(state.surface),
-                                           cairo_image_surface_get_stride(state.surface), size));
-  return result;
-}
-
 DecodedIcons DecodeSvg(std::span<const std::byte> bytes, LONG size, std::chrono::milliseconds timeLimit) {
   if (!LooksLikeSvg(bytes)) return DecodedIcons::Refused("not an SVG picture");
   if (std::string why = SvgOutsideReference(bytes); !why.empty()) return DecodedIcons::Refused(why);
   if (size <= 0 || !ImageSizeAllowed(static_cast<ULONG>(size), static_cast<ULONG>(size)))
     return DecodedIcons::Refused("bad icon size");
+  const std::string &helper = SvgDrawHelper();
+  if (helper.empty()) return DecodedIcons::Refused("no SVG drawing helper beside the program");
   const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return DecodedIcons::Refused("cannot draw SVG picture");
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return DecodedIcons::Refused("cannot draw SVG picture");
-  }
-  if (child == 0) {
-    // The drawing library runs only here, so that a picture that never
-    // finishes, or breaks the library, costs the child and nothing else.
-    ::close(fds[0]);
-    const DecodedIcons drawn = RenderSvg(bytes, size);
-    const ChildStatus status = StatusOf(drawn);
-    bool ok = WriteAll(fds[1], &status, 1);
-    if (ok && drawn) {
-      const IconImage &image = drawn.images.front();
-      ok = WriteAll(fds[1], image.pels.data(), image.pels.size() * sizeof(Pel)) &&
-           WriteAll(fds[1], image.alpha.data(), image.alpha.size());
-    }
-    ::_exit(ok ? 0 : 1);
-  }
-  ::close(fds[1]);
+  std::optional<Answer> answer = StartHelper(helper, bytes, size);
+  if (!answer) return DecodedIcons::Refused("cannot draw SVG picture");
+
   DecodedIcons result = DecodedIcons::Refused("SVG picture takes too long to draw");
-  ChildStatus status{};
-  if (ReadAllBefore(fds[0], &status, 1, deadline)) {
-    if (status != ChildStatus::Drawn) {
-      result = DecodedIcons::Refused(StatusText(status));
+  SvgDrawStatus status{};
+  if (ReadAllBefore(answer->fd, &status, 1, deadline)) {
+    if (status != SvgDrawStatus::Drawn) {
+      result = DecodedIcons::Refused(SvgDrawStatusText(status));
     } else {
       IconImage image = BlankImage(size, size, 32);
       image.alpha.resize(image.pels.size());
-      if (ReadAllBefore(fds[0], image.pels.data(), image.pels.size() * sizeof(Pel), deadline) &&
-          ReadAllBefore(fds[0], image.alpha.data(), image.alpha.size(), deadline)) {
+      if (ReadAllBefore(answer->fd, image.pels.data(), image.pels.size() * sizeof(Pel), deadline) &&
+          ReadAllBefore(answer->fd, image.alpha.data(), image.alpha.size(), deadline)) {
         for (std::size_t i = 0; i < image.pels.size(); ++i) image.andMask[i] = image.alpha[i] < 128 ? 1 : 0;
         result = DecodedIcons{};
         result.images.push_back(std::move(image));
       }
     }
-  }
-  ::close(fds[0]);
-  ::kill(child, SIGKILL);
-  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
   return result;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "image/icon_image.h"
+#include "image/svg_render.h"
 
 #include <chrono>
 #include <cstddef>
@@ -11,8 +12,6 @@
 
 namespace pm {
 
-// Pictures that ask for a canvas wider or taller than this are refused.
-inline constexpr double kMaxSvgCanvas = 8192;
 // A picture that takes longer than this to draw is refused.
 inline constexpr std::chrono::milliseconds kSvgTimeLimit{2000};
 
@@ -23,12 +22,9 @@ bool LooksLikeSvg(std::span<const std::byte> bytes);
 // file, a URL, an external entity or style sheet). Empty when it may be drawn.
 std::string SvgOutsideReference(std::span<const std::byte> bytes);
 
-// Draws the picture on a size x size canvas (aspect ratio kept, centred) in
-// this process, without a time limit.
-DecodedIcons RenderSvg(std::span<const std::byte> bytes, LONG size);
-
-// RenderSvg in a child process that is ended after timeLimit, after the
-// checks of SvgOutsideReference; the drawing library never runs here.
+// RenderSvg in the drawing helper (kliv-svgdraw), a process of its own that is
+// ended after timeLimit, after the checks of SvgOutsideReference; the drawing
+// library never runs in this process.
 DecodedIcons DecodeSvg(std::span<const std::byte> bytes, LONG size,
                        std::chrono::milliseconds timeLimit = kSvgTimeLimit);
 
