@@ -9,7 +9,6 @@
 #include "core/window.h"
 #include "core/window_table.h"
 #include "dbcs/dbcs.h"
-#include "gpi/font_match.h"
 #include "shell/kliv.h"
 #include "support/scratch.h"
 
@@ -43,8 +42,6 @@ class AppTest : public ::testing::Test {
     BuildDbcsTable(none, sizeof none);
     ASSERT_TRUE(SetProgramFilePath((program.path() / "kliv").c_str()));
     hab = WinInitialize(0);
-    // Fonts are read ahead on a thread of their own; the tests change the environment it reads.
-    pm::WaitForFontsAhead();
     hmq_ = WinCreateMsgQueue(hab, 0);
     QuerySomeInitialStuff();
     WinRegisterClass(hab, "AppTestWatcher", WatcherProc, 0, 0);

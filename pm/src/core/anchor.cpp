@@ -4,6 +4,7 @@
 #include "base/handle_table.h"
 #include "core/thread_state.h"
 #include "core/window_table.h"
+#include "display/display.h"
 #include "gpi/font_match.h"
 
 #include <pm/win.h>
@@ -40,7 +41,10 @@ using namespace pm;
 
 HAB WinInitialize(ULONG) {
   RegisterStandardClasses();
-  PrepareFontsAhead();
+  // Reading the font configuration ahead pays while a host display opens; headless
+  // there is nothing to overlap it with, and its reading of the environment would
+  // race with a caller that changes it (as tests do).
+  if (!DisplayHeadlessChosen()) PrepareFontsAhead();
   ThreadState &state = CurrentThread();
   if (state.hab == NULLHANDLE) {
     auto anchor = std::make_unique<AnchorBlock>();

@@ -87,15 +87,15 @@ void DisplayClose() {
   s.snapshotPath.reset();
 }
 
-bool DisplayChosenOrReachable() {
+bool DisplayHeadlessChosen() {
   std::optional<std::string> setting = PlatformSetting("PM_DISPLAY", "Display");
-  if (setting) {
-    std::string lower = *setting;
-    for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "headless") return true;
-  }
-  return SdlDisplayReachable();
+  if (!setting) return false;
+  std::string lower = *setting;
+  for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "headless";
 }
+
+bool DisplayChosenOrReachable() { return DisplayHeadlessChosen() || SdlDisplayReachable(); }
 
 bool DisplayIsOpen() { return State().backend != nullptr; }
 

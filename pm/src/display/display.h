@@ -40,6 +40,8 @@ bool DisplayIsOpen();
 const char *DisplayBackendName();
 // True when a host display is reachable or the headless display is chosen on purpose.
 bool DisplayChosenOrReachable();
+// The setting asks for the headless display.
+bool DisplayHeadlessChosen();
 // True when every top-level window has a host window of its own (sdl).
 bool DisplayShowsHostWindows();
 

@@ -135,11 +135,6 @@ void PrepareFontsAhead() {
   ahead.Start();
 }
 
-void WaitForFontsAhead() {
-  std::lock_guard lock(FontconfigLock());
-  FontconfigReady();
-}
-
 std::optional<FaceFile> MatchFace(const FontRequest &request) {
   std::lock_guard lock(FontconfigLock());
   if (!FontconfigReady()) return std::nullopt;

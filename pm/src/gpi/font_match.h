@@ -35,9 +35,6 @@ inline constexpr const char *kFallbackFamilies[] = {"VL Gothic"};
 // Starts reading the font configuration on a thread of its own, once per
 // process, so that the first match need not wait for all of it.
 void PrepareFontsAhead();
-// Returns once the configuration read ahead is in place: for callers that are
-// about to change the environment that reading looks at.
-void WaitForFontsAhead();
 
 // The best face file for the request, or nothing when fontconfig finds none.
 std::optional<FaceFile> MatchFace(const FontRequest &request);

@@ -22,7 +22,6 @@
 #include "content/pgmptr.h"
 #include "content/textparse.h"
 #include "dbcs/dbcs.h"
-#include "gpi/font_match.h"
 #include "image/pm_icon_encode.h"
 #include "support/scratch.h"
 
@@ -42,8 +41,6 @@ class LoaderTest : public ::testing::Test {
     ASSERT_TRUE(SetProgramFilePath((program.path() / "kliv").c_str()));
 
     hab_ = WinInitialize(0);
-    // Fonts are read ahead on a thread of their own; the tests change the environment it reads.
-    pm::WaitForFontsAhead();
     hmq_ = WinCreateMsgQueue(hab_, 0);
     WinRegisterClass(hab_, "LoaderTestStartup", WinDefWindowProc, 0, 0);
     hwnd_ = WinCreateWindow(HWND_OBJECT, "LoaderTestStartup", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 0,
