@@ -10,7 +10,7 @@
 #include "commands.h"
 #include "content/globals.h"
 #include "content/settings.h"
-#include "core/screen.h"
+#include "base/screen.h"
 #include "json_model.h"
 #include "readfiles.h"
 

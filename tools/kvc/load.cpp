@@ -20,7 +20,7 @@
 #include "content/loader.h"
 #include "content/pgmptr.h"
 #include "content/textparse.h"
-#include "core/screen.h"
+#include "base/screen.h"
 #include "json_model.h"
 
 namespace kvc {

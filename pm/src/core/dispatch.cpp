@@ -1,5 +1,6 @@
 #include "core/dispatch.h"
 
+#include "base/msg_time.h"
 #include "core/display_link.h"
 #include "core/paint.h"
 #include "core/window_table.h"

@@ -1,5 +1,5 @@
+#include "base/wake_signal.h"
 #include "core/msg_queue.h"
-#include "core/wake_signal.h"
 
 #include <pm/win.h>
 

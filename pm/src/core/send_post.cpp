@@ -2,6 +2,7 @@
 // calls its procedure; sending to another thread's window hands the message to
 // that thread and waits, handling what is sent to the caller meanwhile, so two
 // threads that send to each other do not lock up.
+#include "base/msg_time.h"
 #include "core/dispatch.h"
 #include "core/display_link.h"
 #include "core/pointer_pos.h"

@@ -1,6 +1,6 @@
 // WinQuerySysValue and WinMapDlgPoints: metrics fixed by the screen size and
 // the default dialog font. Any thread.
-#include "core/screen.h"
+#include "base/screen.h"
 #include "core/window_table.h"
 #include "gpi/dialog_font.h"
 

@@ -1,7 +1,5 @@
 #include "core/thread_state.h"
 
-#include <chrono>
-
 namespace pm {
 
 ThreadState::~ThreadState() {
@@ -13,11 +11,6 @@ ThreadState::~ThreadState() {
 ThreadState &CurrentThread() {
   thread_local ThreadState state;
   return state;
-}
-
-ULONG CurrentMsgTime() {
-  using namespace std::chrono;
-  return static_cast<ULONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace pm

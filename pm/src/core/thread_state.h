@@ -25,7 +25,4 @@ struct ThreadState {
 
 ThreadState &CurrentThread();
 
-// Milliseconds on a monotonic clock: message times.
-ULONG CurrentMsgTime();
-
 }  // namespace pm

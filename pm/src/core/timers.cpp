@@ -1,5 +1,6 @@
 #include "core/timers.h"
 
+#include "base/msg_time.h"
 #include "core/anchor.h"
 #include "core/thread_state.h"
 #include "core/window_table.h"

@@ -1,11 +1,12 @@
 #include "display/display.h"
 
-#include "core/screen.h"
+#include "base/screen.h"
 #include "base/settings.h"
+#include "base/wake_signal.h"
 #include "display/backend_select.h"
 #include "display/compositor.h"
+#include "display/host_screen.h"
 #include "display/sdl_backend.h"
-#include "core/wake_signal.h"
 #include "image/png_write.h"
 
 #include <pm/win.h>
@@ -23,6 +24,10 @@ namespace pm {
 namespace {
 
 constexpr Pel kDesktopBackground = MakePel(0x40, 0x80, 0x80);
+
+// Registered while the program starts, so that the first reader of the
+// screen size, whichever module it is in, already finds the host's answer.
+[[maybe_unused]] const bool hostScreenRegistered = (SetHostScreenQuery(HostScreenSize), true);
 
 struct DisplayState {
   // Guards backend for DisplayWake from other threads; the owning thread

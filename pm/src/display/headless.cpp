@@ -1,8 +1,8 @@
 #include "display/headless.h"
 
-#include "core/thread_state.h"
+#include "base/msg_time.h"
+#include "base/wake_signal.h"
 #include "display/utf8.h"
-#include "core/wake_signal.h"
 
 #include <deque>
 #include <mutex>

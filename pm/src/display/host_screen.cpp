@@ -1,10 +1,12 @@
 #include "display/host_screen.h"
 
+#include "base/screen.h"
 #include "base/settings.h"
 #include "display/backend_select.h"
 #include "display/sdl_backend.h"
 #include "display/x11_host.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +67,14 @@ std::optional<HostScreen> ChosenHostScreen() {
     return HostScreen{*area, ChosenScale()};
   }();
   return screen;
+}
+
+std::optional<SIZEL> HostScreenSize() {
+  std::optional<HostScreen> host = ChosenHostScreen();
+  if (!host) return std::nullopt;
+  const LONG cx = std::clamp<LONG>(host->area.w / host->scale, 1, kMaxScreenSide);
+  const LONG cy = std::clamp<LONG>(host->area.h / host->scale, 1, kMaxScreenSide);
+  return SIZEL{cx, cy};
 }
 
 }  // namespace pm

@@ -5,6 +5,8 @@
 
 #include "display/host_mapping.h"
 
+#include <pm/types.h>
+
 #include <optional>
 #include <string_view>
 
@@ -18,6 +20,10 @@ struct HostScreen {
 // Asked once per process, when the sdl display is the first choice and the
 // host answers; nothing otherwise.
 std::optional<HostScreen> ChosenHostScreen();
+
+// That area in desktop pels (divided by the scale, sides cut to base's
+// limit): what the display registers with base as the host's screen size.
+std::optional<SIZEL> HostScreenSize();
 
 // The factor by which pels are shown: PM_SCALE or the profile's "Scale"
 // when set, else what the host asks for (GDK_SCALE, QT_SCALE_FACTOR, then

@@ -1,6 +1,6 @@
 #include "display/sdl_events.h"
 
-#include "core/thread_state.h"
+#include "base/msg_time.h"
 #include "display/utf8.h"
 
 #include <pm/win.h>

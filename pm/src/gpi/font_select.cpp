@@ -1,6 +1,6 @@
 #include "gpi/font_select.h"
 
-#include "core/screen.h"
+#include "base/screen.h"
 
 #include <atomic>
 

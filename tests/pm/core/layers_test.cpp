@@ -1,10 +1,11 @@
-// The modules' includes point down: base under everything, core under the
-// controls. Core calls the controls only through the table they define
-// (core/control_module.h).
+// The modules' includes point down: base under everything, gpi and the display
+// under core, core under the controls. Core calls the controls only through the
+// table they define (core/control_module.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -50,6 +51,32 @@ TEST(Layers, BaseIncludesOnlyItselfAndIsReachedDirectly) {
       }
     }
   }
+}
+
+// gpi and the display sit under core: the screen size, the wake signal and
+// the message clock they share with it are base's. The one arrow up is the
+// display's queue waiter, which implements core's QueueWaiter so that the
+// thread that runs the display waits in the backend.
+TEST(Layers, GpiAndTheDisplayIncludeNothingOfCoreButTheQueueWaiter) {
+  const fs::path src = fs::path(KLIV_SOURCE_DIR) / "pm" / "src";
+  const std::map<std::string, std::string> allowed = {{"display/display_waiter.h", "core/msg_queue.h"}};
+  const std::regex intoCore(R"re(#include\s*"(core/[a-z_]+\.h)")re");
+  int files = 0;
+  for (const char *module : {"gpi", "display"}) {
+    for (const fs::directory_entry &entry : fs::directory_iterator(src / module)) {
+      const std::string file = std::string(module) + "/" + entry.path().filename().string();
+      std::ifstream in(entry.path());
+      std::string line;
+      std::smatch m;
+      for (int n = 1; std::getline(in, line); ++n) {
+        if (!std::regex_search(line, m, intoCore)) continue;
+        auto it = allowed.find(file);
+        EXPECT_TRUE(it != allowed.end() && it->second == m[1]) << file << ":" << n << ": " << line;
+      }
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 20);
 }
 
 }  // namespace

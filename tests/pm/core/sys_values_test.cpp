@@ -1,5 +1,5 @@
 // System values and dialog units.
-#include "core/screen.h"
+#include "base/screen.h"
 #include "gpi/dialog_font.h"
 
 #include <pm/win.h>

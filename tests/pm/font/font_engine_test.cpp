@@ -1,4 +1,4 @@
-#include "core/screen.h"
+#include "base/screen.h"
 #include "gpi/dialog_font.h"
 #include "gpi/font_engine.h"
 #include "gpi/font_match.h"

@@ -4,8 +4,8 @@
 
 #include "support/msgseq.h"
 
+#include "base/msg_time.h"
 #include "display/backend.h"
-#include "core/thread_state.h"
 #include "display/headless.h"
 
 #include <pm/frame.h>

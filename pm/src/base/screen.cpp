@@ -1,17 +1,15 @@
-#include "core/screen.h"
+#include "base/screen.h"
 
 #include "base/settings.h"
-#include "display/host_screen.h"
 
-#include <algorithm>
+#include <atomic>
 #include <charconv>
 
 namespace pm {
 
 namespace {
 
-// A side of 8192 keeps the desktop surface (32-bit pels) at 256 MiB at most.
-constexpr LONG kMaxScreenSide = 8192;
+constinit std::atomic<HostScreenQuery> hostQuery{nullptr};
 
 std::optional<LONG> ParseSide(std::string_view text) {
   LONG value = 0;
@@ -22,6 +20,8 @@ std::optional<LONG> ParseSide(std::string_view text) {
 }
 
 }  // namespace
+
+void SetHostScreenQuery(HostScreenQuery query) { hostQuery.store(query, std::memory_order_release); }
 
 std::optional<SIZEL> ParseScreenSize(std::string_view text) {
   std::size_t x = text.find_first_of("xX");
@@ -38,12 +38,8 @@ SIZEL ConfiguredScreenSize() {
     if (setting) {
       if (std::optional<SIZEL> parsed = ParseScreenSize(*setting)) return *parsed;
     }
-    // On a host's desktop the screen is the host's usable area, in pels.
-    if (std::optional<HostScreen> host = ChosenHostScreen()) {
-      const LONG cx = std::clamp<LONG>(host->area.w / host->scale, 1, kMaxScreenSide);
-      const LONG cy = std::clamp<LONG>(host->area.h / host->scale, 1, kMaxScreenSide);
-      return SIZEL{cx, cy};
-    }
+    if (HostScreenQuery query = hostQuery.load(std::memory_order_acquire))
+      if (std::optional<SIZEL> host = query()) return *host;
     return SIZEL{1024, 768};
   }();
   return size;
