@@ -1,6 +1,6 @@
 #include "core/dlgtemplate.h"
 
-#include "core/byte_stream.h"
+#include "base/byte_stream.h"
 
 namespace pm {
 

@@ -1,6 +1,6 @@
 #include "image/pm_icon_encode.h"
 
-#include "core/byte_stream.h"
+#include "base/byte_stream.h"
 #include "image/dib_rows.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// The modules' includes point down: base under everything, gpi and the display
-// under core, core under the controls. Core calls the controls only through the
+// The modules' includes point down: base under everything, gpi, image and the
+// display under core, core under the controls. Core calls the controls only through the
 // table they define (core/control_module.h).
 #include <gtest/gtest.h>
 
@@ -28,12 +28,14 @@ TEST(Layers, CoreIncludesNothingOfTheControls) {
   EXPECT_GT(files, 10);
 }
 
-// What everyone uses (handle tables, regions, settings and profiles) sits in
+// What everyone uses (handle tables, regions, settings and profiles, the screen
+// size, byte codecs, the wake signal and the message clock) sits in
 // base, which includes nothing but itself; the modules beside core reach it
 // there, not through core, and core keeps no forwarding headers for them.
 TEST(Layers, BaseIncludesOnlyItselfAndIsReachedDirectly) {
   const fs::path src = fs::path(KLIV_SOURCE_DIR) / "pm" / "src";
-  for (const char *moved : {"handle_table.h", "region.h", "settings.h", "profile.h", "profile_ini.h"})
+  for (const char *moved : {"handle_table.h", "region.h", "settings.h", "profile.h", "profile_ini.h", "screen.h",
+                              "byte_stream.h", "wake_signal.h"})
     EXPECT_FALSE(fs::exists(src / "core" / moved)) << "core/" << moved;
   const std::regex local(R"(#include\s*"([a-z_]+)/)");
   const std::regex viaCore(R"(#include\s*"core/(handle_table|region|settings|profile|profile_ini)\.h")");
@@ -53,16 +55,16 @@ TEST(Layers, BaseIncludesOnlyItselfAndIsReachedDirectly) {
   }
 }
 
-// gpi and the display sit under core: the screen size, the wake signal and
-// the message clock they share with it are base's. The one arrow up is the
+// gpi, image and the display sit under core: the screen size, byte codecs, the
+// wake signal and the message clock they share with it are base's. The one arrow up is the
 // display's queue waiter, which implements core's QueueWaiter so that the
 // thread that runs the display waits in the backend.
-TEST(Layers, GpiAndTheDisplayIncludeNothingOfCoreButTheQueueWaiter) {
+TEST(Layers, GpiImageAndTheDisplayIncludeNothingOfCoreButTheQueueWaiter) {
   const fs::path src = fs::path(KLIV_SOURCE_DIR) / "pm" / "src";
   const std::map<std::string, std::string> allowed = {{"display/display_waiter.h", "core/msg_queue.h"}};
   const std::regex intoCore(R"re(#include\s*"(core/[a-z_]+\.h)")re");
   int files = 0;
-  for (const char *module : {"gpi", "display"}) {
+  for (const char *module : {"gpi", "image", "display"}) {
     for (const fs::directory_entry &entry : fs::directory_iterator(src / module)) {
       const std::string file = std::string(module) + "/" + entry.path().filename().string();
       std::ifstream in(entry.path());
