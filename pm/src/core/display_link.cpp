@@ -229,6 +229,9 @@ bool DisplayWantsEnd(ThreadState &state) {
   // only when nothing more is on its way: no timer of this thread, no thread
   // of the program still at work that could post to it.
   if (state.procDepth != 0 && (!state.timers.Empty() || StartedThreadsRunning() > 0)) return false;
+  // The queue was found empty before the count was read: a thread may have
+  // posted its last message and ended in between, so look again.
+  if (state.queue->HasPosted()) return false;
   return DisplayIdle();
 }
 
