@@ -351,7 +351,7 @@ void ListboxMouseMove(ListBoxState &state, POINTL ptl) {
   }
 }
 
-// Three rows a notch, or a page when fewer rows show; the parts of a notch
+// Three rows a notch, or a page when fewer rows show; the fractions of a notch
 // that smooth-scrolling devices send add up to the same.
 void ListboxWheel(ListBoxState &state, SHORT delta) {
   LONG rowsPerNotch = std::min<LONG>(3, FullRows(state));

@@ -136,7 +136,7 @@ void SdlDisplay::Wake() {
 }
 
 bool SdlDisplay::TranslateWheel(const SDL_MouseWheelEvent &e, InputEvent &out) {
-  // preciseY keeps the parts of a notch that smooth-scrolling devices send.
+  // preciseY keeps the fractions of a notch that smooth-scrolling devices send.
   float turn = e.preciseY;
   if (e.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
   out.kind = InputKind::Wheel;

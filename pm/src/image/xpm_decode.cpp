@@ -77,15 +77,15 @@ int HexDigit(char c) {
 }
 
 // "#RGB", "#RRGGBB", "#RRRGGGBBB" or "#RRRRGGGGBBBB": the high byte of each.
-std::optional<Pel> HexColour(std::string_view spec) {
-  const std::size_t digits = spec.size() - 1;
+std::optional<Pel> HexColour(std::string_view text) {
+  const std::size_t digits = text.size() - 1;
   if (digits == 0 || digits % 3 != 0 || digits > 12) return std::nullopt;
   const std::size_t each = digits / 3;
   BYTE rgb[3];
   for (std::size_t c = 0; c < 3; ++c) {
     unsigned value = 0;
     for (std::size_t i = 0; i < each; ++i) {
-      int d = HexDigit(spec[1 + c * each + i]);
+      int d = HexDigit(text[1 + c * each + i]);
       if (d < 0) return std::nullopt;
       value = value * 16 + static_cast<unsigned>(d);
     }
@@ -124,12 +124,12 @@ std::optional<Pel> NamedColour(const std::string &name) {
   return std::nullopt;
 }
 
-std::optional<XpmColour> ParseColourSpec(std::string_view spec) {
-  if (spec.empty()) return std::nullopt;
-  const std::string lower = Lower(spec);
+std::optional<XpmColour> ParseColourSpec(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const std::string lower = Lower(text);
   if (lower == "none") return XpmColour{true, 0};
-  if (spec[0] == '#') {
-    auto pel = HexColour(spec);
+  if (text[0] == '#') {
+    auto pel = HexColour(text);
     if (!pel) return std::nullopt;
     return XpmColour{false, *pel};
   }
