@@ -6,8 +6,6 @@
 
 namespace pm {
 
-namespace {
-
 bool WriteAll(int fd, const void *data, std::size_t size) {
   const auto *p = static_cast<const char *>(data);
   while (size > 0) {
@@ -19,8 +17,6 @@ bool WriteAll(int fd, const void *data, std::size_t size) {
   }
   return true;
 }
-
-}  // namespace
 
 const char *SvgDrawStatusText(SvgDrawStatus status) {
   switch (status) {

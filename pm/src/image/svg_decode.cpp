@@ -125,14 +125,7 @@ struct Fd {
 std::optional<Answer> StartHelper(const std::string &helper, std::span<const std::byte> bytes, LONG size) {
   Fd picture{::memfd_create("kliv-svg", MFD_CLOEXEC)};
   if (picture.fd < 0) return std::nullopt;
-  const auto *p = reinterpret_cast<const char *>(bytes.data());
-  for (std::size_t left = bytes.size(); left > 0;) {
-    ssize_t n = ::write(picture.fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::nullopt;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(picture.fd, bytes.data(), bytes.size())) return std::nullopt;
   if (::lseek(picture.fd, 0, SEEK_SET) != 0) return std::nullopt;
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;

@@ -23,5 +23,7 @@ enum class SvgDrawStatus : unsigned char { Drawn = 0, Unreadable = 1, TooLarge =
 const char *SvgDrawStatusText(SvgDrawStatus status);
 SvgDrawStatus SvgDrawStatusOf(const DecodedIcons &drawn);
 bool WriteSvgAnswer(int fd, const DecodedIcons &drawn);
+// Writes all of the bytes, going on after interruptions; false on an error.
+bool WriteAll(int fd, const void *data, std::size_t size);
 
 }  // namespace pm
