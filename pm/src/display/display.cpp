@@ -35,6 +35,11 @@ struct DisplayState {
   std::mutex mutex;
   std::unique_ptr<DisplayBackend> backend;
   std::optional<Compositor> compositor;
+  SIZEL screen{0, 0};
+  // With host windows nothing shows the desktop picture: it is composed only
+  // when asked for (a snapshot, a test), from the latest stack of windows.
+  bool composeOnDemand = false;
+  std::optional<std::vector<DisplayLayer>> uncomposed;
   WakeSignal unopened;  // waiting before the display is open
   std::atomic<int> waiting{0};
   std::optional<std::string> snapshotPath;
@@ -51,6 +56,17 @@ const Surface &EmptySurface() {
   return empty;
 }
 
+Compositor &Composed(DisplayState &s) {
+  if (!s.compositor) s.compositor.emplace(s.screen.cx, s.screen.cy, kDesktopBackground);
+  if (s.uncomposed) {
+    s.compositor->Update(std::move(*s.uncomposed));
+    s.uncomposed.reset();
+    // The damage of the updates in between was never composed.
+    s.compositor->RecomposeAll();
+  }
+  return *s.compositor;
+}
+
 }  // namespace
 
 bool DisplayOpen() {
@@ -63,7 +79,10 @@ bool DisplayOpen() {
       std::fprintf(stderr, "pm: display \"%s\" cannot start; trying the next\n", name.c_str());
       continue;
     }
-    s.compositor.emplace(size.cx, size.cy, kDesktopBackground);
+    s.screen = size;
+    s.compositor.reset();
+    s.uncomposed.reset();
+    s.composeOnDemand = std::string_view(backend->Name()) == "sdl";
     if (const char *snapshot = std::getenv("PM_SNAPSHOT"); snapshot && *snapshot) s.snapshotPath = snapshot;
     s.snapshotTaken = false;
     {
@@ -72,8 +91,10 @@ bool DisplayOpen() {
     }
     // A wake-up that came before the display opened is handed on, not lost.
     if (s.unopened.Wait(0)) s.backend->Wake();
-    const RECTL all{0, 0, size.cx, size.cy};
-    s.backend->Present(s.compositor->Desktop(), std::span<const RECTL>(&all, 1));
+    if (!s.composeOnDemand) {
+      const RECTL all{0, 0, size.cx, size.cy};
+      s.backend->Present(Composed(s).Desktop(), std::span<const RECTL>(&all, 1));
+    }
     return true;
   }
   return false;
@@ -89,6 +110,7 @@ void DisplayClose() {
   if (!backend) return;
   backend->Quit();
   s.compositor.reset();
+  s.uncomposed.reset();
   s.snapshotPath.reset();
 }
 
@@ -118,13 +140,18 @@ void DisplayUpdate(std::vector<DisplayLayer> layers) {
   DisplayState &s = State();
   if (!s.backend) return;
   s.backend->PresentWindows(layers);
-  std::vector<RECTL> dirty = s.compositor->Update(std::move(layers));
-  if (!dirty.empty()) s.backend->Present(s.compositor->Desktop(), dirty);
+  if (s.composeOnDemand) {
+    s.uncomposed = std::move(layers);
+    return;
+  }
+  Compositor &compositor = Composed(s);
+  std::vector<RECTL> dirty = compositor.Update(std::move(layers));
+  if (!dirty.empty()) s.backend->Present(compositor.Desktop(), dirty);
 }
 
 const Surface &DisplayDesktop() {
   DisplayState &s = State();
-  return s.compositor ? s.compositor->Desktop() : EmptySurface();
+  return s.backend ? Composed(s).Desktop() : EmptySurface();
 }
 
 bool DisplayPollInput(InputEvent &event) {
@@ -166,13 +193,13 @@ bool DisplayIdle() {
 
 bool DisplayWriteDesktopPng(const std::string &path) {
   DisplayState &s = State();
-  return s.compositor && WritePng(s.compositor->Desktop(), path);
+  return s.backend && WritePng(Composed(s).Desktop(), path);
 }
 
 bool DisplayWriteWindowPng(HWND hwnd, const std::string &path) {
   DisplayState &s = State();
-  if (!s.compositor) return false;
-  const DisplayLayer *layer = s.compositor->Find(hwnd);
+  if (!s.backend) return false;
+  const DisplayLayer *layer = Composed(s).Find(hwnd);
   return layer && layer->surface && WritePng(*layer->surface, path);
 }
 

@@ -181,3 +181,43 @@ TEST_F(SdlOnXvfb, WheelNotchesFromXdotoolArriveAtThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+// With host windows nothing shows the desktop picture, so it is composed only
+// when asked for; it must still hold what every update since the last look changed.
+TEST(SdlHostWindowsOnXvfb, TheDesktopPictureHoldsEveryUpdateSinceItWasLastAskedFor) {
+  const char *flag = std::getenv("KLIV_XVFB");
+  if (!flag || std::string(flag) != "1") GTEST_SKIP() << "runs under scripts/xvfb-test.sh";
+  setenv("PM_DISPLAY", "sdl", 1);
+  ASSERT_TRUE(pm::DisplayOpen());
+  ASSERT_STREQ(pm::DisplayBackendName(), "sdl");
+  auto surface = std::make_shared<pm::Surface>(60, 40, kRed);
+  pm::DisplayLayer layer;
+  layer.hwnd = kWindow;
+  layer.surface = surface;
+  layer.x = 10;
+  layer.y = 10;
+  pm::DisplayUpdate({layer});
+  const pm::Pel background = pm::DisplayDesktop().At(200, 200);
+  EXPECT_EQ(pm::DisplayDesktop().At(15, 15), kRed);
+
+  // Two updates, each with its own damage; the picture is looked at only after both.
+  surface->At(5, 5) = kBlue;
+  layer.damage = {RECTL{5, 5, 6, 6}};
+  pm::DisplayUpdate({layer});
+  surface->At(50, 30) = 0x00FF00;
+  layer.damage = {RECTL{50, 30, 51, 31}};
+  pm::DisplayUpdate({layer});
+  EXPECT_EQ(pm::DisplayDesktop().At(15, 15), kBlue);
+  EXPECT_EQ(pm::DisplayDesktop().At(60, 40), pm::Pel{0x00FF00});
+
+  layer.damage.clear();
+  layer.x = 100;
+  pm::DisplayUpdate({layer});
+  EXPECT_EQ(pm::DisplayDesktop().At(105, 15), kBlue);
+  EXPECT_EQ(pm::DisplayDesktop().At(15, 15), background) << "the window's old place still shows it";
+  pm::DisplayClose();
+}
+
+}  // namespace
