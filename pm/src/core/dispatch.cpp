@@ -33,6 +33,7 @@ namespace {
 constexpr auto kBusyPresentInterval = std::chrono::milliseconds(20);
 // The display is given the windows at most once a frame: what changes again
 // within a frame is shown at its end, together with everything else that changed.
+// A window that appears or goes is shown at once: that is what a person waits for.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 
 // WM_PAINT is made, not queued: it comes when nothing else is waiting.
@@ -79,7 +80,8 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
     }
     if (display) {
       const TimerList::Clock::time_point now = TimerList::Clock::now();
-      if (wait && now - state.lastPresent < kFrameInterval && TopLevelsChanged(state)) {
+      if (wait && now - state.lastPresent < kFrameInterval && TopLevelsChanged(state) &&
+          !ShownTopLevelsChanged(state)) {
         const auto rest = std::chrono::ceil<std::chrono::milliseconds>(kFrameInterval - (now - state.lastPresent));
         LONG timeout = static_cast<LONG>(rest.count());
         const LONG timer = state.timers.MillisecondsToNext(now);

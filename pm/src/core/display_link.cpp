@@ -16,6 +16,7 @@
 
 #include <pm/win.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -222,6 +223,25 @@ bool TopLevelsChanged(const ThreadState &state) {
     ++n;
   }
   return n != lastShown.size();
+}
+
+bool ShownTopLevelsChanged(const ThreadState &state) {
+  std::vector<HWND> tops = ChildrenOf(*FindWindow(HWND_DESKTOP));
+  std::size_t shownBefore = 0;
+  for (const ShownLayer &was : lastShown) shownBefore += was.visible ? 1 : 0;
+  std::size_t stillShown = 0;
+  for (HWND hwnd : tops) {
+    const Window *w = FindRealWindow(hwnd);
+    if (!w || w->queue != state.queue || !w->top) continue;
+    // As PresentTopLevels decides it: visible, and painted at least once.
+    const bool visible = (w->style & WS_VISIBLE) != 0 && (w->top->painted || !WaitsForPaint(*w));
+    const auto was = std::find_if(lastShown.begin(), lastShown.end(), [&](const ShownLayer &l) { return l.hwnd == hwnd; });
+    const bool wasVisible = was != lastShown.end() && was->visible;
+    if (visible != wasVisible) return true;
+    if (visible) ++stillShown;
+  }
+  // A shown window that is gone.
+  return stillShown != shownBefore;
 }
 
 bool DisplayWantsEnd(ThreadState &state) {

@@ -23,6 +23,9 @@ bool DeliverNextInput(ThreadState &state);
 void PresentTopLevels(ThreadState &state);
 // True when PresentTopLevels would have something to show.
 bool TopLevelsChanged(const ThreadState &state);
+// True when PresentTopLevels would show a window that is not on the display
+// yet or take one away that is: a host window has to appear or go.
+bool ShownTopLevelsChanged(const ThreadState &state);
 // Called when a message loop has nothing to do; true when the program should
 // end now (a snapshot run).
 bool DisplayWantsEnd(ThreadState &state);

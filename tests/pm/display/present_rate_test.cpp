@@ -1,6 +1,7 @@
 // A thread flooded with posts that each draw a little, as the start-up dialog
 // is by the loader's progress, hands the display at most one picture a frame,
-// handles every post, and the last picture shows everything drawn.
+// handles every post, and the last picture shows everything drawn; a window
+// that appears or goes is shown at once, without waiting for the frame to end.
 #include "display/display.h"
 #include "display/headless.h"
 
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -43,15 +45,31 @@ MRESULT StripProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-TEST(PresentRate, AFloodOfSmallDrawsIsShownOnceAFrame) {
-  setenv("PM_DISPLAY", "headless", 1);
-  unsetenv("PM_SNAPSHOT");
-  HAB hab = WinInitialize(0);
-  HMQ hmq = WinCreateMsgQueue(hab, 0);
-  ASSERT_TRUE(WinRegisterClass(hab, "present.rate", StripProc, 0, 0));
-  HWND hwnd = WinCreateWindow(HWND_DESKTOP, "present.rate", "", WS_VISIBLE, 0, 0, kWidth, 10, NULLHANDLE, HWND_TOP, 1,
-                              nullptr, nullptr);
-  ASSERT_NE(hwnd, NULLHANDLE);
+// A headless display with one window of kWidth x 10 pels at the desktop's lower left.
+class PresentRate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("PM_DISPLAY", "headless", 1);
+    unsetenv("PM_SNAPSHOT");
+    hab = WinInitialize(0);
+    hmq = WinCreateMsgQueue(hab, 0);
+    ASSERT_TRUE(WinRegisterClass(hab, "present.rate", StripProc, 0, 0));
+    hwnd = WinCreateWindow(HWND_DESKTOP, "present.rate", "", WS_VISIBLE, 0, 0, kWidth, 10, NULLHANDLE, HWND_TOP, 1,
+                           nullptr, nullptr);
+    ASSERT_NE(hwnd, NULLHANDLE);
+  }
+  void TearDown() override {
+    WinDestroyWindow(hwnd);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    pm::DisplayClose();
+  }
+  HAB hab = NULLHANDLE;
+  HMQ hmq = NULLHANDLE;
+  HWND hwnd = NULLHANDLE;
+};
+
+TEST_F(PresentRate, AFloodOfSmallDrawsIsShownOnceAFrame) {
   QMSG qmsg{};
   // The first frame: the window painted.
   while (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &qmsg);
@@ -59,7 +77,7 @@ TEST(PresentRate, AFloodOfSmallDrawsIsShownOnceAFrame) {
 
   handled = 0;
   const auto start = std::chrono::steady_clock::now();
-  std::thread loader([hwnd] {
+  std::thread loader([hwnd = hwnd] {
     // Each post waits for the one before to be handled, so that the receiver
     // finds its queue empty after every step, as behind a loader that works
     // between its posts.
@@ -82,11 +100,41 @@ TEST(PresentRate, AFloodOfSmallDrawsIsShownOnceAFrame) {
   // The window stands at the desktop's lower left.
   const pm::Surface &desktop = pm::DisplayDesktop();
   for (LONG x = 0; x < kWidth; ++x) EXPECT_EQ(desktop.At(x, 5), pm::MakePel(255, 0, 0)) << x;
+}
 
-  WinDestroyWindow(hwnd);
-  WinDestroyMsgQueue(hmq);
-  WinTerminate(hab);
-  pm::DisplayClose();
+// The presents made before the loop first waits, after action changed the
+// windows right behind a present; the loop runs until UM_DONE.
+std::size_t PresentsBeforeTheFirstWait(HAB hab, HWND post, const std::function<void()> &action) {
+  QMSG qmsg{};
+  while (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &qmsg);
+  const std::size_t before = pm::HeadlessPresentCount();
+  action();
+  std::atomic<std::size_t> seen{0};
+  std::thread watcher([&] {
+    while (!pm::DisplayWaiting()) std::this_thread::yield();
+    seen = pm::HeadlessPresentCount();
+    WinPostMsg(post, UM_DONE, MPVOID, MPVOID);
+  });
+  while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0) && qmsg.msg != UM_DONE) WinDispatchMsg(hab, &qmsg);
+  watcher.join();
+  return seen.load() - before;
+}
+
+TEST_F(PresentRate, AWindowShownOrHiddenRightAfterAPresentIsShownWithoutWaitingAFrame) {
+  HWND box = NULLHANDLE;
+  const pm::Surface &desktop = pm::DisplayDesktop();
+  const pm::Pel background = desktop.At(5, 25);
+
+  EXPECT_EQ(PresentsBeforeTheFirstWait(hab, hwnd, [&] {
+              box = WinCreateWindow(HWND_DESKTOP, "present.rate", "", WS_VISIBLE, 0, 20, 10, 10, NULLHANDLE, HWND_TOP, 2,
+                                    nullptr, nullptr);
+            }), 1u);
+  EXPECT_EQ(desktop.At(5, 25), pm::MakePel(255, 255, 255));
+  EXPECT_EQ(PresentsBeforeTheFirstWait(hab, hwnd, [&] { WinShowWindow(box, FALSE); }), 1u);
+  EXPECT_EQ(desktop.At(5, 25), background);
+  EXPECT_EQ(PresentsBeforeTheFirstWait(hab, hwnd, [&] { WinShowWindow(box, TRUE); }), 1u);
+  EXPECT_EQ(PresentsBeforeTheFirstWait(hab, hwnd, [&] { WinDestroyWindow(box); }), 1u);
+  EXPECT_EQ(desktop.At(5, 25), background);
 }
 
 }  // namespace
