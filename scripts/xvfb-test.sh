@@ -11,6 +11,8 @@ unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11 KLIV_XVFB=1 DBUS_SESSION_BUS_ADDRESS=disabled:
 # The fonts the project installs and no others, as for the rest of the suite.
 export FONTCONFIG_FILE=$(cd "$build_dir" && pwd)/test-fonts/fonts.conf
+# and their face matches kept in the build, not in the user's cache folder.
+export XDG_CACHE_HOME=$(cd "$build_dir" && pwd)/test-cache
 # A hang must fail the run, not hold CI until its own limit.
 xvfb() { timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 xvfb "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1

@@ -38,9 +38,11 @@ draw() {
   local out=$1
   shift
   (cd "$work" && env PM_DISPLAY=headless PM_SCREEN=1024x768 PM_USER_INI=/dev/null PM_SNAPSHOT="$out" \
+    XDG_CACHE_HOME="$work/cache" \
     timeout 60 "$@") || fail "$* did not draw the notebook"
 }
 draw "$work/build.png" env PM_SYSTEM_INI="$source_dir/data/system.ini" "$build_dir/bin/kliv"
+# The installed program finds the face matches the build's run kept: a warm start draws as the cold one.
 draw "$work/installed.png" env -u PM_SYSTEM_INI XDG_CONFIG_DIRS="$(dirname "$(dirname "$system_ini")")" \
   "$prefix/bin/kliv"
 cmp -s "$work/build.png" "$work/installed.png" || fail "the installed kliv draws another picture"

@@ -44,6 +44,7 @@ draw() {
   local out=$1
   shift
   (cd "$work" && env PM_DISPLAY=headless PM_SCREEN=1024x768 PM_USER_INI=/dev/null PM_SNAPSHOT="$out" \
+    XDG_CACHE_HOME="$work/cache" \
     timeout 60 "$@") || fail "$* did not draw the notebook"
 }
 draw "$work/build.png" env PM_SYSTEM_INI="$source_dir/data/system.ini" "$build_dir/bin/kliv"

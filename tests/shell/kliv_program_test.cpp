@@ -135,4 +135,27 @@ TEST(KlivProgram, HeadlessRunDrawsTheNotebookAndEnds) {
   }
 }
 
+// The first run keeps its face matches; the next one answers from them without
+// reading the font configuration and draws the very same pels.
+TEST(KlivProgram, AWarmStartDrawsAsTheColdOne) {
+  kliv::test::ScratchDir tmp;
+  kliv::test::ScopedEnv display("PM_DISPLAY", "headless");
+  kliv::test::ScopedEnv system("PM_SYSTEM_INI", tmp.Write("system.ini", "[PM_ControlPanel]\nLogoDisplayTime=0\n"));
+  kliv::test::ScopedEnv user("PM_USER_INI", tmp / "user.ini");
+  kliv::test::ScopedEnv config("XDG_CONFIG_HOME", tmp / "config");
+  kliv::test::ScopedEnv cache("XDG_CACHE_HOME", tmp / "cache");
+  auto draw = [&](const std::string &png) {
+    kliv::test::ScopedEnv snapshot("PM_SNAPSHOT", png);
+    EXPECT_EQ(RunKliv({}), 0);
+    std::stringstream s;
+    s << std::ifstream(png, std::ios::binary).rdbuf();
+    return s.str();
+  };
+  std::string cold = draw(tmp / "cold.png");
+  ASSERT_TRUE(std::filesystem::exists(tmp / "cache/pm/font-matches"));
+  std::string warm = draw(tmp / "warm.png");
+  EXPECT_GT(cold.size(), 1000u);
+  EXPECT_TRUE(cold == warm);
+}
+
 }  // namespace

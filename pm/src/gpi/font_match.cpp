@@ -1,7 +1,11 @@
 #include "gpi/font_match.h"
 
+#include "gpi/font_match_cache.h"
+
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
+
+#include <cstdlib>
 
 #include <iterator>
 #include <mutex>
@@ -81,10 +85,67 @@ std::optional<FaceFile> FaceFileOf(FcPattern *font, bool bold, bool italic) {
   return face;
 }
 
-// fontconfig keeps process-wide state; its calls are serialised here.
+// fontconfig keeps process-wide state; its calls are serialised here, and so
+// is the use of the matches kept from earlier runs.
 std::mutex &FontconfigLock() {
   static std::mutex lock;
   return lock;
+}
+
+// Called with the lock held.
+FaceMatchCache &KeptMatches() {
+  static FaceMatchCache cache(FaceMatchFilePath());
+  return cache;
+}
+
+void AddAll(std::vector<std::string> &paths, FcStrList *list) {
+  if (!list) return;
+  while (FcChar8 *s = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char *>(s));
+  FcStrListDone(list);
+}
+
+// Everything whose change could change fontconfig's answers: the configuration
+// files and folders it read, the folders beside them (where an optional file
+// may appear), the user's configuration places, which are read only when they
+// exist, and every font folder, whose time changes when a font is added or
+// removed. Called with the lock held, after FcInit.
+std::vector<std::string> ConfigurationPaths() {
+  std::vector<std::string> paths;
+  AddAll(paths, FcConfigGetConfigFiles(nullptr));
+  std::size_t files = paths.size();
+  for (std::size_t i = 0; i < files; ++i) {
+    if (std::size_t slash = paths[i].rfind('/'); slash != std::string::npos && slash > 0) {
+      paths.push_back(paths[i].substr(0, slash));
+    }
+  }
+  std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char *xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string config = xdg && xdg[0] == '/' ? xdg : home.empty() ? "" : home + "/.config";
+  if (!config.empty()) {
+    for (const char *name : {"/fontconfig", "/fontconfig/fonts.conf", "/fontconfig/conf.d"}) {
+      paths.push_back(config + name);
+    }
+  }
+  if (!home.empty()) {
+    paths.push_back(home + "/.fonts.conf");
+    paths.push_back(home + "/.fonts.conf.d");
+  }
+  AddAll(paths, FcConfigGetConfigDirs(nullptr));
+  AddAll(paths, FcConfigGetFontDirs(nullptr));
+  return paths;
+}
+
+std::optional<FaceFile> MatchWithFontconfig(const FontRequest &request) {
+  HostFamilies families = HostFamiliesOf(request.face);
+  for (const std::string &family : families.exact) {
+    if (PatternPtr font = MatchFamily(request, family)) return FaceFileOf(font.get(), request.bold, request.italic);
+  }
+  PatternPtr pattern = RequestPattern(request, families.generic);
+  if (!pattern) return std::nullopt;
+  FcResult result = FcResultNoMatch;
+  PatternPtr font(FcFontMatch(nullptr, pattern.get(), &result));
+  if (!font) return std::nullopt;
+  return FaceFileOf(font.get(), request.bold, request.italic);
 }
 
 }  // namespace
@@ -131,23 +192,37 @@ class FontconfigAhead {
 };
 
 void PrepareFontsAhead() {
+  {
+    // With the matches of an earlier run still good there is nothing to read ahead.
+    std::lock_guard lock(FontconfigLock());
+    if (KeptMatches().Load()) return;
+  }
   static FontconfigAhead ahead;
   ahead.Start();
 }
 
 std::optional<FaceFile> MatchFace(const FontRequest &request) {
   std::lock_guard lock(FontconfigLock());
-  if (!FontconfigReady()) return std::nullopt;
-  HostFamilies families = HostFamiliesOf(request.face);
-  for (const std::string &family : families.exact) {
-    if (PatternPtr font = MatchFamily(request, family)) return FaceFileOf(font.get(), request.bold, request.italic);
+  FaceMatchCache &kept = KeptMatches();
+  if (kept.Load()) {
+    if (std::optional<FaceFile> face = kept.Find(request)) return face;
   }
-  PatternPtr pattern = RequestPattern(request, families.generic);
-  if (!pattern) return std::nullopt;
-  FcResult result = FcResultNoMatch;
-  PatternPtr font(FcFontMatch(nullptr, pattern.get(), &result));
-  if (!font) return std::nullopt;
-  return FaceFileOf(font.get(), request.bold, request.italic);
+  if (!FontconfigReady()) return std::nullopt;
+  std::optional<FaceFile> face = MatchWithFontconfig(request);
+  if (face) kept.Store(request, *face, ConfigurationPaths);
+  return face;
+}
+
+std::optional<FaceFile> MatchFaceWithFontconfig(const FontRequest &request) {
+  std::lock_guard lock(FontconfigLock());
+  if (!FontconfigReady()) return std::nullopt;
+  return MatchWithFontconfig(request);
+}
+
+std::vector<std::string> FontConfigurationPaths() {
+  std::lock_guard lock(FontconfigLock());
+  if (!FontconfigReady()) return {};
+  return ConfigurationPaths();
 }
 
 struct FallbackFaces::Sorted {

@@ -37,7 +37,14 @@ inline constexpr const char *kFallbackFamilies[] = {"VL Gothic"};
 void PrepareFontsAhead();
 
 // The best face file for the request, or nothing when fontconfig finds none.
+// A start whose font configuration has not changed since an earlier run takes
+// the answer that run kept, without starting fontconfig.
 std::optional<FaceFile> MatchFace(const FontRequest &request);
+
+// fontconfig's own answer now, past the kept ones, and the files and folders
+// of its configuration that the kept answers are stamped with.
+std::optional<FaceFile> MatchFaceWithFontconfig(const FontRequest &request);
+std::vector<std::string> FontConfigurationPaths();
 
 // Faces for characters that the chosen face lacks, in order of preference;
 // built once per font on its first missing character.
