@@ -37,6 +37,8 @@ class SdlDesktop final : public SdlDisplay {
       Quit();
       return false;
     }
+    // The whole desktop is copied as soon as the display is open.
+    DropExposesOfTheMap(window_);
     height_ = cy;
     return true;
   }

@@ -2,8 +2,11 @@
 
 #include "base/msg_time.h"
 #include "display/utf8.h"
+#include "display/x11_host.h"
 
 #include <pm/win.h>
+
+#include <SDL_syswm.h>
 
 #include <cmath>
 #include <cstdio>
@@ -85,6 +88,25 @@ void SdlDisplay::StopVideo() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
   videoUp_ = false;
+}
+
+void SdlDisplay::DropExposesOfTheMap(SDL_Window *window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // Once the server has handled the map, every exposure it caused is on its way to SDL's queue.
+  X11Sync(info.info.x11.display);
+  SDL_PumpEvents();
+  Uint32 id = SDL_GetWindowID(window);
+  SDL_FilterEvents(
+      [](void *data, SDL_Event *e) -> int {
+        return !(e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED &&
+                 e->window.windowID == *static_cast<const Uint32 *>(data));
+      },
+      &id);
+  if (held_ && held_->type == SDL_WINDOWEVENT && held_->window.event == SDL_WINDOWEVENT_EXPOSED &&
+      held_->window.windowID == id)
+    held_.reset();
 }
 
 bool SdlDisplay::PollEvent(InputEvent &event) {

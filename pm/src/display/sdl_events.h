@@ -29,6 +29,11 @@ class SdlDisplay : public DisplayBackend {
   // Called when SDL's queue has run dry in PollEvent: a last event may come of it.
   virtual bool Drained(InputEvent &out) { (void)out; return false; }
   void Queue(const InputEvent &event) { queued_.push_back(event); }
+  // Called right after a window was mapped and before its first full copy:
+  // drops the exposures the map itself caused, which that copy covers. An
+  // exposure the server reports after this (the window uncovered, a window
+  // manager that maps it later) repaints as usual.
+  void DropExposesOfTheMap(SDL_Window *window);
   // Keys and text, the same in every display; false when e is neither or gives nothing.
   bool TranslateKeyOrText(const SDL_Event &e, InputEvent &out);
   // The wheel's turn in WHEEL_DELTA units; false when it turned less than a unit.

@@ -243,6 +243,7 @@ class SdlWindows final : public SdlDisplay {
     if (before.surface != l.surface) hw.fullCopy = true;
     if (!hw.shown) {
       SDL_ShowWindow(hw.window);
+      DropExposesOfTheMap(hw.window);
       hw.shown = true;
       hw.fullCopy = true;
     }

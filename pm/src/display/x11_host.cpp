@@ -37,4 +37,8 @@ void X11MarkModal(void *display, unsigned long window) {
   XFlush(dpy);
 }
 
+void X11Sync(void *display) {
+  if (auto *dpy = static_cast<Display *>(display)) XSync(dpy, False);
+}
+
 }  // namespace pm

@@ -16,4 +16,8 @@ std::optional<std::string> X11XftDpi();
 // for. display is the Display of the window's connection.
 void X11MarkModal(void *display, unsigned long window);
 
+// Waits until the server has handled every request sent on the connection
+// and its events are in, without dropping any.
+void X11Sync(void *display);
+
 }  // namespace pm

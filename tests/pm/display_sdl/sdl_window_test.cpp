@@ -13,9 +13,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -102,6 +108,70 @@ TEST(SdlWindowOnXvfb, ClickAndKeyReachTheWindowAndItsRepaintIsShown) {
   EXPECT_EQ(client.clickedAt.y, 50);
   EXPECT_TRUE(RunLoopUntil(hab, hwnd, [&] { return xserver::ShownPel(*window, x, y) == 0x0000FFu; }))
       << "the repaint was not shown; paints: " << client.paints;
+
+  WinDestroyWindow(hwnd);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+  pm::DisplayClose();
+}
+
+// The root position of an X window, as xdotool gives it.
+std::optional<POINTL> WindowPosition(const std::string &windowId) {
+  std::optional<std::string> shell = xserver::RunProgram({"xdotool", "getwindowgeometry", "--shell", windowId});
+  if (!shell) return std::nullopt;
+  std::istringstream lines(*shell);
+  std::optional<LONG> x, y;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("X=", 0) == 0) x = std::stol(line.substr(2));
+    if (line.rfind("Y=", 0) == 0) y = std::stol(line.substr(2));
+  }
+  if (!x || !y) return std::nullopt;
+  return POINTL{*x, *y};
+}
+
+// Once a host window is on screen, only the X server's word tells that
+// another program's window left a hole in it.
+TEST(SdlWindowOnXvfb, AHostWindowUncoveredByAnotherProgramIsShownAgain) {
+  const char *flag = std::getenv("KLIV_XVFB");
+  if (!flag || std::string(flag) != "1") GTEST_SKIP() << "runs under scripts/xvfb-test.sh";
+  setenv("PM_DISPLAY", "sdl", 1);
+  client = ClientState{};
+
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_TRUE(WinRegisterClass(hab, "xvfb.covered", ClientProc, 0, 0));
+  HWND hwnd = WinCreateWindow(HWND_DESKTOP, "xvfb.covered", "", WS_VISIBLE, 100, 100, 200, 100, NULLHANDLE, HWND_TOP,
+                              1, nullptr, nullptr);
+  ASSERT_NE(hwnd, NULLHANDLE);
+  // The host window is made when the painted window is first presented.
+  ASSERT_TRUE(RunLoopUntil(hab, hwnd, [&] { return client.paints > 0; }));
+  QMSG qmsg;
+  WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_NOREMOVE);
+  std::optional<std::string> window = xserver::WindowOfThisProcess();
+  ASSERT_TRUE(window) << "xdotool found no window of this process";
+  ASSERT_TRUE(RunLoopUntil(hab, hwnd, [&] { return xserver::ShownPel(*window, 100, 50) == 0xFF0000u; }))
+      << "the first paint was not shown; paints: " << client.paints;
+  const int paints = client.paints;
+  std::optional<POINTL> at = WindowPosition(*window);
+  ASSERT_TRUE(at);
+
+  const std::string geometry = "120x80+" + std::to_string(at->x + 40) + "+" + std::to_string(at->y + 10);
+  std::vector<std::string> args{"xlogo", "-geometry", geometry};
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t cover = 0;
+  ASSERT_EQ(posix_spawnp(&cover, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  const bool covered =
+      xserver::RunProgram({"timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--class", "xlogo"}) &&
+      xserver::ShownPel(*window, 100, 50) != 0xFF0000u;
+  kill(cover, SIGTERM);
+  waitpid(cover, nullptr, 0);
+  ASSERT_TRUE(covered) << "the other window did not cover this one";
+
+  EXPECT_TRUE(RunLoopUntil(hab, hwnd, [&] { return xserver::ShownPel(*window, 100, 50) == 0xFF0000u; }))
+      << "the uncovered part stayed as the other window left it";
+  EXPECT_EQ(client.paints, paints) << "the host's copy of the window is enough; the window need not paint again";
 
   WinDestroyWindow(hwnd);
   WinDestroyMsgQueue(hmq);
