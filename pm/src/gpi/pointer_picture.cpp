@@ -1,6 +1,7 @@
 #include "gpi/pointer_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace pm {
@@ -37,6 +38,31 @@ class ColorIndex {
   Pel last_ = ~Pel{0};
   BYTE lastIndex_ = 0;
 };
+
+// The palette indexes of the shown pels of one line of 1-, 4- or 8-bit colour
+// indexes; mapped remembers each source index's palette index.
+template <unsigned Bits>
+void IndexLine(const BYTE *line, const BYTE *hidden, std::size_t width, std::span<const Pel> colors, ColorIndex &index,
+               std::array<int, 256> &mapped, BYTE *to) {
+  for (std::size_t x0 = 0; x0 < width; x0 += 8) {
+    const unsigned h = hidden[x0 / 8];
+    if (h == 0xFF) continue;
+    const std::size_t end = std::min(width, x0 + 8);
+    for (std::size_t x = x0; x < end; ++x) {
+      if ((h << (x - x0)) & 0x80) continue;
+      unsigned value;
+      if constexpr (Bits == 1) value = (line[x / 8] >> (7 - x % 8)) & 1;
+      else if constexpr (Bits == 4) value = (line[x / 2] >> ((~x & 1) * 4)) & 0xF;
+      else value = line[x];
+      if (mapped[value] < 0) {
+        BYTE at = 0;
+        index.Find(value < colors.size() ? colors[value] & 0xFFFFFF : 0, at);
+        mapped[value] = at;
+      }
+      to[x] = static_cast<BYTE>(mapped[value]);
+    }
+  }
+}
 
 }  // namespace
 
@@ -78,29 +104,95 @@ void PointerPicture::Pack(LONG cx, LONG cy, std::span<const BYTE> andMask, std::
       }
     }
   }
+  StoreIndexes(width, height, indexes, many);
+  if (!many) return;
+  for (std::size_t y = 0; y < height; ++y) {
+    const BYTE *hidden = andMask.data() + y * width;
+    for (std::size_t x = 0; x < width; ++x)
+      if (!hidden[x]) SetRowBits(colors_, y * colorRow_, 24, static_cast<LONG>(x), colors[y * width + x] & 0xFFFFFF);
+  }
+}
+
+void PointerPicture::PackLines(const ScanLinePicture &picture) {
+  const auto width = static_cast<std::size_t>(picture.cx > 0 ? picture.cx : 0);
+  const auto height = static_cast<std::size_t>(picture.cy > 0 ? picture.cy : 0);
+  maskRow_ = (width + 7) / 8;
+  and_.assign(maskRow_ * height, 0);
+  xor_.assign(maskRow_ * height, 0);
+  palette_.clear();
+  // The bits past the last pel of a line are not the picture's.
+  const auto lastByte = static_cast<BYTE>(width % 8 == 0 ? 0xFF : 0xFF << (8 - width % 8));
+  for (std::size_t y = 0; y < height && maskRow_ > 0; ++y) {
+    const BYTE *hidden = picture.andLines + y * picture.maskStride;
+    const BYTE *inverted = picture.xorLines + y * picture.maskStride;
+    BYTE *andRow = and_.data() + y * maskRow_, *xorRow = xor_.data() + y * maskRow_;
+    for (std::size_t i = 0; i < maskRow_; ++i) {
+      andRow[i] = hidden[i];
+      xorRow[i] = static_cast<BYTE>(hidden[i] & inverted[i]);
+    }
+    andRow[maskRow_ - 1] &= lastByte;
+    xorRow[maskRow_ - 1] &= lastByte;
+  }
+
+  std::vector<BYTE> indexes(width * height, 0);
+  ColorIndex index(palette_);
+  bool many = false;
+  const auto shown = [&](std::size_t x, std::size_t y) { return !Bit(and_, static_cast<LONG>(x), static_cast<LONG>(y)); };
+  if (picture.colorBits <= 8) {
+    // At most 256 indexes, so at most 256 colours: each index is looked up once.
+    std::array<int, 256> mapped;
+    mapped.fill(-1);
+    const auto lineIndexes = picture.colorBits == 1 ? IndexLine<1> : picture.colorBits == 4 ? IndexLine<4> : IndexLine<8>;
+    for (std::size_t y = 0; y < height; ++y)
+      lineIndexes(picture.colorLines + y * picture.colorStride, and_.data() + y * maskRow_, width, picture.colors,
+                  index, mapped, indexes.data() + y * width);
+  } else {
+    const auto triple = [&](const BYTE *line, std::size_t x) { return MakePel(line[3 * x + 2], line[3 * x + 1], line[3 * x]); };
+    for (std::size_t y = 0; y < height && !many; ++y) {
+      const BYTE *line = picture.colorLines + y * picture.colorStride;
+      BYTE *to = indexes.data() + y * width;
+      for (std::size_t x = 0; x < width; ++x) {
+        if (shown(x, y) && !index.Find(triple(line, x), to[x])) {
+          many = true;
+          break;
+        }
+      }
+    }
+    StoreIndexes(width, height, indexes, many);
+    if (!many) return;
+    for (std::size_t y = 0; y < height; ++y) {
+      const BYTE *line = picture.colorLines + y * picture.colorStride;
+      for (std::size_t x = 0; x < width; ++x)
+        if (shown(x, y)) SetRowBits(colors_, y * colorRow_, 24, static_cast<LONG>(x), triple(line, x));
+    }
+    return;
+  }
+  StoreIndexes(width, height, indexes, many);
+}
+
+void PointerPicture::StoreIndexes(std::size_t width, std::size_t height, const std::vector<BYTE> &indexes, bool many) {
   colorBits_ = many ? 24 : palette_.size() <= 2 ? 1 : palette_.size() <= 16 ? 4 : 8;
   shown_ = many ? 0 : palette_.size();
   if (many) palette_.clear();
   else palette_.resize(std::size_t{1} << colorBits_, 0);
   colorRow_ = (width * colorBits_ + 31) / 32 * 4;
   colors_.assign(colorRow_ * height, 0);
+  if (many) return;
   for (std::size_t y = 0; y < height; ++y) {
     BYTE *row = colors_.data() + y * colorRow_;
     const BYTE *from = indexes.data() + y * width;
-    const BYTE *hidden = andMask.data() + y * width;
     switch (colorBits_) {
       case 1:
         for (std::size_t x = 0; x < width; ++x) row[x / 8] |= static_cast<BYTE>((from[x] & 1) << (7 - x % 8));
         break;
-      case 4:
-        for (std::size_t x = 0; x < width; ++x) row[x / 2] |= static_cast<BYTE>(from[x] << (x % 2 == 0 ? 4 : 0));
+      case 4: {
+        std::size_t x = 0;
+        for (; x + 2 <= width; x += 2) row[x / 2] = static_cast<BYTE>(from[x] << 4 | from[x + 1]);
+        if (x < width) row[x / 2] = static_cast<BYTE>(from[x] << 4);
         break;
-      case 8:
-        std::copy(from, from + width, row);
-        break;
+      }
       default:
-        for (std::size_t x = 0; x < width; ++x)
-          if (!hidden[x]) SetRowBits(colors_, y * colorRow_, 24, static_cast<LONG>(x), colors[y * width + x] & 0xFFFFFF);
+        std::copy(from, from + width, row);
         break;
     }
   }

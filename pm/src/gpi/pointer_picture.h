@@ -17,11 +17,31 @@ namespace pm {
 // 8 bits, 0x00RRGGBB at 24; the line's bits are zero before.
 void SetRowBits(std::vector<BYTE> &rows, std::size_t at, USHORT bits, LONG x, ULONG value);
 
+// A picture as the scan lines of device-independent bitmaps hold it, bottom
+// line first: both masks one bit a pel (XOR counts only where AND is set), the
+// colours as 1-, 4- or 8-bit indexes into `colors` (an index past its end is
+// black) or as 24-bit blue-green-red triples. Every line lies within its buffer.
+struct ScanLinePicture {
+  LONG cx = 0;
+  LONG cy = 0;
+  const BYTE *andLines = nullptr;
+  const BYTE *xorLines = nullptr;
+  std::size_t maskStride = 0;
+  const BYTE *colorLines = nullptr;
+  std::size_t colorStride = 0;
+  USHORT colorBits = 1;
+  std::span<const Pel> colors;
+};
+
 class PointerPicture {
  public:
   // Packs cx * cy pels, bottom row first. A nonzero AND byte: the pel is not
   // shown, and its colour is not kept.
   void Pack(LONG cx, LONG cy, std::span<const BYTE> andMask, std::span<const BYTE> xorMask, std::span<const Pel> colors);
+
+  // The same from scan lines, without a pel-by-pel form in between; the result
+  // is the one Pack gives for the same pels.
+  void PackLines(const ScanLinePicture &picture);
 
   bool And(LONG x, LONG y) const { return Bit(and_, x, y); }
   bool Xor(LONG x, LONG y) const { return Bit(xor_, x, y); }
@@ -39,6 +59,10 @@ class PointerPicture {
   bool Bit(const std::vector<BYTE> &rows, LONG x, LONG y) const {
     return ((rows[static_cast<std::size_t>(y) * maskRow_ + static_cast<std::size_t>(x) / 8] >> (7 - x % 8)) & 1) != 0;
   }
+
+  // Chooses the colour depth for the colours counted and stores the indexes
+  // at it; with more than 256 colours leaves the 24-bit lines zero for the caller.
+  void StoreIndexes(std::size_t width, std::size_t height, const std::vector<BYTE> &indexes, bool many);
 
   std::size_t maskRow_ = 0;
   std::size_t colorRow_ = 0;

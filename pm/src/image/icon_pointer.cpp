@@ -4,6 +4,7 @@
 #include "image/dib_rows.h"
 #include "image/icon_decode.h"
 #include "image/icon_fit.h"
+#include "image/pm_icon_decode.h"
 
 #include <pm/gpi.h>
 #include <pm/win.h>
@@ -13,17 +14,27 @@
 
 namespace pm {
 
+namespace {
+
+// A record made from pels, before its picture is packed; its bitmaps wait until asked for.
+std::unique_ptr<Pointer> PictureRecord(LONG cx, LONG cy, BOOL fPointer, LONG xHotspot, LONG yHotspot, USHORT bitCount) {
+  auto p = std::make_unique<Pointer>();
+  p->cx = cx;
+  p->cy = cy;
+  p->info.fPointer = fPointer;
+  p->info.xHotspot = xHotspot;
+  p->info.yHotspot = yHotspot;
+  p->pictureBitCount = bitCount;
+  p->bitmapsPending = true;
+  return p;
+}
+
+}  // namespace
+
 std::unique_ptr<Pointer> PointerRecordFromImage(const IconImage &image) {
   if (!ImageSizeAllowed(static_cast<ULONG>(image.cx > 0 ? image.cx : 0), static_cast<ULONG>(image.cy > 0 ? image.cy : 0)))
     return nullptr;
-  auto p = std::make_unique<Pointer>();
-  p->cx = image.cx;
-  p->cy = image.cy;
-  p->info.fPointer = image.fPointer;
-  p->info.xHotspot = image.xHotspot;
-  p->info.yHotspot = image.yHotspot;
-  p->pictureBitCount = image.bitCount;
-  p->bitmapsPending = true;
+  auto p = PictureRecord(image.cx, image.cy, image.fPointer, image.xHotspot, image.yHotspot, image.bitCount);
   if (image.alpha.empty()) {
     p->picture.Pack(image.cx, image.cy, image.andMask, image.xorMask, image.pels);
     return p;
@@ -72,10 +83,29 @@ EncodedIconFile EncodePointerIconFile(HPOINTER hptr) {
   return EncodePmIconFile(std::span(&*image, 1));
 }
 
+namespace {
+
+// A member of the size shown goes from the file's scan lines to the pointer's
+// picture in one step: the pel-by-pel form costs more than the packing.
+std::unique_ptr<Pointer> PointerRecordFromLines(const PmIconLines &lines) {
+  auto p = PictureRecord(lines.cx, lines.cy, lines.fPointer, lines.xHotspot, lines.yHotspot, lines.bitCount);
+  p->picture.PackLines(ScanLinePicture{lines.cx, lines.cy, lines.andLines, lines.xorLines, lines.maskStride,
+                                       lines.colorLines, lines.colorStride, lines.bitCount, lines.colors});
+  return p;
+}
+
+}  // namespace
+
 std::unique_ptr<Pointer> PointerRecordFromIconFile(std::span<const std::byte> bytes) {
   MemberChoice choice{WinQuerySysValue(HWND_DESKTOP, SV_CXICON), WinQuerySysValue(HWND_DESKTOP, SV_CXPOINTER)};
   if (choice.iconSize <= 0) choice.iconSize = 32;
   if (choice.pointerSize <= 0) choice.pointerSize = 32;
+  if (LooksLikePmIconFile(bytes)) {
+    const std::optional<PmIconLines> lines = ChoosePmIconLines(bytes, choice);
+    if (!lines) return nullptr;
+    const LONG size = choice.SizeFor(lines->fPointer);
+    if (lines->cx == size && lines->cy == size) return PointerRecordFromLines(*lines);
+  }
   const DecodedIcons decoded = DecodeIconFile(bytes, choice);
   if (!decoded || decoded.images.empty()) return nullptr;
   const IconImage &chosen = decoded.images.front();

@@ -4,6 +4,9 @@
 #include "image/dib_rows.h"
 #include "image/icon_fit.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 namespace pm {
@@ -99,10 +102,6 @@ std::string ParseBitmapHeader(const ByteView &v, std::size_t at, BitmapHeader &h
   return {};
 }
 
-Pel PaletteColor(const BitmapHeader &h, ULONG index) {
-  return index < h.colors.size() ? h.colors[index] : 0;
-}
-
 // One member's headers, validated; enough to choose it before its pels are read.
 struct MemberLayout {
   Kind kind = Kind::Unknown;
@@ -145,7 +144,57 @@ IconImage Shape(const MemberLayout &m) {
   return shape;
 }
 
-// Decodes the pels of a member whose headers ParseMember accepted.
+// The colour of every index a line of at most 8 bits can hold: the table's
+// colours, black past its end.
+std::array<Pel, 256> IndexColors(const BitmapHeader &h) {
+  std::array<Pel, 256> colors{};
+  std::copy_n(h.colors.begin(), std::min<std::size_t>(h.colors.size(), colors.size()), colors.begin());
+  return colors;
+}
+
+// The colours of one line of a colour member's picture, hidden pels included.
+void DecodeColorLine(const BYTE *line, ULONG bitCount, const std::array<Pel, 256> &colors, ULONG cx, Pel *out) {
+  switch (bitCount) {
+    case 1:
+      for (ULONG x = 0; x < cx; ++x) out[x] = colors[(line[x / 8] >> (7 - x % 8)) & 1];
+      break;
+    case 4:
+      for (ULONG x = 0; x < cx; ++x) out[x] = colors[(line[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF];
+      break;
+    case 8:
+      for (ULONG x = 0; x < cx; ++x) out[x] = colors[line[x]];
+      break;
+    default:
+      for (ULONG x = 0; x < cx; ++x) out[x] = MakePel(line[3 * x + 2], line[3 * x + 1], line[3 * x]);
+      break;
+  }
+}
+
+// One byte of a mask line as eight bytes of 0 or 1, the leftmost pel first.
+using EightPels = std::array<BYTE, 8>;
+constexpr std::array<EightPels, 256> kBitsToBytes = [] {
+  std::array<EightPels, 256> table{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (unsigned bit = 0; bit < 8; ++bit) table[b][bit] = static_cast<BYTE>((b >> (7 - bit)) & 1);
+  return table;
+}();
+
+// The AND and XOR bits of one line, a byte a pel; XOR only where AND is set.
+void ExpandMaskLine(const BYTE *andLine, const BYTE *xorLine, ULONG cx, BYTE *andOut, BYTE *xorOut) {
+  ULONG x = 0;
+  for (; x + 8 <= cx; x += 8) {
+    const BYTE a = andLine[x / 8], b = xorLine[x / 8];
+    std::memcpy(andOut + x, kBitsToBytes[a].data(), 8);
+    std::memcpy(xorOut + x, kBitsToBytes[a & b].data(), 8);
+  }
+  for (; x < cx; ++x) {
+    const unsigned shift = 7 - x % 8;
+    andOut[x] = (andLine[x / 8] >> shift) & 1;
+    xorOut[x] = andOut[x] & (xorLine[x / 8] >> shift);
+  }
+}
+
+// Decodes the pels of a member whose headers ParseMember accepted, a line at a time.
 IconImage DecodeMember(const ByteView &v, const MemberLayout &m) {
   const ULONG cx = m.cx, cy = m.cy;
   const BitmapHeader &mask = m.mask, &pic = m.pic;
@@ -158,39 +207,24 @@ IconImage DecodeMember(const ByteView &v, const MemberLayout &m) {
   out.cyDisplay = m.cyDisplay;
   const std::size_t maskRow = *DibRowBytes(1, cx);
   const std::size_t picRow = color ? *DibRowBytes(pic.bitCount, cx) : 0;
+  const std::array<Pel, 256> colors = color && pic.bitCount <= 8 ? IndexColors(pic) : std::array<Pel, 256>{};
   // ParseBitmapHeader has checked that every line lies within the file.
-  const auto line = [&](std::size_t offset) { return v.Sub(offset, 1).data(); };
-  const auto bit = [](const std::byte *row, ULONG x) { return ((static_cast<unsigned>(row[x / 8]) >> (7 - x % 8)) & 1) != 0; };
+  const auto line = [&](std::size_t offset) { return reinterpret_cast<const BYTE *>(v.Sub(offset, 1).data()); };
   // The mask bitmap holds the XOR mask in its lower half and the AND mask above it.
   for (ULONG y = 0; y < cy; ++y) {
-    const std::byte *xorLine = line(mask.offBits + y * maskRow);
-    const std::byte *andLine = line(mask.offBits + (y + cy) * maskRow);
-    const std::byte *picLine = color ? line(pic.offBits + y * picRow) : nullptr;
+    const BYTE *xorLine = line(mask.offBits + y * maskRow);
+    const BYTE *andLine = line(mask.offBits + (y + cy) * maskRow);
     const std::size_t row = static_cast<std::size_t>(y) * cx;
-    for (ULONG x = 0; x < cx; ++x) {
-      const std::size_t i = row + x;
-      const bool andBit = bit(andLine, x), xorBit = bit(xorLine, x);
-      out.andMask[i] = andBit ? 1 : 0;
-      out.xorMask[i] = andBit && xorBit ? 1 : 0;
-      if (andBit) {
-        out.pels[i] = 0;
-      } else if (color) {
-        const std::byte *p = picLine;
-        ULONG value = 0;
-        switch (pic.bitCount) {
-          case 1: value = bit(p, x); break;
-          case 4: value = (static_cast<unsigned>(p[x / 2]) >> (x % 2 == 0 ? 4 : 0)) & 0xF; break;
-          case 8: value = static_cast<unsigned>(p[x]); break;
-          default:
-            value = MakePel(static_cast<BYTE>(p[3 * x + 2]), static_cast<BYTE>(p[3 * x + 1]), static_cast<BYTE>(p[3 * x]));
-            break;
-        }
-        out.pels[i] = pic.bitCount == 24 ? value : PaletteColor(pic, value);
-      } else {
-        // A monochrome member shows white where XOR is set and black elsewhere.
-        out.pels[i] = xorBit ? MakePel(255, 255, 255) : 0;
-      }
+    BYTE *andOut = out.andMask.data() + row, *xorOut = out.xorMask.data() + row;
+    Pel *pels = out.pels.data() + row;
+    if (color) {
+      DecodeColorLine(line(pic.offBits + y * picRow), pic.bitCount, colors, cx, pels);
+    } else {
+      // A monochrome member shows white where XOR is set and black elsewhere.
+      for (ULONG x = 0; x < cx; ++x) pels[x] = (xorLine[x / 8] >> (7 - x % 8)) & 1 ? MakePel(255, 255, 255) : 0;
     }
+    ExpandMaskLine(andLine, xorLine, cx, andOut, xorOut);
+    for (ULONG x = 0; x < cx; ++x) pels[x] = andOut[x] ? 0 : pels[x];
   }
   return out;
 }
@@ -204,9 +238,10 @@ bool LooksLikePmIconFile(std::span<const std::byte> bytes) {
   return k == Kind::Icon || k == Kind::ColorIcon || k == Kind::Pointer || k == Kind::ColorPointer;
 }
 
-DecodedIcons DecodePmIconFile(std::span<const std::byte> bytes, std::optional<MemberChoice> choice) {
-  const ByteView v(bytes);
-  std::vector<MemberLayout> members;
+namespace {
+
+// Every member's headers in stored order, or why the file is refused.
+std::string ParseMembers(const ByteView &v, std::vector<MemberLayout> &members) {
   std::size_t decodedBytes = 0;
   auto take = [&](std::size_t at, Kind kind, USHORT cxDisplay, USHORT cyDisplay) -> std::string {
     MemberLayout m;
@@ -221,42 +256,83 @@ DecodedIcons DecodePmIconFile(std::span<const std::byte> bytes, std::optional<Me
 
   if (!IsArrayAt(v, 0)) {
     const Kind kind = KindAt(v, 0);
-    if (kind == Kind::Bitmap || kind == Kind::Unknown) return DecodedIcons::Refused("not an icon or pointer file");
-    if (auto why = take(0, kind, 0, 0); !why.empty()) return DecodedIcons::Refused(why);
-  } else {
-    std::size_t at = 0;
-    for (std::size_t count = 0;; ++count) {
-      if (count == kMaxMembers) return DecodedIcons::Refused("too many members");
-      if (!IsArrayAt(v, at)) return DecodedIcons::Refused("bad bitmap-array header");
-      const auto next = v.U32(at + 6);
-      const auto cxDisplay = v.U16(at + 10), cyDisplay = v.U16(at + 12);
-      if (!next || !cxDisplay || !cyDisplay) return DecodedIcons::Refused("bitmap-array header cut short");
-      const Kind kind = KindAt(v, at + kArrayHeaderBytes);
-      if (kind == Kind::Unknown) return DecodedIcons::Refused("unknown member type");
-      if (kind != Kind::Bitmap) {
-        if (auto why = take(at + kArrayHeaderBytes, kind, *cxDisplay, *cyDisplay); !why.empty())
-          return DecodedIcons::Refused(why);
-      }
-      if (*next == 0) break;
-      // Members follow one another; a link back would loop for ever.
-      if (*next <= at) return DecodedIcons::Refused("bitmap-array link points backwards");
-      at = *next;
-    }
-    if (members.empty()) return DecodedIcons::Refused("no icon in the bitmap array");
+    if (kind == Kind::Bitmap || kind == Kind::Unknown) return "not an icon or pointer file";
+    return take(0, kind, 0, 0);
   }
+  std::size_t at = 0;
+  for (std::size_t count = 0;; ++count) {
+    if (count == kMaxMembers) return "too many members";
+    if (!IsArrayAt(v, at)) return "bad bitmap-array header";
+    const auto next = v.U32(at + 6);
+    const auto cxDisplay = v.U16(at + 10), cyDisplay = v.U16(at + 12);
+    if (!next || !cxDisplay || !cyDisplay) return "bitmap-array header cut short";
+    const Kind kind = KindAt(v, at + kArrayHeaderBytes);
+    if (kind == Kind::Unknown) return "unknown member type";
+    if (kind != Kind::Bitmap) {
+      if (auto why = take(at + kArrayHeaderBytes, kind, *cxDisplay, *cyDisplay); !why.empty()) return why;
+    }
+    if (*next == 0) break;
+    // Members follow one another; a link back would loop for ever.
+    if (*next <= at) return "bitmap-array link points backwards";
+    at = *next;
+  }
+  if (members.empty()) return "no icon in the bitmap array";
+  return {};
+}
 
+const MemberLayout &ChosenMember(const std::vector<MemberLayout> &members, const MemberChoice &choice) {
+  std::vector<IconImage> shapes;
+  shapes.reserve(members.size());
+  for (const MemberLayout &m : members) shapes.push_back(Shape(m));
+  const IconImage *best = ChooseIconMember(shapes, choice.SizeFor(shapes.front().fPointer));
+  return members[static_cast<std::size_t>(best - shapes.data())];
+}
+
+}  // namespace
+
+DecodedIcons DecodePmIconFile(std::span<const std::byte> bytes, std::optional<MemberChoice> choice) {
+  const ByteView v(bytes);
+  std::vector<MemberLayout> members;
+  if (auto why = ParseMembers(v, members); !why.empty()) return DecodedIcons::Refused(why);
   DecodedIcons result;
   if (choice) {
-    std::vector<IconImage> shapes;
-    shapes.reserve(members.size());
-    for (const MemberLayout &m : members) shapes.push_back(Shape(m));
-    const IconImage *best = ChooseIconMember(shapes, choice->SizeFor(shapes.front().fPointer));
-    result.images.push_back(DecodeMember(v, members[static_cast<std::size_t>(best - shapes.data())]));
+    result.images.push_back(DecodeMember(v, ChosenMember(members, *choice)));
     return result;
   }
   result.images.reserve(members.size());
   for (const MemberLayout &m : members) result.images.push_back(DecodeMember(v, m));
   return result;
+}
+
+std::optional<PmIconLines> ChoosePmIconLines(std::span<const std::byte> bytes, const MemberChoice &choice) {
+  const ByteView v(bytes);
+  std::vector<MemberLayout> members;
+  if (!ParseMembers(v, members).empty()) return std::nullopt;
+  const MemberLayout &m = ChosenMember(members, choice);
+  PmIconLines out;
+  out.cx = static_cast<LONG>(m.cx);
+  out.cy = static_cast<LONG>(m.cy);
+  out.bitCount = static_cast<USHORT>(m.color ? m.pic.bitCount : 1);
+  out.fPointer = m.kind == Kind::Pointer || m.kind == Kind::ColorPointer;
+  out.xHotspot = m.mask.xHotspot;
+  out.yHotspot = m.mask.yHotspot;
+  // ParseBitmapHeader has checked that every line lies within the file.
+  const auto at = [&](std::size_t offset) { return reinterpret_cast<const BYTE *>(v.Sub(offset, 1).data()); };
+  out.maskStride = *DibRowBytes(1, m.cx);
+  // The mask bitmap holds the XOR mask in its lower half and the AND mask above it.
+  out.xorLines = at(m.mask.offBits);
+  out.andLines = at(m.mask.offBits + std::size_t{m.cy} * out.maskStride);
+  if (m.color) {
+    out.colorLines = at(m.pic.offBits);
+    out.colorStride = *DibRowBytes(m.pic.bitCount, m.cx);
+    out.colors = m.pic.colors;
+  } else {
+    // A monochrome member shows white where XOR is set and black elsewhere.
+    out.colorLines = out.xorLines;
+    out.colorStride = out.maskStride;
+    out.colors = {0, MakePel(255, 255, 255)};
+  }
+  return out;
 }
 
 }  // namespace pm

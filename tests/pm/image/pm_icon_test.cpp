@@ -3,6 +3,7 @@
 #include "image/icon_decode.h"
 #include "image/pm_icon_decode.h"
 #include "image/pm_icon_encode.h"
+#include "gpi/pointer_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -210,3 +211,53 @@ TEST(PmIconFile, MalformedFilesAreRefused) {
 }
 
 }  // namespace
+
+// The pointer picture packed from the file's scan lines is the one packed from
+// the decoded pels, also where the bits under hidden pels, the padding of the
+// lines and the colour indexes are arbitrary.
+TEST(PmIconFile, LinesPackAsTheDecodedPels) {
+  IconImage many = Picture(40, 40, 24, [](LONG x, LONG y) {
+    return MakePel(static_cast<BYTE>(x * 6), static_cast<BYTE>(y * 6), static_cast<BYTE>(x * y));
+  });
+  IconImage mono = Sample(33, 9, 1);
+  mono.fPointer = TRUE;
+  mono.xHotspot = 4;
+  const IconImage members[] = {Sample(40, 40, 4), Sample(40, 40, 8), Sample(7, 3, 24), Sample(5, 5, 1), mono, many};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, static_cast<BYTE>(seed >> 16); };
+  for (const IconImage &member : members) {
+    for (bool scrambled : {false, true}) {
+      SCOPED_TRACE(testing::Message() << member.cx << "x" << member.cy << " at " << member.bitCount
+                                      << (scrambled ? ", bits scrambled" : ""));
+      Bytes file = pm::EncodePmIconFile(std::span(&member, 1)).bytes;
+      ASSERT_FALSE(file.empty());
+      // Every header comes before the first member's mask bits.
+      if (scrambled)
+        for (std::size_t i = *pm::ByteView(file).U32(kMaskOffBits); i < file.size(); ++i) file[i] = std::byte{next()};
+      const pm::MemberChoice choice{member.cx, member.cx};
+      const auto decoded = pm::DecodePmIconFile(file, choice);
+      const auto lines = pm::ChoosePmIconLines(file, choice);
+      ASSERT_TRUE(decoded) << decoded.error;
+      ASSERT_TRUE(lines);
+      const IconImage &image = decoded.images.at(0);
+      EXPECT_EQ(lines->bitCount, image.bitCount);
+      EXPECT_EQ(lines->fPointer, image.fPointer);
+      EXPECT_EQ(lines->xHotspot, image.xHotspot);
+      pm::PointerPicture fromPels, fromLines;
+      fromPels.Pack(image.cx, image.cy, image.andMask, image.xorMask, image.pels);
+      fromLines.PackLines(pm::ScanLinePicture{lines->cx, lines->cy, lines->andLines, lines->xorLines, lines->maskStride,
+                                              lines->colorLines, lines->colorStride, lines->bitCount, lines->colors});
+      EXPECT_EQ(fromLines.ColorBits(), fromPels.ColorBits());
+      EXPECT_EQ(fromLines.ShownColors(), fromPels.ShownColors());
+      EXPECT_EQ(fromLines.Palette(), fromPels.Palette());
+      for (LONG y = 0; y < image.cy; ++y)
+        for (LONG x = 0; x < image.cx; ++x) {
+          ASSERT_EQ(fromLines.And(x, y), fromPels.And(x, y)) << x << "," << y;
+          ASSERT_EQ(fromLines.Xor(x, y), fromPels.Xor(x, y)) << x << "," << y;
+          if (!fromPels.And(x, y)) {
+            ASSERT_EQ(fromLines.Color(x, y), fromPels.Color(x, y)) << x << "," << y;
+          }
+        }
+    }
+  }
+}
