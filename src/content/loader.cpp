@@ -123,11 +123,21 @@ void StartupWork(void *arg) {
   }
   PrefetchIcons(distinct);
 
+  // GetIcon gives the same name the same handle for the whole phase (the cache
+  // only ever gains keys), so each name asks it once.
+  std::vector<HPOINTER> handles(distinct.size(), NULLHANDLE);
+  std::vector<bool> asked(distinct.size(), false);
   std::size_t n = 0;
   for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
     for (ITEM_PTR item = page->items; item != nullptr; item = item->next, ++n) {
       HPOINTER hPtr = NULLHANDLE;
-      if (entryNames[n] != NO_NAME) hPtr = GetIcon(distinct[entryNames[n]]);
+      if (const std::uint32_t id = entryNames[n]; id != NO_NAME) {
+        if (!asked[id]) {
+          handles[id] = GetIcon(distinct[id]);
+          asked[id] = true;
+        }
+        hPtr = handles[id];
+      }
       if (hPtr == NULLHANDLE) hPtr = DefaultIcon;
       item->hPtr.store(hPtr, std::memory_order_release);
       AddProgress(hwndStartup, PerKIncrement);
