@@ -48,6 +48,8 @@ SIZEL sizl;
 HDC hdcMemory;
 HPS hpsMemory;
 HBITMAP hbmMemory;
+// Looked up once: every progress message from PerK 1000 on enables it.
+HWND hwndOkButton;
 
 // Until the loader has raised PerK for the first time it may still be
 // extending the lists, so the dialog must not end yet: a close asked for
@@ -170,7 +172,8 @@ void InitStartupDialog(HWND hwnd, MPARAM mp2) {
   rclStatusIncrement = rclStatusInside;
   StatusWidth = swpStatus.cx - 4;
 
-  WinEnableWindow(WinWindowFromID(hwnd, ID_OK_BUTTON), FALSE);
+  hwndOkButton = WinWindowFromID(hwnd, ID_OK_BUTTON);
+  WinEnableWindow(hwndOkButton, FALSE);
   WinDestroyWindow(WinWindowFromID(hwnd, ID_STATUS_PLACEHOLDER));
 
   CreateStatusBitmap(hwnd);
@@ -184,7 +187,7 @@ void ShowProgress(HWND hwnd) {
   HPS hps = WinGetPS(hwnd);
   if (PerK.load(std::memory_order_acquire) > 1024) PerK.store(1024, std::memory_order_relaxed);
   LONG lPerK = PerK.load(std::memory_order_acquire);
-  if (lPerK >= 1000) WinEnableWindow(WinWindowFromID(hwnd, ID_OK_BUTTON), TRUE);
+  if (lPerK >= 1000) WinEnableWindow(hwndOkButton, TRUE);
 
   rclStatusInside.xRight =
       rclStatusInside.xLeft +
@@ -210,7 +213,7 @@ MRESULT LoadingFinished(HWND hwnd) {
   CHAR AppName[1024];
   PerK.store(1024, std::memory_order_release);
   WinPostMsg(hwnd, UM_PROGRESS, MPVOID, MPVOID);
-  WinEnableWindow(WinWindowFromID(hwnd, ID_OK_BUTTON), TRUE);
+  WinEnableWindow(hwndOkButton, TRUE);
   fListsComplete = true;
 
   sTimerLength = PrfQueryProfileInt(HINI_PROFILE, "PM_ControlPanel", "LogoDisplayTime", -1);

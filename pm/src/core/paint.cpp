@@ -44,38 +44,51 @@ Window *OwnWindow(HWND hwnd) {
 
 bool ClipsChildren(const Window &w) { return (w.style & WS_CLIPCHILDREN) != 0; }
 
-// Aims hps at the window's pels inside area (window coordinates) with the
-// window's font, and records where its drawing lands.
-bool AimSpace(HPS hps, Window &w, const Region &area) {
+// Aims a surface presentation space at the window's pels inside area (window
+// coordinates) with the window's font; the top-level window whose surface it
+// draws into, or nullptr when the window has none.
+Window *AimRecord(PresSpace &ps, Window &w, const Region &area) {
   Window *top = TopLevelOf(w);
-  if (!top || !top->top) return SetSurfaceTarget(hps, nullptr, POINTL{0, 0}, {}, true);
+  if (!top || !top->top) {
+    ps.surfaceTarget = DrawTarget{nullptr, POINTL{0, 0}, {}, true};
+    return nullptr;
+  }
   POINTL origin = OriginInTopLevel(w);
   Region clip = area;
   clip.Offset(origin.x, origin.y);
-  if (!SetSurfaceTarget(hps, top->top->surface.get(), origin, clip.Rects(), clip.IsEmpty())) return false;
+  ps.surfaceTarget = DrawTarget{top->top->surface.get(), origin, clip.Rects(), clip.IsEmpty()};
   HWND topHwnd = top->hwnd;
-  SetDamageCallback(hps, [topHwnd](const RECTL &r) {
+  ps.damaged = [topHwnd](const RECTL &r) {
     if (Window *t = FindRealWindow(topHwnd); t && t->top) t->top->damage.push_back(r);
-  });
-  if (PresSpace *ps = FindPresSpace(hps)) {
-    if (std::optional<std::string> font = WindowFontName(w)) SelectFontByName(ps->attrs.font, *font);
-  }
+  };
+  if (std::optional<std::string> font = WindowFontName(w)) SelectFontByName(ps.attrs.font, *font);
+  return top;
+}
+
+// Aims hps (see AimRecord) and records where its drawing lands.
+bool AimSpace(HPS hps, Window &w, const Region &area) {
+  PresSpace *ps = FindPresSpace(hps);
+  if (!ps || ps->kind != PsKind::Surface) return false;
+  Window *top = AimRecord(*ps, w, area);
+  if (!top) return true;
   if (std::find(top->top->openSpaces.begin(), top->top->openSpaces.end(), hps) == top->top->openSpaces.end()) {
     top->top->openSpaces.push_back(hps);
   }
-  WindowSpaces()[hps] = WindowSpace{w.hwnd, topHwnd, WindowSpaces()[hps].ours};
+  WindowSpace &space = WindowSpaces()[hps];
+  space = WindowSpace{w.hwnd, top->hwnd, space.ours};
   return true;
 }
 
+// A presentation space of our own, aimed before it is handed out: one table
+// entry and no second look-up, as WinGetPS is called for every small drawing.
 HPS NewWindowSpace(Window &w, const Region &area) {
-  HPS hps = CreateSurfacePS(nullptr, POINTL{0, 0}, {}, true);
+  auto record = std::make_unique<PresSpace>();
+  record->kind = PsKind::Surface;
+  Window *top = AimRecord(*record, w, area);
+  HPS hps = AddPresSpace(std::move(record));
   if (hps == NULLHANDLE) return NULLHANDLE;
-  WindowSpaces()[hps] = WindowSpace{w.hwnd, NULLHANDLE, true};
-  if (!AimSpace(hps, w, area)) {
-    WindowSpaces().erase(hps);
-    GpiDestroyPS(hps);
-    return NULLHANDLE;
-  }
+  if (top) top->top->openSpaces.push_back(hps);
+  WindowSpaces()[hps] = WindowSpace{w.hwnd, top ? top->hwnd : NULLHANDLE, true};
   return hps;
 }
 

@@ -61,6 +61,8 @@ HPS CreateSurfacePS(Surface *surface, POINTL origin, std::vector<RECTL> clip, bo
   return Table().Add(std::move(ps));
 }
 
+HPS AddPresSpace(std::unique_ptr<PresSpace> ps) { return Table().Add(std::move(ps)); }
+
 bool SetSurfaceTarget(HPS hps, Surface *surface, POINTL origin, std::vector<RECTL> clip, bool clipAll) {
   PresSpace *ps = FindPresSpace(hps);
   if (!ps || ps->kind != PsKind::Surface) return false;

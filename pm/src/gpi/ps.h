@@ -10,6 +10,7 @@
 #include <pm/types.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pm {
@@ -81,6 +82,8 @@ DrawTarget CurrentTarget(PresSpace &ps);
 // (surface coordinates, see DrawTarget). The surface must outlive the
 // presentation space or be replaced with SetSurfaceTarget first.
 HPS CreateSurfacePS(Surface *surface, POINTL origin, std::vector<RECTL> clip, bool clipAll = false);
+// Puts a finished record in the table; NULLHANDLE when the table is full.
+HPS AddPresSpace(std::unique_ptr<PresSpace> ps);
 // Moves, re-clips or detaches (surface nullptr) a surface presentation space.
 bool SetSurfaceTarget(HPS hps, Surface *surface, POINTL origin, std::vector<RECTL> clip, bool clipAll = false);
 // Sets the damage callback of a presentation space.
