@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include <atomic>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -20,8 +21,13 @@ struct PatternDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
+std::atomic<bool> fontconfigStarted{false};
+
 bool FontconfigReady() {
-  static const bool ready = FcInit() == FcTrue;
+  static const bool ready = [] {
+    fontconfigStarted = true;
+    return FcInit() == FcTrue;
+  }();
   return ready;
 }
 
@@ -218,6 +224,8 @@ std::optional<FaceFile> MatchFaceWithFontconfig(const FontRequest &request) {
   if (!FontconfigReady()) return std::nullopt;
   return MatchWithFontconfig(request);
 }
+
+bool FontconfigStarted() { return fontconfigStarted; }
 
 std::vector<std::string> FontConfigurationPaths() {
   std::lock_guard lock(FontconfigLock());

@@ -45,6 +45,8 @@ std::optional<FaceFile> MatchFace(const FontRequest &request);
 // of its configuration that the kept answers are stamped with.
 std::optional<FaceFile> MatchFaceWithFontconfig(const FontRequest &request);
 std::vector<std::string> FontConfigurationPaths();
+// Whether this process has started fontconfig yet.
+bool FontconfigStarted();
 
 // Faces for characters that the chosen face lacks, in order of preference;
 // built once per font on its first missing character.

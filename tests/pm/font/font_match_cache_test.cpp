@@ -233,5 +233,31 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
   EXPECT_FALSE(Believed());
 }
 
+// The process's own matching: with a kept answer whose stamp holds, the answer
+// is taken as it stands and fontconfig is never started. Only in a process of
+// its own (as CTest runs each test), where no other test has started it.
+TEST(FontMatchCache, AWarmProcessNeverStartsFontconfig) {
+  if (FontconfigStarted()) GTEST_SKIP() << "fontconfig already started by an earlier test in this process";
+  ScratchDir dir;
+  ScopedEnv cache("XDG_CACHE_HOME", dir / "cache");
+  const std::string face = std::string(KLIV_BINARY_DIR) + "/test-fonts/files/LiberationSans-Regular.ttf";
+  ASSERT_TRUE(std::filesystem::exists(face));
+  FaceFile kept{face, 0, "Kept Family", false, true};
+  FaceMatchCache(FaceMatchFilePath()).Store(*ParseFontNameSize("8.Helv"), kept,
+                                            [&] { return std::vector<std::string>{dir.Write("fonts.conf", "")}; });
+  PrepareFontsAhead();
+  std::optional<FaceFile> answer = MatchFace(*ParseFontNameSize("8.Helv"));
+  ASSERT_TRUE(answer);
+  ExpectSameFace(*answer, kept);
+  EXPECT_FALSE(FontconfigStarted());
+  // A question the file cannot answer starts fontconfig and is kept as well.
+  ASSERT_TRUE(MatchFace(*ParseFontNameSize("10.Courier")));
+  EXPECT_TRUE(FontconfigStarted());
+  FaceMatchCache after(FaceMatchFilePath());
+  ASSERT_TRUE(after.Load());
+  EXPECT_TRUE(after.Find(*ParseFontNameSize("10.Courier")));
+  EXPECT_TRUE(after.Find(*ParseFontNameSize("8.Helv")));
+}
+
 }  // namespace
 }  // namespace pm
