@@ -94,9 +94,8 @@ void SdlDisplay::DropExposesOfTheMap(SDL_Window *window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  // Once the server has handled the map, every exposure it caused is on its way to SDL's queue.
-  X11Sync(info.info.x11.display);
-  SDL_PumpEvents();
+  // Taken before SDL reads them: its own reading of the host's events costs more than the copy.
+  X11DropExposesSoFar(info.info.x11.display, info.info.x11.window);
   Uint32 id = SDL_GetWindowID(window);
   SDL_FilterEvents(
       [](void *data, SDL_Event *e) -> int {

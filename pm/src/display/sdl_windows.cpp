@@ -90,32 +90,39 @@ class SdlWindows final : public SdlDisplay {
   const char *Name() const override { return "sdl"; }
 
   void PresentWindows(std::span<const DisplayLayer> layers) override {
+    // The windows that stay or come are shown first and those that go are
+    // taken away after them, so that where one window takes another's place
+    // (a dialog's for the main window's) the screen is never without either.
+    HWND top = NULLHANDLE, active = NULLHANDLE;
+    bool popupShown = false;
+    const auto wanted = [](const DisplayLayer &l) {
+      return l.visible && l.surface && l.surface->Width() > 0 && l.surface->Height() > 0;
+    };
+    for (const DisplayLayer &l : layers) {
+      if (!wanted(l)) continue;
+      top = l.hwnd;
+      if (l.active) active = l.hwnd;
+      popupShown = popupShown || l.popup;
+      HostWindow *hw = Find(l.hwnd);
+      if (!hw) hw = Create(l);
+      if (!hw) continue;
+      Update(*hw, l);
+    }
+    for (const DisplayLayer &l : layers) {
+      HostWindow *hw = wanted(l) ? nullptr : Find(l.hwnd);
+      if (!hw) continue;
+      if (hw->shown) {
+        SDL_HideWindow(hw->window);
+        hw->shown = false;
+      }
+      hw->layer = Stripped(l);
+    }
     // Gone from the stack: the window was destroyed.
     std::erase_if(windows_, [&](const std::unique_ptr<HostWindow> &hw) {
       const bool gone = std::none_of(layers.begin(), layers.end(), [&](const DisplayLayer &l) { return l.hwnd == hw->hwnd; });
       if (gone && hw->window) SDL_DestroyWindow(hw->window);
       return gone;
     });
-    HWND top = NULLHANDLE, active = NULLHANDLE;
-    bool popupShown = false;
-    for (const DisplayLayer &l : layers) {
-      const bool wanted = l.visible && l.surface && l.surface->Width() > 0 && l.surface->Height() > 0;
-      HostWindow *hw = Find(l.hwnd);
-      if (!wanted) {
-        if (hw && hw->shown) {
-          SDL_HideWindow(hw->window);
-          hw->shown = false;
-        }
-        if (hw) hw->layer = Stripped(l);
-        continue;
-      }
-      top = l.hwnd;
-      if (l.active) active = l.hwnd;
-      popupShown = popupShown || l.popup;
-      if (!hw) hw = Create(l);
-      if (!hw) continue;
-      Update(*hw, l);
-    }
     // The window system's top window and its active one are the host's too;
     // raising asks the window manager to activate, which would also bring a
     // minimised window back.

@@ -37,8 +37,13 @@ void X11MarkModal(void *display, unsigned long window) {
   XFlush(dpy);
 }
 
-void X11Sync(void *display) {
-  if (auto *dpy = static_cast<Display *>(display)) XSync(dpy, False);
+void X11DropExposesSoFar(void *display, unsigned long window) {
+  auto *dpy = static_cast<Display *>(display);
+  if (!dpy || window == 0) return;
+  XSync(dpy, False);
+  XEvent event;
+  while (XCheckTypedWindowEvent(dpy, window, Expose, &event)) {
+  }
 }
 
 }  // namespace pm

@@ -16,8 +16,10 @@ std::optional<std::string> X11XftDpi();
 // for. display is the Display of the window's connection.
 void X11MarkModal(void *display, unsigned long window);
 
-// Waits until the server has handled every request sent on the connection
-// and its events are in, without dropping any.
-void X11Sync(void *display);
+// Waits until the server has handled every request sent on the connection,
+// then takes the window's Expose events that have come in by then out of the
+// connection's queue: the exposures that mapping the window caused, which its
+// first full copy, made after this, covers.
+void X11DropExposesSoFar(void *display, unsigned long window);
 
 }  // namespace pm
