@@ -15,6 +15,8 @@ bash scripts/setup.sh
 build_dir=${BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DKLIV_FUZZ=ON -DKLIV_BENCH=OFF -DKLIV_WERROR=ON \
   -DKLIV_SANITIZE=address >/dev/null
+# Targets that draw text keep their face matches in the build, not in the user's cache folder.
+export XDG_CACHE_HOME=$(cd "$build_dir" && pwd)/fuzz-cache
 if [ $# -gt 0 ]; then
   names=("$@")
   cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target "${names[@]/#/fuzz_}"

@@ -198,6 +198,7 @@ std::optional<FaceMatchRecord> ParseFaceMatches(std::string_view bytes) {
     e.name = r.Text(true);
     bool set = r.Flag();
     std::string value = r.Text(false);
+    r.Require(set || value.empty());
     if (set) e.value = std::move(value);
     record.env.push_back(std::move(e));
   }

@@ -110,6 +110,8 @@ class FontMatchStamp : public ::testing::Test {
   }
 
   ScratchDir dir;
+  // The first variable of every stamp has a value, for the damage done to it below.
+  ScopedEnv fontconfigFile{"FONTCONFIG_FILE", std::getenv("FONTCONFIG_FILE") ? std::getenv("FONTCONFIG_FILE") : "/none"};
   std::string conf, fonts, face, file;
   FontRequest request = *ParseFontNameSize("8.Helv");
   FaceFile bogus;
@@ -190,6 +192,7 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
   // The one face, the last thing before the checksum: "Helv", points, two flags, path, index, family, two flags.
   const std::size_t firstFace = good.size() - 8 - (6 + 4 + 2 + 2 + face.size() + 4 + 2 + 12 + 2);
   // The places the table below damages.
+  ASSERT_EQ(good.substr(22, 2 + 15 + 1), std::string("\x0f\x00" "FONTCONFIG_FILE\x01", 18));
   ASSERT_EQ(good.substr(paths, 4), std::string("\x04\x00\x00\x00", 4));  // the three given and the face file
   ASSERT_EQ(good.substr(paths + 6, conf.size()), conf);
   ASSERT_EQ(good.substr(firstFace + 2, 4), "Helv");
@@ -205,6 +208,7 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
       {"wrong magic", "pm font matches 9\n" + good.substr(18)},
       {"a byte flipped", good.substr(0, 40) + static_cast<char>(good[40] ^ 1) + good.substr(41)},
       {"trailing bytes", Resummed(good.substr(0, good.size() - 8) + "xx" + good.substr(good.size() - 8))},
+      {"unset variable with a value", with(39, std::string("\x00", 1))},
       {"absurd path count", with(paths, std::string("\xff\xff\xff\xff", 4))},
       {"path count past the end", with(paths, std::string("\x00\x01\x00\x00", 4))},
       {"path length past the end", with(paths + 4, std::string("\xff\xff", 2))},
