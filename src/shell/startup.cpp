@@ -184,7 +184,6 @@ void InitStartupDialog(HWND hwnd, MPARAM mp2) {
 }
 
 void ShowProgress(HWND hwnd) {
-  HPS hps = WinGetPS(hwnd);
   if (PerK.load(std::memory_order_acquire) > 1024) PerK.store(1024, std::memory_order_relaxed);
   LONG lPerK = PerK.load(std::memory_order_acquire);
   if (lPerK >= 1000) WinEnableWindow(hwndOkButton, TRUE);
@@ -194,13 +193,18 @@ void ShowProgress(HWND hwnd) {
       static_cast<LONG>((static_cast<ULONG>(lPerK) * static_cast<ULONG>(StatusWidth)) >> 10);
   rclStatusIncrement.xRight = rclStatusInside.xRight;
 
-  RECTL rclSource{rclStatusIncrement.xLeft - rclStatusInside.xLeft, 0,
-                  rclStatusIncrement.xRight - rclStatusInside.xLeft,
-                  rclStatusIncrement.yTop - rclStatusIncrement.yBottom};
-  POINTL ptlDest{rclStatusIncrement.xLeft, rclStatusIncrement.yBottom};
-  WinDrawBitmap(hps, hbmMemory, &rclSource, &ptlDest, CLR_BACKGROUND, CLR_BACKGROUND, DBM_NORMAL);
+  // Most steps of a long load do not reach the next pel: then there is no strip
+  // to copy and no presentation space to get.
+  if (rclStatusIncrement.xRight != rclStatusIncrement.xLeft) {
+    HPS hps = WinGetPS(hwnd);
+    RECTL rclSource{rclStatusIncrement.xLeft - rclStatusInside.xLeft, 0,
+                    rclStatusIncrement.xRight - rclStatusInside.xLeft,
+                    rclStatusIncrement.yTop - rclStatusIncrement.yBottom};
+    POINTL ptlDest{rclStatusIncrement.xLeft, rclStatusIncrement.yBottom};
+    WinDrawBitmap(hps, hbmMemory, &rclSource, &ptlDest, CLR_BACKGROUND, CLR_BACKGROUND, DBM_NORMAL);
+    WinReleasePS(hps);
+  }
   rclStatusIncrement.xLeft = rclStatusIncrement.xRight;
-  WinReleasePS(hps);
 
   // PerK is first raised once the lists are complete.
   if (lPerK > 0 && !fListsComplete) {

@@ -276,6 +276,35 @@ TEST_F(StartupTest, ProgressEdgeAndButton) {
   WinDestroyWindow(dlg);
 }
 
+// Steps of one in 1024, as a notebook of more than 1024 entries makes, mostly
+// stay within a pel; the bar they draw is the one a single step draws.
+TEST_F(StartupTest, SmallStepsDrawTheWholeBar) {
+  const LONG xLeft = swpStatus.x + 2;
+  auto bar = [&](HWND dlg) {
+    std::vector<pm::Pel> pels;
+    for (LONG y = swpStatus.y + 2; y < swpStatus.y + swpStatus.cy - 2; ++y)
+      for (LONG x = xLeft; x < xLeft + swpStatus.cx - 4; ++x) pels.push_back(WindowPel(dlg, x, y));
+    return pels;
+  };
+  PerK = 0;
+  HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, wpStartup, 0, IDD_STARTUP, &start_data);
+  PerK = 1024;
+  WinSendMsg(dlg, UM_PROGRESS, MPVOID, MPVOID);
+  const std::vector<pm::Pel> once = bar(dlg);
+  WinDestroyWindow(dlg);
+
+  PerK = 0;
+  dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, wpStartup, 0, IDD_STARTUP, &start_data);
+  const std::vector<pm::Pel> empty = bar(dlg);
+  for (LONG perK = 1; perK <= 1024; ++perK) {
+    PerK = perK;
+    WinSendMsg(dlg, UM_PROGRESS, MPVOID, MPVOID);
+  }
+  EXPECT_NE(once, empty);
+  EXPECT_EQ(bar(dlg), once);
+  WinDestroyWindow(dlg);
+}
+
 TEST_F(StartupTest, CenterWindow) {
   WinRegisterClass(hab, "CenterTest", WinDefWindowProc, 0, 0);
   HWND hwnd = WinCreateWindow(HWND_DESKTOP, "CenterTest", "", 0, 0, 0, 401, 300, NULLHANDLE, HWND_TOP, 1, nullptr,
