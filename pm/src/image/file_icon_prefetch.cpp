@@ -28,7 +28,10 @@ unsigned UsableProcessors() {
 }
 
 // The names in the order given; each is decoded by whichever thread claims it
-// first: a worker going down the list, or the loader asking for it.
+// first: a worker going up the list from its end, or the loader asking for it
+// from the front. Workers that started where the loader starts would be in
+// step with it, and it would wait for every file; from the far end they meet
+// it once, and on two processors the loader and one worker each decode half.
 class Prefetch {
  public:
   ~Prefetch() {
@@ -50,6 +53,7 @@ class Prefetch {
       for (std::thread &t : workers_) t.join();
       workers_.clear();
     }
+    back_ = items_.size();
     while (running_ < workers) {
       ++running_;
       workers_.emplace_back([this] { Work(); });
@@ -85,9 +89,9 @@ class Prefetch {
   void Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      while (next_ < items_.size() && items_[next_].state != State::Waiting) ++next_;
-      if (stopping_ || next_ == items_.size()) break;
-      const std::size_t at = next_++;
+      while (back_ > 0 && items_[back_ - 1].state != State::Waiting) --back_;
+      if (stopping_ || back_ == 0) break;
+      const std::size_t at = --back_;
       items_[at].state = State::Working;
       const std::string name = items_[at].name;
       lock.unlock();
@@ -106,7 +110,7 @@ class Prefetch {
   std::condition_variable done_;
   std::deque<Item> items_;  // items stay where they are as the list grows
   std::unordered_map<std::string, std::size_t> index_;
-  std::size_t next_ = 0;
+  std::size_t back_ = 0;  // workers look below it for a waiting item
   unsigned running_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> workers_;  // joined when none runs, or at the end
