@@ -24,11 +24,15 @@ int OpenRegularFile(const std::string &hostPath) {
 }
 
 std::optional<std::vector<std::byte>> ReadRegularFile(const std::string &hostPath, std::size_t maxBytes) {
-  const int fd = OpenRegularFile(hostPath);
+  // read() of a regular file does not look at O_NONBLOCK, so the descriptor
+  // stays as opened: three system calls less than OpenRegularFile and a second
+  // fstat, for every icon file of a notebook.
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   std::optional<std::vector<std::byte>> bytes;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) <= maxBytes) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      static_cast<std::uintmax_t>(st.st_size) <= maxBytes) {
     bytes.emplace(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (done < bytes->size()) {
