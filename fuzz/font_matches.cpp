@@ -15,7 +15,7 @@ std::string WithChecksum(std::string_view body) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
-  std::string bytes = "pm font matches 1\n";
+  std::string bytes = "pm font matches 2\n";
   bytes += body;
   for (int i = 0; i < 8; ++i) bytes += static_cast<char>(hash >> (8 * i));
   return bytes;

@@ -199,9 +199,10 @@ class FontconfigAhead {
 
 void PrepareFontsAhead() {
   {
-    // With the matches of an earlier run still good there is nothing to read ahead.
+    // With the matches of an earlier run still good there is nothing to read
+    // ahead, unless that run needed fallback faces, which only fontconfig finds.
     std::lock_guard lock(FontconfigLock());
-    if (KeptMatches().Load()) return;
+    if (KeptMatches().Load() && !KeptMatches().UsedFallbacks()) return;
   }
   static FontconfigAhead ahead;
   ahead.Start();
@@ -244,6 +245,7 @@ struct FallbackFaces::Sorted {
 FallbackFaces::FallbackFaces(const FontRequest &request)
     : sorted_(std::make_unique<Sorted>()), italic_(request.italic), bold_(request.bold) {
   std::lock_guard lock(FontconfigLock());
+  KeptMatches().NoteFallbacks();
   if (!FontconfigReady()) return;
   HostFamilies families = HostFamiliesOf(request.face);
   std::vector<std::string> exact = families.exact;

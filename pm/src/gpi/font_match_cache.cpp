@@ -16,7 +16,7 @@ namespace pm {
 
 namespace {
 
-constexpr std::string_view kMagic = "pm font matches 1\n";
+constexpr std::string_view kMagic = "pm font matches 2\n";
 
 // fontconfig reads these (its configuration, its folders by the XDG rules,
 // the default language); FC_DEBUG and the like change nothing it answers.
@@ -176,6 +176,7 @@ std::string SerializeFaceMatches(const FaceMatchRecord &record) {
     w.Flag(f.file.embolden);
     w.Flag(f.file.oblique);
   }
+  w.Flag(record.fallbacks);
   std::string body = w.Take();
   Writer sum;
   sum.U64(Fnv1a(body));
@@ -235,6 +236,7 @@ std::optional<FaceMatchRecord> ParseFaceMatches(std::string_view bytes) {
     f.file.oblique = r.Flag();
     record.faces.push_back(std::move(f));
   }
+  record.fallbacks = r.Flag();
   if (!r.Ok() || !r.AtEnd()) return std::nullopt;
   return record;
 }
@@ -287,6 +289,12 @@ std::optional<FaceFile> FaceMatchCache::Find(const FontRequest &request) const {
     if (SameRequest(f.request, request)) return f.file;
   }
   return std::nullopt;
+}
+
+void FaceMatchCache::NoteFallbacks() {
+  if (!valid_ || record_.fallbacks) return;
+  record_.fallbacks = true;
+  Write();
 }
 
 void FaceMatchCache::Restamp(const std::vector<std::string> &configPaths) {

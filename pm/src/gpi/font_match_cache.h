@@ -48,6 +48,9 @@ struct FaceMatchRecord {
   std::vector<EnvStamp> env;
   std::vector<PathStamp> paths;
   std::vector<CachedFace> faces;
+  // A run asked for faces for characters that its faces lacked: the next
+  // one will want fontconfig too, so it reads the configuration ahead.
+  bool fallbacks = false;
 };
 
 // Bounds on what a record may hold; a file beyond them is not read.
@@ -73,6 +76,9 @@ class FaceMatchCache {
   // file system; true when its answers hold.
   bool Load();
   bool Valid() const { return valid_; }
+  bool UsedFallbacks() const { return valid_ && record_.fallbacks; }
+  // Remembers that fallback faces were needed, while the stamp holds.
+  void NoteFallbacks();
 
   std::optional<FaceFile> Find(const FontRequest &request) const;
 

@@ -167,7 +167,7 @@ TEST_F(FontMatchStamp, AMissIsAnsweredAfreshAndWrittenOver) {
 // checks themselves are what refuses it.
 std::string Resummed(std::string bytes) {
   std::uint64_t hash = 14695981039346656037ull;
-  const std::size_t magic = std::string_view("pm font matches 1\n").size();
+  const std::size_t magic = std::string_view("pm font matches 2\n").size();
   for (std::size_t i = magic; i < bytes.size() - 8; ++i) {
     hash ^= static_cast<unsigned char>(bytes[i]);
     hash *= 1099511628211ull;
@@ -189,8 +189,9 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
     s.replace(at, bytes.size(), bytes);
     return Resummed(s);
   };
-  // The one face, the last thing before the checksum: "Helv", points, two flags, path, index, family, two flags.
-  const std::size_t firstFace = good.size() - 8 - (6 + 4 + 2 + 2 + face.size() + 4 + 2 + 12 + 2);
+  // The one face, before the fallbacks flag and the checksum: "Helv", points, two flags, path, index,
+  // family, two flags.
+  const std::size_t firstFace = good.size() - 8 - 1 - (6 + 4 + 2 + 2 + face.size() + 4 + 2 + 12 + 2);
   // The places the table below damages.
   ASSERT_EQ(good.substr(22, 2 + 15 + 1), std::string("\x0f\x00" "FONTCONFIG_FILE\x01", 18));
   ASSERT_EQ(good.substr(paths, 4), std::string("\x04\x00\x00\x00", 4));  // the three given and the face file
@@ -202,7 +203,7 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
     std::string bytes;
   } cases[] = {
       {"empty", ""},
-      {"magic only", "pm font matches 1\n"},
+      {"magic only", "pm font matches 2\n"},
       {"truncated", good.substr(0, good.size() / 2)},
       {"last byte missing", good.substr(0, good.size() - 1)},
       {"wrong magic", "pm font matches 9\n" + good.substr(18)},
@@ -218,6 +219,7 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
       {"point size zero", with(firstFace + 6, std::string("\x00\x00\x00\x00", 4))},
       {"point size absurd", with(firstFace + 6, std::string("\x00\x00\x01\x00", 4))},
       {"flag not a flag", with(firstFace + 10, "\x07")},
+      {"fallbacks flag not a flag", with(good.size() - 9, "\x02")},
       {"face file not stamped", with(firstFace + 15, "X")},
   };
   for (const Case &c : cases) {
@@ -261,6 +263,12 @@ TEST(FontMatchCache, AWarmProcessNeverStartsFontconfig) {
   ASSERT_TRUE(after.Load());
   EXPECT_TRUE(after.Find(*ParseFontNameSize("10.Courier")));
   EXPECT_TRUE(after.Find(*ParseFontNameSize("8.Helv")));
+  EXPECT_FALSE(after.UsedFallbacks());
+  // Once a run has needed fallback faces, the next one reads the configuration ahead again.
+  FallbackFaces fallbacks(*ParseFontNameSize("8.Helv"));
+  FaceMatchCache noted(FaceMatchFilePath());
+  ASSERT_TRUE(noted.Load());
+  EXPECT_TRUE(noted.UsedFallbacks());
 }
 
 }  // namespace
