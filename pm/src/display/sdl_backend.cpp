@@ -6,6 +6,7 @@
 #include "display/sdl_backend.h"
 
 #include "display/sdl_events.h"
+#include "display/sdl_windows.h"
 
 #include <SDL.h>
 
@@ -144,7 +145,13 @@ bool SdlDisplayReachable() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY
 std::unique_ptr<DisplayBackend> MakeSdlDesktopBackend() { return std::make_unique<SdlDesktop>(); }
 
 std::optional<HostRect> SdlUsableArea() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Only the sdl display asks, and it opens next: the video started here is
+  // kept for it, as starting it again would cost as much once more.
+  const bool first = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+  if (first) {
+    PrepareSdlVideo();
+    PrepareSdlWindowsVideo();
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
   std::optional<HostRect> area;
   int px = 0, py = 0;
@@ -162,7 +169,10 @@ std::optional<HostRect> SdlUsableArea() {
   SDL_Rect usable;
   if (count > 0 && SDL_GetDisplayUsableBounds(chosen, &usable) == 0 && usable.w > 0 && usable.h > 0)
     area = HostRect{usable.x, usable.y, usable.w, usable.h};
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (first)
+    KeepSdlVideoForTheDisplay();
+  else
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return area;
 }
 

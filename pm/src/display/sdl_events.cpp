@@ -40,6 +40,9 @@ constexpr KeyMap kKeys[] = {
     {SDLK_F10, VK_F10, 0},            {SDLK_F11, VK_F11, 0},           {SDLK_F12, VK_F12, 0},
 };
 
+// A start of the video made before the display opened, held for it.
+std::atomic<bool> videoKept{false};
+
 const KeyMap *FindKey(SDL_Keycode key) {
   for (const KeyMap &k : kKeys)
     if (k.key == key) return &k;
@@ -63,14 +66,22 @@ void SetSdlModifiers(InputEvent &e, Uint16 mod) {
   e.alt = mod & KMOD_ALT;
 }
 
-bool SdlDisplay::StartVideo() {
+void PrepareSdlVideo() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A library does not take over the process's signals; Ctrl+C ends the program as usual.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+void KeepSdlVideoForTheDisplay() { videoKept.store(true); }
+
+bool SdlDisplay::StartVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) PrepareSdlVideo();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "pm: sdl display: %s\n", SDL_GetError());
     return false;
   }
+  // This display's own start now holds the video: the kept one is let go.
+  if (videoKept.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoUp_ = true;
   wakeType_ = SDL_RegisterEvents(1);
   if (wakeType_ == Uint32(-1)) {

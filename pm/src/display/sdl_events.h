@@ -48,6 +48,12 @@ class SdlDisplay : public DisplayBackend {
   std::optional<SDL_Event> held_;  // taken by WaitEvent, not yet handled
 };
 
+// The hints both SDL displays start the video with.
+void PrepareSdlVideo();
+// The caller holds a start of SDL's video that the next display to open
+// takes over instead of starting its own.
+void KeepSdlVideoForTheDisplay();
+
 // 1 left, 2 right, 3 middle; 0 for the others.
 int SdlButton(Uint8 button);
 void SetSdlModifiers(InputEvent &e, Uint16 mod);

@@ -67,11 +67,7 @@ class SdlWindows final : public SdlDisplay {
   ~SdlWindows() override { Quit(); }
 
   bool Init(LONG cx, LONG cy) override {
-    // Closing one host window is the window system's business, not the end of the program.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The window manager's task list and a .desktop file's StartupWMClass know the program by this name.
-    setenv("SDL_VIDEO_X11_WMCLASS", "kliv", 0);
+    PrepareSdlWindowsVideo();
     if (!StartVideo()) return false;
     const std::optional<HostScreen> host = ChosenHostScreen();
     const HostRect area = host ? host->area : HostRect{0, 0, int(cx), int(cy)};
@@ -413,5 +409,13 @@ class SdlWindows final : public SdlDisplay {
 }  // namespace
 
 std::unique_ptr<DisplayBackend> MakeSdlWindowsBackend() { return std::make_unique<SdlWindows>(); }
+
+void PrepareSdlWindowsVideo() {
+  // Closing one host window is the window system's business, not the end of the program.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The window manager's task list and a .desktop file's StartupWMClass know the program by this name.
+  setenv("SDL_VIDEO_X11_WMCLASS", "kliv", 0);
+}
 
 }  // namespace pm

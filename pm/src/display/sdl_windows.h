@@ -9,4 +9,7 @@ namespace pm {
 
 std::unique_ptr<DisplayBackend> MakeSdlWindowsBackend();
 
+// What SDL must be told before its video starts for the sdl display.
+void PrepareSdlWindowsVideo();
+
 }  // namespace pm
