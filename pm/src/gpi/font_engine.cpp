@@ -130,18 +130,34 @@ class Font {
     return OpenFace(file) ? faces_.size() - 1 : faces_.size();
   }
 
-  std::shared_ptr<const Glyph> Render(const SizedFace &sized, FT_UInt index) const {
-    auto glyph = std::make_shared<Glyph>();
+  // Loads the glyph into the face's slot as drawing wants it: hinted, and
+  // emboldened where the face file is a regular one standing in for bold
+  // (which widens the advance). Obliquing, which only shears, is left to
+  // the caller. False when the face cannot give the glyph at all.
+  static bool LoadHinted(const SizedFace &sized, FT_UInt index) {
     FT_Face face = sized.face;
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 &&
         FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
-      return glyph;
+      return false;
     }
-    FT_GlyphSlot slot = face->glyph;
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-      if (sized.file.embolden) FT_GlyphSlot_Embolden(slot);
-      if (sized.file.oblique) FT_GlyphSlot_Oblique(slot);
-    }
+    if (sized.file.embolden && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Embolden(face->glyph);
+    return true;
+  }
+
+  // The advance that drawing c gives, without rasterising it. Called with
+  // the library lock held, while the font is made.
+  LONG AdvanceFor(char32_t c) const {
+    if (IsControl(c) || faces_.empty()) return 0;
+    auto [slot, index] = Locate(c);
+    if (!LoadHinted(faces_[slot], index)) return 0;
+    return RoundPels(faces_[slot].face->glyph->advance.x);
+  }
+
+  std::shared_ptr<const Glyph> Render(const SizedFace &sized, FT_UInt index) const {
+    auto glyph = std::make_shared<Glyph>();
+    if (!LoadHinted(sized, index)) return glyph;
+    FT_GlyphSlot slot = sized.face->glyph;
+    if (sized.file.oblique && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
     glyph->advance = RoundPels(slot->advance.x);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
     const FT_Bitmap &bitmap = slot->bitmap;
@@ -215,9 +231,10 @@ class Font {
       m.strikeoutPosition = m.xHeight / 2;
     }
 
-    // The average width of the Latin letters, as dialog units expect it.
+    // The average width of the Latin letters, as dialog units expect it;
+    // only the letters that are drawn are ever rasterised.
     LONG total = 0;
-    for (char32_t c = 'a'; c <= 'z'; ++c) total += GlyphFor(c)->advance + GlyphFor(c - 'a' + 'A')->advance;
+    for (char32_t c = 'a'; c <= 'z'; ++c) total += AdvanceFor(c) + AdvanceFor(c - 'a' + 'A');
     m.aveCharWidth = std::max<LONG>(1, (total + 26) / 52);
   }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -88,6 +89,29 @@ LONG AdvanceOf(const char *name, std::u32string_view text) {
   LONG advance = 0;
   for (const auto &glyph : GlyphsOf(*font, text)) advance += glyph->advance;
   return advance;
+}
+
+TEST(FontEngine, AverageWidthIsThatOfTheDrawnLetters) {
+  // The average is taken without drawing; it must match what drawing the
+  // letters gives, emboldened and obliqued stand-ins included.
+  std::u32string letters;
+  for (char32_t c = U'a'; c <= U'z'; ++c) letters += {c, static_cast<char32_t>(c - U'a' + U'A')};
+  for (const char *name : {"8.Helv", "8.Helv.Bold", "10.Helv.Italic", "9.Tms Rmn.Bold.Italic", "10.Courier",
+                           "12.System Proportional", "10.VL Gothic", "10.VL Gothic.Bold", "11.VL Gothic.Italic",
+                           "1.Helv", "72.Helv.Bold"}) {
+    for (LONG dpi : {96, 120}) {
+      SCOPED_TRACE(testing::Message() << name << " at " << dpi);
+      std::shared_ptr<const Font> font = RealizeFont(*ParseFontNameSize(name), dpi);
+      LONG total = 0;
+      for (const auto &glyph : GlyphsOf(*font, letters)) total += glyph->advance;
+      EXPECT_EQ(MetricsOf(*font).aveCharWidth, std::max<LONG>(1, (total + 26) / 52));
+    }
+  }
+  // The stand-in bold is wider than its regular face, in drawing and in the average.
+  std::optional<FaceFile> standIn = MatchFace(*ParseFontNameSize("10.VL Gothic.Bold"));
+  if (!standIn || !standIn->embolden) GTEST_SKIP() << "no emboldened stand-in here";
+  EXPECT_GT(AdvanceOf("10.VL Gothic.Bold", U"Notebook"), AdvanceOf("10.VL Gothic", U"Notebook"));
+  EXPECT_GT(Metrics("30.VL Gothic.Bold").aveCharWidth, Metrics("30.VL Gothic").aveCharWidth);
 }
 
 TEST(FontEngine, BoldIsWiderAndSizeScales) {
