@@ -152,7 +152,7 @@ TEST(KlivProgram, AWarmStartDrawsAsTheColdOne) {
     return s.str();
   };
   std::string cold = draw(tmp / "cold.png");
-  ASSERT_TRUE(std::filesystem::exists(tmp / "cache/pm/font-matches"));
+  ASSERT_TRUE(std::filesystem::exists(tmp / "cache/pm/font-matches.kliv"));
   std::string warm = draw(tmp / "warm.png");
   EXPECT_GT(cold.size(), 1000u);
   EXPECT_TRUE(cold == warm);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -251,7 +252,13 @@ std::string FaceMatchFilePath() {
     return {};
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base + "/pm/font-matches";
+  // One file a program: the program's name is part of the stamp, and programs
+  // that take turns (kliv, kvc) would otherwise each find the other's record.
+  std::string program = ProgramName();
+  for (char &c : program) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+  }
+  return base + "/pm/font-matches" + (program.empty() ? "" : "." + program);
 }
 
 bool FaceMatchCache::Load() {

@@ -63,8 +63,9 @@ std::string SerializeFaceMatches(const FaceMatchRecord &record);
 // The record in the bytes, or nothing when they are not a whole, sound record.
 std::optional<FaceMatchRecord> ParseFaceMatches(std::string_view bytes);
 
-// The file of this user's face matches: $XDG_CACHE_HOME/pm/font-matches, or
-// ~/.cache/pm/font-matches; empty when neither names an absolute folder.
+// The file of this user's face matches for this program: $XDG_CACHE_HOME/pm/
+// font-matches.PROGRAM, or the same under ~/.cache; empty when neither names
+// an absolute folder.
 std::string FaceMatchFilePath();
 
 // The face matches of one file. Not thread-safe: the caller serialises.
