@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +53,13 @@ void ReadOneFile(const std::string &dir, PCSZ word, PULONG pError) {
   }
   ReadDataFile(DataFileName, pError);
 }
+
+// Looks names up without making a string of each: most entries share a name
+// that is already known.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 
 ULONG CountEntries() {
   ULONG count = 0;
@@ -106,7 +115,7 @@ void StartupWork(void *arg) {
   // entry keeps the number of its resolved name; each name is kept once.
   CHAR sIcon[ICON_NAME_SIZE];
   constexpr std::uint32_t NO_NAME = ~std::uint32_t{0};
-  std::unordered_map<std::string, std::uint32_t> nameIds;
+  std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> nameIds;
   std::vector<PCSZ> distinct;
   std::vector<std::uint32_t> entryNames;
   entryNames.reserve(entries);
@@ -116,8 +125,11 @@ void StartupWork(void *arg) {
         entryNames.push_back(NO_NAME);
         continue;
       }
-      auto [it, added] = nameIds.try_emplace(sIcon, static_cast<std::uint32_t>(distinct.size()));
-      if (added) distinct.push_back(it->first.c_str());  // keys stay where they are
+      auto it = nameIds.find(std::string_view(sIcon));
+      if (it == nameIds.end()) {
+        it = nameIds.emplace(sIcon, static_cast<std::uint32_t>(distinct.size())).first;
+        distinct.push_back(it->first.c_str());  // keys stay where they are
+      }
       entryNames.push_back(it->second);
     }
   }
