@@ -15,7 +15,7 @@ std::string WithChecksum(std::string_view body) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
-  std::string bytes = "pm font matches 2\n";
+  std::string bytes = "pm font matches 3\n";
   bytes += body;
   for (int i = 0; i < 8; ++i) bytes += static_cast<char>(hash >> (8 * i));
   return bytes;
@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string_view body(reinterpret_cast<const char *>(data), size);
   std::optional<pm::FaceMatchRecord> record = pm::ParseFaceMatches(WithChecksum(body));
   if (!record) return 0;
-  if (record->faces.size() > pm::kMaxCachedFaces || record->paths.size() > pm::kMaxStampedPaths) __builtin_trap();
+  if (record->faces.size() > pm::kMaxCachedFaces || record->paths.size() > pm::kMaxStampedPaths ||
+      record->widths.size() > pm::kMaxKeptWidths) {
+    __builtin_trap();
+  }
   const std::string again = pm::SerializeFaceMatches(*record);
   if (again != WithChecksum(body)) __builtin_trap();
   return 0;

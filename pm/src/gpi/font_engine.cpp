@@ -9,9 +9,11 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace pm {
@@ -144,11 +146,13 @@ class Font {
     return true;
   }
 
-  // The advance that drawing c gives, without rasterising it. Called with
-  // the library lock held, while the font is made.
-  LONG AdvanceFor(char32_t c) const {
+  // The advance that drawing c gives, without rasterising it; primaryOnly
+  // turns false when another face shows c. Called with the library lock
+  // held, while the font is made.
+  LONG AdvanceFor(char32_t c, bool &primaryOnly) const {
     if (IsControl(c) || faces_.empty()) return 0;
     auto [slot, index] = Locate(c);
+    if (slot != 0 || index == 0) primaryOnly = false;
     if (!LoadHinted(faces_[slot], index)) return 0;
     return RoundPels(faces_[slot].face->glyph->advance.x);
   }
@@ -232,10 +236,20 @@ class Font {
     }
 
     // The average width of the Latin letters, as dialog units expect it;
-    // only the letters that are drawn are ever rasterised.
+    // only the letters that are drawn are ever rasterised. A face file that
+    // an earlier run measured at this size, the same way, is not measured
+    // again; nor is an average kept that took letters from other faces.
+    const SizedFace &primary = faces_[0];
+    const std::string measure = FontWidthMeasure();
+    if (std::optional<int> kept = KeptAverageWidth(primary.file, request_.points, dpi_, measure)) {
+      m.aveCharWidth = *kept;
+      return;
+    }
     LONG total = 0;
-    for (char32_t c = 'a'; c <= 'z'; ++c) total += AdvanceFor(c) + AdvanceFor(c - 'a' + 'A');
+    bool primaryOnly = true;
+    for (char32_t c = 'a'; c <= 'z'; ++c) total += AdvanceFor(c, primaryOnly) + AdvanceFor(c - 'a' + 'A', primaryOnly);
     m.aveCharWidth = std::max<LONG>(1, (total + 26) / 52);
+    if (primaryOnly) KeepAverageWidth(primary.file, request_.points, dpi_, measure, m.aveCharWidth);
   }
 
   std::shared_ptr<Library> library_;
@@ -299,6 +313,18 @@ std::shared_ptr<const Font> RealizeFont(const FontRequest &request, LONG dpi) {
 }
 
 const FontMetricsData &MetricsOf(const Font &font) { return font.Metrics(); }
+
+// Besides the face file and its size, the letters' advances depend on the
+// rasteriser's version, its settings from the environment and the way
+// LoadHinted loads them: a change there must change this name.
+std::string FontWidthMeasure() {
+  FT_Int major = 0, minor = 0, patch = 0;
+  std::shared_ptr<Library> library = SharedLibrary();
+  if (library->ft) FT_Library_Version(library->ft, &major, &minor, &patch);
+  const char *properties = std::getenv("FREETYPE_PROPERTIES");
+  return "light hinting, rounded; FreeType " + std::to_string(major) + "." + std::to_string(minor) + "." +
+         std::to_string(patch) + "; " + (properties ? properties : "");
+}
 
 std::vector<std::shared_ptr<const Glyph>> GlyphsOf(const Font &font, std::span<const char32_t> text) {
   std::lock_guard lock(font.Lib().lock);

@@ -64,6 +64,10 @@ const FontMetricsData &MetricsOf(const Font &font);
 // an empty glyph without advance.
 std::vector<std::shared_ptr<const Glyph>> GlyphsOf(const Font &font, std::span<const char32_t> text);
 
+// How the engine measures a font's average letter width (the rasteriser and
+// its settings): a width kept by an earlier run holds only for the same.
+std::string FontWidthMeasure();
+
 // Cache bounds and counters, for tests and benchmarks.
 struct GlyphCacheStats {
   std::size_t entries = 0;

@@ -220,6 +220,19 @@ std::optional<FaceFile> MatchFace(const FontRequest &request) {
   return face;
 }
 
+std::optional<int> KeptAverageWidth(const FaceFile &face, int points, int dpi, std::string_view measure) {
+  std::lock_guard lock(FontconfigLock());
+  FaceMatchCache &kept = KeptMatches();
+  if (!kept.Load()) return std::nullopt;
+  return kept.FindWidth(face, points, dpi, measure);
+}
+
+void KeepAverageWidth(const FaceFile &face, int points, int dpi, std::string_view measure, int width) {
+  std::lock_guard lock(FontconfigLock());
+  FaceMatchCache &kept = KeptMatches();
+  if (kept.Load()) kept.KeepWidth(face, points, dpi, measure, width);
+}
+
 std::optional<FaceFile> MatchFaceWithFontconfig(const FontRequest &request) {
   std::lock_guard lock(FontconfigLock());
   if (!FontconfigReady()) return std::nullopt;

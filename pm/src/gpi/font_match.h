@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pm {
@@ -40,6 +41,12 @@ void PrepareFontsAhead();
 // A start whose font configuration has not changed since an earlier run takes
 // the answer that run kept, without starting fontconfig.
 std::optional<FaceFile> MatchFace(const FontRequest &request);
+
+// The average letter width kept by an earlier run for the face file at the
+// size, measured the way measure names, while the kept matches hold; and
+// keeping one for the next run.
+std::optional<int> KeptAverageWidth(const FaceFile &face, int points, int dpi, std::string_view measure);
+void KeepAverageWidth(const FaceFile &face, int points, int dpi, std::string_view measure, int width);
 
 // fontconfig's own answer now, past the kept ones, and the files and folders
 // of its configuration that the kept answers are stamped with.

@@ -17,7 +17,7 @@ namespace pm {
 
 namespace {
 
-constexpr std::string_view kMagic = "pm font matches 2\n";
+constexpr std::string_view kMagic = "pm font matches 3\n";
 
 // fontconfig reads these (its configuration, its folders by the XDG rules,
 // the default language); FC_DEBUG and the like change nothing it answers.
@@ -106,6 +106,11 @@ bool SameRequest(const FontRequest &a, const FontRequest &b) {
   return a.face == b.face && a.points == b.points && a.bold == b.bold && a.italic == b.italic;
 }
 
+bool SameFaceFile(const KeptWidth &w, const FaceFile &face, int points, int dpi) {
+  return w.path == face.path && w.index == face.index && w.embolden == face.embolden && w.points == points &&
+         w.dpi == dpi;
+}
+
 bool Storable(const std::string &s) { return s.size() <= kMaxCachedString && s.find('\0') == std::string::npos; }
 
 bool StampHolds(const FaceMatchRecord &record) {
@@ -178,6 +183,16 @@ std::string SerializeFaceMatches(const FaceMatchRecord &record) {
     w.Flag(f.file.oblique);
   }
   w.Flag(record.fallbacks);
+  w.Text(record.measure);
+  w.U32(static_cast<std::uint32_t>(record.widths.size()));
+  for (const KeptWidth &k : record.widths) {
+    w.Text(k.path);
+    w.U32(static_cast<std::uint32_t>(k.index));
+    w.Flag(k.embolden);
+    w.U32(static_cast<std::uint32_t>(k.points));
+    w.U32(static_cast<std::uint32_t>(k.dpi));
+    w.U32(static_cast<std::uint32_t>(k.width));
+  }
   std::string body = w.Take();
   Writer sum;
   sum.U64(Fnv1a(body));
@@ -238,6 +253,26 @@ std::optional<FaceMatchRecord> ParseFaceMatches(std::string_view bytes) {
     record.faces.push_back(std::move(f));
   }
   record.fallbacks = r.Flag();
+  record.measure = r.Text(false);
+  for (std::uint32_t n = r.Count(kMaxKeptWidths), i = 0; i < n && r.Ok(); ++i) {
+    KeptWidth k;
+    k.path = r.Text(true);
+    r.Require(k.path.starts_with('/') && stamped.count(k.path) == 1);
+    std::uint32_t index = r.U32();
+    r.Require(index <= 0x7FFFFFFF);
+    k.index = static_cast<int>(index);
+    k.embolden = r.Flag();
+    std::uint32_t points = r.U32();
+    r.Require(points >= kMinFontPoints && points <= kMaxFontPoints);
+    k.points = static_cast<int>(points);
+    std::uint32_t dpi = r.U32();
+    r.Require(dpi >= 1 && dpi <= kMaxKeptDpi);
+    k.dpi = static_cast<int>(dpi);
+    std::uint32_t width = r.U32();
+    r.Require(width >= 1 && width <= kMaxKeptWidth);
+    k.width = static_cast<int>(width);
+    record.widths.push_back(std::move(k));
+  }
   if (!r.Ok() || !r.AtEnd()) return std::nullopt;
   return record;
 }
@@ -296,6 +331,39 @@ std::optional<FaceFile> FaceMatchCache::Find(const FontRequest &request) const {
     if (SameRequest(f.request, request)) return f.file;
   }
   return std::nullopt;
+}
+
+std::optional<int> FaceMatchCache::FindWidth(const FaceFile &face, int points, int dpi,
+                                             std::string_view measure) const {
+  if (!valid_ || record_.measure != measure) return std::nullopt;
+  for (const KeptWidth &k : record_.widths) {
+    if (SameFaceFile(k, face, points, dpi)) return k.width;
+  }
+  return std::nullopt;
+}
+
+void FaceMatchCache::KeepWidth(const FaceFile &face, int points, int dpi, std::string_view measure, int width) {
+  if (!valid_ || measure.size() > kMaxCachedString || measure.find('\0') != std::string_view::npos ||
+      face.index < 0 || points < kMinFontPoints || points > kMaxFontPoints || dpi < 1 || dpi > kMaxKeptDpi ||
+      width < 1 || width > static_cast<int>(kMaxKeptWidth) ||
+      std::none_of(record_.paths.begin(), record_.paths.end(),
+                   [&](const PathStamp &p) { return p.path == face.path && p.kind == 1; })) {
+    return;
+  }
+  if (record_.measure != measure) {
+    record_.measure = std::string(measure);
+    record_.widths.clear();
+  }
+  auto same = std::find_if(record_.widths.begin(), record_.widths.end(),
+                           [&](const KeptWidth &k) { return SameFaceFile(k, face, points, dpi); });
+  if (same != record_.widths.end()) {
+    if (same->width == width) return;
+    same->width = width;
+  } else {
+    if (record_.widths.size() >= kMaxKeptWidths) record_.widths.erase(record_.widths.begin());
+    record_.widths.push_back({face.path, face.index, face.embolden, points, dpi, width});
+  }
+  Write();
 }
 
 void FaceMatchCache::NoteFallbacks() {

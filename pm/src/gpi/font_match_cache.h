@@ -44,6 +44,18 @@ struct CachedFace {
   FaceFile file;
 };
 
+// The average letter width that the font engine measured for a face file at
+// one size and resolution; it holds while the file's stamp does, and only for
+// the same way of measuring.
+struct KeptWidth {
+  std::string path;
+  int index = 0;
+  bool embolden = false;
+  int points = 0;
+  int dpi = 0;
+  int width = 0;
+};
+
 struct FaceMatchRecord {
   std::vector<EnvStamp> env;
   std::vector<PathStamp> paths;
@@ -51,10 +63,16 @@ struct FaceMatchRecord {
   // A run asked for faces for characters that its faces lacked: the next
   // one will want fontconfig too, so it reads the configuration ahead.
   bool fallbacks = false;
+  // How the widths were measured (the rasteriser and its settings).
+  std::string measure;
+  std::vector<KeptWidth> widths;
 };
 
 // Bounds on what a record may hold; a file beyond them is not read.
 inline constexpr std::size_t kMaxCachedFaces = 256;
+inline constexpr std::size_t kMaxKeptWidths = 1024;
+inline constexpr int kMaxKeptDpi = 10000;
+inline constexpr std::uint32_t kMaxKeptWidth = 1u << 20;
 inline constexpr std::size_t kMaxStampedPaths = 65536;
 inline constexpr std::size_t kMaxCachedString = 4096;
 inline constexpr std::size_t kMaxFaceMatchFileBytes = 8u << 20;
@@ -82,6 +100,12 @@ class FaceMatchCache {
   void NoteFallbacks();
 
   std::optional<FaceFile> Find(const FontRequest &request) const;
+
+  // The width kept for the face file at the size, measured as measure says.
+  std::optional<int> FindWidth(const FaceFile &face, int points, int dpi, std::string_view measure) const;
+  // Keeps a width of a face file that the record has stamped; widths measured
+  // another way are dropped.
+  void KeepWidth(const FaceFile &face, int points, int dpi, std::string_view measure, int width);
 
   // Keeps a fresh answer and writes the file again. configPaths is asked for
   // the configuration's files and folders only when the record has no valid

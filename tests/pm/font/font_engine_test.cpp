@@ -2,7 +2,9 @@
 #include "gpi/dialog_font.h"
 #include "gpi/font_engine.h"
 #include "gpi/font_match.h"
+#include "gpi/font_match_cache.h"
 #include "gpi/font_select.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,29 @@ TEST(FontEngine, AverageWidthIsThatOfTheDrawnLetters) {
   if (!standIn || !standIn->embolden) GTEST_SKIP() << "no emboldened stand-in here";
   EXPECT_GT(AdvanceOf("10.VL Gothic.Bold", U"Notebook"), AdvanceOf("10.VL Gothic", U"Notebook"));
   EXPECT_GT(Metrics("30.VL Gothic.Bold").aveCharWidth, Metrics("30.VL Gothic").aveCharWidth);
+}
+
+// The average of a face file that an earlier run measured is taken as it was
+// kept, and a start without one keeps its own. Only in a process of its own
+// (as CTest runs each test), before any font of these sizes is made.
+TEST(FontEngine, AKeptAverageWidthIsTakenAsItStands) {
+  kliv::test::ScratchDir dir;
+  kliv::test::ScopedEnv cache("XDG_CACHE_HOME", dir / "cache");
+  FontRequest request = *ParseFontNameSize("13.Helv");
+  std::optional<FaceFile> face = MatchFaceWithFontconfig(request);
+  ASSERT_TRUE(face);
+  {
+    FaceMatchCache kept(FaceMatchFilePath());
+    kept.Store(request, *face, FontConfigurationPaths);
+    kept.KeepWidth(*face, 13, 97, FontWidthMeasure(), 42);
+  }
+  EXPECT_EQ(MetricsOf(*RealizeFont(request, 97)).aveCharWidth, 42);
+  const LONG measured = MetricsOf(*RealizeFont(request, 98)).aveCharWidth;
+  EXPECT_LT(measured, 20);
+  FaceMatchCache after(FaceMatchFilePath());
+  ASSERT_TRUE(after.Load());
+  EXPECT_EQ(after.FindWidth(*face, 13, 98, FontWidthMeasure()), measured);
+  EXPECT_FALSE(after.FindWidth(*face, 13, 98, FontWidthMeasure() + " and another setting"));
 }
 
 TEST(FontEngine, BoldIsWiderAndSizeScales) {

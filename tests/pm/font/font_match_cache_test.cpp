@@ -167,7 +167,7 @@ TEST_F(FontMatchStamp, AMissIsAnsweredAfreshAndWrittenOver) {
 // checks themselves are what refuses it.
 std::string Resummed(std::string bytes) {
   std::uint64_t hash = 14695981039346656037ull;
-  const std::size_t magic = std::string_view("pm font matches 2\n").size();
+  const std::size_t magic = std::string_view("pm font matches 3\n").size();
   for (std::size_t i = magic; i < bytes.size() - 8; ++i) {
     hash ^= static_cast<unsigned char>(bytes[i]);
     hash *= 1099511628211ull;
@@ -189,9 +189,10 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
     s.replace(at, bytes.size(), bytes);
     return Resummed(s);
   };
-  // The one face, before the fallbacks flag and the checksum: "Helv", points, two flags, path, index,
-  // family, two flags.
-  const std::size_t firstFace = good.size() - 8 - 1 - (6 + 4 + 2 + 2 + face.size() + 4 + 2 + 12 + 2);
+  // The one face, before the fallbacks flag, the empty measure, no widths and the checksum: "Helv",
+  // points, two flags, path, index, family, two flags.
+  const std::size_t tail = 1 + 2 + 4;
+  const std::size_t firstFace = good.size() - 8 - tail - (6 + 4 + 2 + 2 + face.size() + 4 + 2 + 12 + 2);
   // The places the table below damages.
   ASSERT_EQ(good.substr(22, 2 + 15 + 1), std::string("\x0f\x00" "FONTCONFIG_FILE\x01", 18));
   ASSERT_EQ(good.substr(paths, 4), std::string("\x04\x00\x00\x00", 4));  // the three given and the face file
@@ -203,7 +204,7 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
     std::string bytes;
   } cases[] = {
       {"empty", ""},
-      {"magic only", "pm font matches 2\n"},
+      {"magic only", "pm font matches 3\n"},
       {"truncated", good.substr(0, good.size() / 2)},
       {"last byte missing", good.substr(0, good.size() - 1)},
       {"wrong magic", "pm font matches 9\n" + good.substr(18)},
@@ -219,7 +220,7 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
       {"point size zero", with(firstFace + 6, std::string("\x00\x00\x00\x00", 4))},
       {"point size absurd", with(firstFace + 6, std::string("\x00\x00\x01\x00", 4))},
       {"flag not a flag", with(firstFace + 10, "\x07")},
-      {"fallbacks flag not a flag", with(good.size() - 9, "\x02")},
+      {"fallbacks flag not a flag", with(good.size() - 8 - tail, "\x02")},
       {"face file not stamped", with(firstFace + 15, "X")},
   };
   for (const Case &c : cases) {
@@ -237,6 +238,65 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
   std::filesystem::rename(file, real);
   std::filesystem::create_symlink(real, file);
   EXPECT_FALSE(Believed());
+}
+
+TEST_F(FontMatchStamp, WidthsHoldForTheirFaceFileSizeAndMeasureOnly) {
+  {
+    FaceMatchCache cache(file);
+    ASSERT_TRUE(cache.Load());
+    cache.KeepWidth(bogus, 8, 120, "way one", 7);
+    cache.KeepWidth(bogus, 10, 120, "way one", 9);
+  }
+  FaceMatchCache next(file);
+  ASSERT_TRUE(next.Load());
+  EXPECT_EQ(next.FindWidth(bogus, 8, 120, "way one"), 7);
+  EXPECT_EQ(next.FindWidth(bogus, 10, 120, "way one"), 9);
+  FaceFile regular = bogus, otherIndex = bogus, oblique = bogus;
+  regular.embolden = false;
+  otherIndex.index = 4;
+  oblique.oblique = true;  // slanting moves no advance
+  EXPECT_FALSE(next.FindWidth(bogus, 8, 96, "way one"));
+  EXPECT_FALSE(next.FindWidth(bogus, 9, 120, "way one"));
+  EXPECT_FALSE(next.FindWidth(bogus, 8, 120, "way two"));
+  EXPECT_FALSE(next.FindWidth(regular, 8, 120, "way one"));
+  EXPECT_FALSE(next.FindWidth(otherIndex, 8, 120, "way one"));
+  EXPECT_EQ(next.FindWidth(oblique, 8, 120, "way one"), 7);
+  // Measuring another way drops the old widths; a face file the record has not stamped is not kept.
+  next.KeepWidth(bogus, 8, 96, "way two", 6);
+  FaceFile stray = bogus;
+  stray.path = dir.Write("elsewhere/Stray.ttf", "x");
+  next.KeepWidth(stray, 8, 96, "way two", 5);
+  FaceMatchCache third(file);
+  ASSERT_TRUE(third.Load());
+  EXPECT_EQ(third.FindWidth(bogus, 8, 96, "way two"), 6);
+  EXPECT_FALSE(third.FindWidth(bogus, 8, 120, "way one"));
+  EXPECT_FALSE(third.FindWidth(bogus, 8, 120, "way two"));
+  EXPECT_FALSE(third.FindWidth(stray, 8, 96, "way two"));
+  // Forged widths under a good checksum are not read.
+  const FaceMatchRecord good = *ParseFaceMatches(Slurp(file));
+  ASSERT_EQ(good.widths.size(), 1u);
+  struct Case {
+    const char *what;
+    std::function<void(KeptWidth &)> forge;
+  } cases[] = {
+      {"width zero", [](KeptWidth &k) { k.width = 0; }},
+      {"width absurd", [](KeptWidth &k) { k.width = 1 << 30; }},
+      {"resolution zero", [](KeptWidth &k) { k.dpi = 0; }},
+      {"point size absurd", [](KeptWidth &k) { k.points = 100000; }},
+      {"index absurd", [](KeptWidth &k) { k.index = -1; }},
+      {"face file not stamped", [&](KeptWidth &k) { k.path = stray.path; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    FaceMatchRecord forged = good;
+    c.forge(forged.widths[0]);
+    EXPECT_FALSE(ParseFaceMatches(SerializeFaceMatches(forged)));
+  }
+  // A face file changed in place loses its widths with its match.
+  Put(face, "another font");
+  FaceMatchCache changed(file);
+  EXPECT_FALSE(changed.Load());
+  EXPECT_FALSE(changed.FindWidth(bogus, 8, 96, "way two"));
 }
 
 // The process's own matching: with a kept answer whose stamp holds, the answer
