@@ -5,6 +5,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -20,6 +21,17 @@ namespace pm {
 
 namespace {
 
+// A face file opened once for all the fonts that show it, each at a size of
+// its own: FreeType then reads the file and analyses its outlines for
+// hinting once per file, not once per font. Released under the library lock.
+struct OpenedFace {
+  FT_Face face = nullptr;
+  explicit OpenedFace(FT_Face f) : face(f) {}
+  ~OpenedFace() { FT_Done_Face(face); }
+  OpenedFace(const OpenedFace &) = delete;
+  OpenedFace &operator=(const OpenedFace &) = delete;
+};
+
 // The FreeType library and the lock under which it is entered. Fonts keep it
 // alive, so a font released during static destruction still finds it.
 struct Library {
@@ -27,6 +39,19 @@ struct Library {
   FT_Library ft = nullptr;
   GlyphCache glyphs{kGlyphCacheByteLimit, kGlyphCacheEntryLimit};
   std::uint64_t nextFontId = 1;
+  std::map<std::pair<std::string, int>, std::weak_ptr<OpenedFace>> opened;
+
+  // The face file as some font has it open, or newly opened; null when
+  // FreeType cannot open it. Called with the lock held.
+  std::shared_ptr<OpenedFace> Open(const FaceFile &file) {
+    std::weak_ptr<OpenedFace> &known = opened[{file.path, file.index}];
+    if (std::shared_ptr<OpenedFace> face = known.lock()) return face;
+    FT_Face face = nullptr;
+    if (!ft || FT_New_Face(ft, file.path.c_str(), file.index, &face) != 0) return nullptr;
+    auto shared = std::make_shared<OpenedFace>(face);
+    known = shared;
+    return shared;
+  }
 
   Library() {
     if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
@@ -53,10 +78,18 @@ constexpr std::size_t kMaxGlyphPels = 1u << 22;
 
 }  // namespace
 
-// A face file opened at one size, with the adjustments it needs.
+// A face file at one font's size, with the adjustments it needs. The size is
+// made the face's active one before each use.
 struct SizedFace {
   FaceFile file;
+  std::shared_ptr<OpenedFace> opened;
   FT_Face face = nullptr;
+  FT_Size size = nullptr;
+
+  FT_Face Active() const {
+    FT_Activate_Size(size);
+    return face;
+  }
 };
 
 class Font {
@@ -70,7 +103,8 @@ class Font {
 
   ~Font() {
     std::lock_guard lock(library_->lock);
-    for (SizedFace &sized : faces_) FT_Done_Face(sized.face);
+    for (SizedFace &sized : faces_) FT_Done_Size(sized.size);
+    faces_.clear();  // the last font of a face file closes it, under the lock
   }
 
   Font(const Font &) = delete;
@@ -97,14 +131,16 @@ class Font {
   static constexpr std::size_t kCharMapLimit = 65536;
 
   bool OpenFace(const FaceFile &file) const {
-    if (!library_->ft) return false;
-    FT_Face face = nullptr;
-    if (FT_New_Face(library_->ft, file.path.c_str(), file.index, &face) != 0) return false;
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(request_.points) * 64, dpi_, dpi_) != 0) {
-      FT_Done_Face(face);
+    std::shared_ptr<OpenedFace> opened = library_->Open(file);
+    if (!opened) return false;
+    FT_Size size = nullptr;
+    if (FT_New_Size(opened->face, &size) != 0) return false;
+    if (FT_Activate_Size(size) != 0 ||
+        FT_Set_Char_Size(opened->face, 0, static_cast<FT_F26Dot6>(request_.points) * 64, dpi_, dpi_) != 0) {
+      FT_Done_Size(size);
       return false;
     }
-    faces_.push_back(SizedFace{file, face});
+    faces_.push_back(SizedFace{file, opened, opened->face, size});
     return true;
   }
 
@@ -137,7 +173,7 @@ class Font {
   // (which widens the advance). Obliquing, which only shears, is left to
   // the caller. False when the face cannot give the glyph at all.
   static bool LoadHinted(const SizedFace &sized, FT_UInt index) {
-    FT_Face face = sized.face;
+    FT_Face face = sized.Active();
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 &&
         FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
       return false;
@@ -207,7 +243,7 @@ class Font {
       m.strikeoutPosition = m.xHeight / 2;
       return;
     }
-    FT_Face face = faces_[0].face;
+    FT_Face face = faces_[0].Active();
     const FT_Size_Metrics &size = face->size->metrics;
     m.family = faces_[0].file.family.empty() ? face->family_name : faces_[0].file.family;
     m.fixedPitch = FT_IS_FIXED_WIDTH(face);

@@ -116,6 +116,25 @@ TEST(FontEngine, AverageWidthIsThatOfTheDrawnLetters) {
   EXPECT_GT(Metrics("30.VL Gothic.Bold").aveCharWidth, Metrics("30.VL Gothic").aveCharWidth);
 }
 
+TEST(FontEngine, FontsOfOneFaceFileKeepTheirOwnSizes) {
+  // Fonts of one face file share it, each at its own size: drawn in turn,
+  // each still gives its own glyphs.
+  std::shared_ptr<const Font> small = RealizeFont(*ParseFontNameSize("10.Helv"), 120);
+  std::shared_ptr<const Font> large = RealizeFont(*ParseFontNameSize("30.Helv"), 120);
+  LONG smallTotal = 0, largeTotal = 0;
+  for (char32_t c = U'a'; c <= U'z'; ++c) {
+    for (char32_t letter : {c, static_cast<char32_t>(c - U'a' + U'A')}) {
+      std::shared_ptr<const Glyph> a = GlyphsOf(*small, std::u32string_view(&letter, 1))[0];
+      std::shared_ptr<const Glyph> b = GlyphsOf(*large, std::u32string_view(&letter, 1))[0];
+      EXPECT_LT(a->height, b->height);
+      smallTotal += a->advance;
+      largeTotal += b->advance;
+    }
+  }
+  EXPECT_EQ(MetricsOf(*small).aveCharWidth, (smallTotal + 26) / 52);
+  EXPECT_EQ(MetricsOf(*large).aveCharWidth, (largeTotal + 26) / 52);
+}
+
 // The average of a face file that an earlier run measured is taken as it was
 // kept, and a start without one keeps its own. Only in a process of its own
 // (as CTest runs each test), before any font of these sizes is made.
