@@ -7,6 +7,8 @@
 #include "display/compositor.h"
 #include "display/host_screen.h"
 #include "display/sdl_backend.h"
+#include "display/sdl_events.h"
+#include "display/sdl_windows.h"
 #include "image/png_write.h"
 
 #include <pm/win.h>
@@ -18,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 namespace pm {
 
@@ -44,6 +47,19 @@ struct DisplayState {
   std::atomic<int> waiting{0};
   std::optional<std::string> snapshotPath;
   bool snapshotTaken = false;
+  // An SDL display starting on a thread of its own, so that the program goes
+  // on making its windows meanwhile; the owning thread takes it over at its
+  // first use that needs the host (FinishOpening).
+  std::thread opening;
+  std::unique_ptr<DisplayBackend> starting;
+  bool startingOk = false;               // written by the opening thread before it ends
+  std::atomic<bool> startingDone{false};
+  std::vector<std::string> fallbacks;    // to try in order when it cannot start
+
+  ~DisplayState() {
+    // A program that ends before its first picture still lets the start finish.
+    if (opening.joinable()) opening.join();
+  }
 };
 
 DisplayState &State() {
@@ -69,39 +85,88 @@ Compositor &Composed(DisplayState &s) {
 
 }  // namespace
 
-bool DisplayOpen() {
-  DisplayState &s = State();
-  if (s.backend) return true;
-  const SIZEL size = ConfiguredScreenSize();
-  for (const std::string &name : BackendOrder(PlatformSetting("PM_DISPLAY", "Display"), SdlDisplayReachable())) {
+namespace {
+
+void Install(DisplayState &s, std::unique_ptr<DisplayBackend> backend, SIZEL size) {
+  s.screen = size;
+  s.compositor.reset();
+  s.uncomposed.reset();
+  s.composeOnDemand = std::string_view(backend->Name()) == "sdl";
+  if (const char *snapshot = std::getenv("PM_SNAPSHOT"); snapshot && *snapshot) s.snapshotPath = snapshot;
+  s.snapshotTaken = false;
+  {
+    std::lock_guard lock(s.mutex);
+    s.backend = std::move(backend);
+  }
+  // A wake-up that came before the display opened is handed on, not lost.
+  if (s.unopened.Wait(0)) s.backend->Wake();
+  if (!s.composeOnDemand) {
+    const RECTL all{0, 0, size.cx, size.cy};
+    s.backend->Present(Composed(s).Desktop(), std::span<const RECTL>(&all, 1));
+  }
+}
+
+bool OpenFirstThatStarts(DisplayState &s, const std::vector<std::string> &order, SIZEL size) {
+  for (const std::string &name : order) {
     std::unique_ptr<DisplayBackend> backend = MakeBackend(name);
     if (!backend || !backend->Init(size.cx, size.cy)) {
       std::fprintf(stderr, "pm: display \"%s\" cannot start; trying the next\n", name.c_str());
       continue;
     }
-    s.screen = size;
-    s.compositor.reset();
-    s.uncomposed.reset();
-    s.composeOnDemand = std::string_view(backend->Name()) == "sdl";
-    if (const char *snapshot = std::getenv("PM_SNAPSHOT"); snapshot && *snapshot) s.snapshotPath = snapshot;
-    s.snapshotTaken = false;
-    {
-      std::lock_guard lock(s.mutex);
-      s.backend = std::move(backend);
-    }
-    // A wake-up that came before the display opened is handed on, not lost.
-    if (s.unopened.Wait(0)) s.backend->Wake();
-    if (!s.composeOnDemand) {
-      const RECTL all{0, 0, size.cx, size.cy};
-      s.backend->Present(Composed(s).Desktop(), std::span<const RECTL>(&all, 1));
-    }
+    Install(s, std::move(backend), size);
     return true;
   }
   return false;
 }
 
+// The display started on its thread is taken over here, or the next one that
+// starts. wait false: only when it has started already.
+void FinishOpening(DisplayState &s, bool wait = true) {
+  if (!s.opening.joinable() || (!wait && !s.startingDone.load(std::memory_order_acquire))) return;
+  s.opening.join();
+  std::unique_ptr<DisplayBackend> backend = std::move(s.starting);
+  s.startingDone = false;
+  if (backend && s.startingOk) {
+    Install(s, std::move(backend), ConfiguredScreenSize());
+    return;
+  }
+  if (backend) std::fprintf(stderr, "pm: display \"%s\" cannot start; trying the next\n", backend->Name());
+  OpenFirstThatStarts(s, s.fallbacks, ConfiguredScreenSize());
+}
+
+}  // namespace
+
+bool DisplayOpen() {
+  DisplayState &s = State();
+  if (s.backend || s.opening.joinable()) return true;
+  const SIZEL size = ConfiguredScreenSize();
+  std::vector<std::string> order = BackendOrder(PlatformSetting("PM_DISPLAY", "Display"), SdlDisplayReachable());
+  // The host's video takes long to start, and nothing needs it before the
+  // first picture: it starts beside the program's own start-up.
+  if (!order.empty() && (order.front() == "sdl" || order.front() == "sdl-desktop")) {
+    s.starting = MakeBackend(order.front());
+    if (s.starting) {
+      // What SDL reads from the environment is set here, not beside the program's own reading of it.
+      PrepareSdlVideo();
+      if (order.front() == "sdl") PrepareSdlWindowsVideo();
+      s.fallbacks.assign(order.begin() + 1, order.end());
+      s.startingOk = false;
+      s.startingDone = false;
+      s.opening = std::thread([&s, size] {
+        s.startingOk = s.starting->Init(size.cx, size.cy);
+        s.startingDone.store(true, std::memory_order_release);
+        // The owning thread may be waiting for its first message already.
+        s.unopened.Wake();
+      });
+      return true;
+    }
+  }
+  return OpenFirstThatStarts(s, order, size);
+}
+
 void DisplayClose() {
   DisplayState &s = State();
+  FinishOpening(s);
   std::unique_ptr<DisplayBackend> backend;
   {
     std::lock_guard lock(s.mutex);
@@ -124,20 +189,26 @@ bool DisplayHeadlessChosen() {
 
 bool DisplayChosenOrReachable() { return DisplayHeadlessChosen() || SdlDisplayReachable(); }
 
-bool DisplayIsOpen() { return State().backend != nullptr; }
+bool DisplayIsOpen() {
+  DisplayState &s = State();
+  return s.backend != nullptr || s.opening.joinable();
+}
 
 const char *DisplayBackendName() {
   DisplayState &s = State();
+  FinishOpening(s);
   return s.backend ? s.backend->Name() : "";
 }
 
 bool DisplayShowsHostWindows() {
   DisplayState &s = State();
+  FinishOpening(s);
   return s.backend && std::string_view(s.backend->Name()) == "sdl";
 }
 
 void DisplayUpdate(std::vector<DisplayLayer> layers) {
   DisplayState &s = State();
+  FinishOpening(s);
   if (!s.backend) return;
   s.backend->PresentWindows(layers);
   if (s.composeOnDemand) {
@@ -151,16 +222,20 @@ void DisplayUpdate(std::vector<DisplayLayer> layers) {
 
 const Surface &DisplayDesktop() {
   DisplayState &s = State();
+  FinishOpening(s);
   return s.backend ? Composed(s).Desktop() : EmptySurface();
 }
 
 bool DisplayPollInput(InputEvent &event) {
   DisplayState &s = State();
+  // No host input comes before the display has started.
+  FinishOpening(s, false);
   return s.backend && s.backend->PollEvent(event);
 }
 
 void DisplayWait(LONG timeoutMs) {
   DisplayState &s = State();
+  FinishOpening(s, false);
   s.waiting.fetch_add(1);
   if (s.backend)
     s.backend->WaitEvent(timeoutMs);
@@ -182,6 +257,7 @@ bool DisplayWaiting() { return State().waiting.load() > 0; }
 
 bool DisplayIdle() {
   DisplayState &s = State();
+  FinishOpening(s);
   if (!s.backend || !s.snapshotPath || s.snapshotTaken) return false;
   s.snapshotTaken = true;
   // The program ends either way: a screenshot run that cannot write its file
@@ -193,11 +269,13 @@ bool DisplayIdle() {
 
 bool DisplayWriteDesktopPng(const std::string &path) {
   DisplayState &s = State();
+  FinishOpening(s);
   return s.backend && WritePng(Composed(s).Desktop(), path);
 }
 
 bool DisplayWriteWindowPng(HWND hwnd, const std::string &path) {
   DisplayState &s = State();
+  FinishOpening(s);
   if (!s.backend) return false;
   const DisplayLayer *layer = Composed(s).Find(hwnd);
   return layer && layer->surface && WritePng(*layer->surface, path);
