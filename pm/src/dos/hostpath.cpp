@@ -7,11 +7,13 @@
 #include "dos/regular_file.h"
 
 #include <dirent.h>
+#include <time.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -103,12 +105,22 @@ class DirectoryIndex {
     return entry->second;
   }
 
+  // A change within the same timestamp tick as the listing would not show. File
+  // times tick with the kernel's coarse clock, a few milliseconds; times without
+  // a fraction may come from a file system that keeps whole seconds.
+  static bool Settled(const timespec &mtime) {
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+    const std::int64_t age = (std::int64_t{now.tv_sec} - mtime.tv_sec) * 1000000000 + (now.tv_nsec - mtime.tv_nsec);
+    return age > (mtime.tv_nsec == 0 ? std::int64_t{2000000000} : std::int64_t{50000000});
+  }
+
   // Among names that differ only in case the first in byte order is taken, so
   // the choice does not depend on the order of the directory.
   static std::optional<Listing> Read(const char *host, const struct stat &st) {
     DIR *d = ::opendir(host);
     if (d == nullptr) return std::nullopt;
-    Listing listing{st.st_dev, st.st_ino, st.st_mtim, ::time(nullptr) > st.st_mtim.tv_sec + 1, {}};
+    Listing listing{st.st_dev, st.st_ino, st.st_mtim, Settled(st.st_mtim), {}};
     while (dirent *e = ::readdir(d)) {
       std::string name = e->d_name;
       auto [it, added] = listing.byFolded.try_emplace(Folded(name), name);
