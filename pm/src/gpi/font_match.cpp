@@ -84,7 +84,11 @@ std::optional<FaceFile> FaceFileOf(FcPattern *font, bool bold, bool italic) {
   }
   int weight = FC_WEIGHT_REGULAR;
   FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
-  face.embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
+  // A configuration that emboldens a face synthetically reports the weight
+  // asked for, and says so in FC_EMBOLDEN instead.
+  FcBool synthetic = FcFalse;
+  FcPatternGetBool(font, FC_EMBOLDEN, 0, &synthetic);
+  face.embolden = bold && (weight < FC_WEIGHT_DEMIBOLD || synthetic);
   int slant = FC_SLANT_ROMAN;
   FcPatternGetInteger(font, FC_SLANT, 0, &slant);
   face.oblique = italic && slant == FC_SLANT_ROMAN;

@@ -86,6 +86,33 @@ TEST(FontEngine, JapaneseTextFallsBackToTheProjectsGothic) {
   EXPECT_EQ(fallbacks.ForChar(U'A')->family, "Liberation Sans");
 }
 
+// Configurations commonly embolden a regular face for a bold request and then
+// report the bold weight; the face must still be drawn thickened. Only in a
+// process of its own, where fontconfig has not started yet.
+TEST(FontEngine, ABoldThatTheConfigurationSynthesisesIsEmboldened) {
+  if (FontconfigStarted()) GTEST_SKIP() << "fontconfig already started by an earlier test in this process";
+  kliv::test::ScratchDir dir;
+  const std::string files = std::string(KLIV_BINARY_DIR) + "/test-fonts/files";
+  kliv::test::ScopedEnv config(
+      "FONTCONFIG_FILE",
+      dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" + files + "</dir>\n  <cachedir>" +
+                                  (dir / "fc-cache") +
+                                  "</cachedir>\n"
+                                  "  <match target=\"font\">\n"
+                                  "    <test name=\"weight\" compare=\"less_eq\"><const>medium</const></test>\n"
+                                  "    <test target=\"pattern\" name=\"weight\" compare=\"more_eq\"><const>bold</const></test>\n"
+                                  "    <edit name=\"embolden\" mode=\"assign\"><bool>true</bool></edit>\n"
+                                  "    <edit name=\"weight\" mode=\"assign\"><const>bold</const></edit>\n"
+                                  "  </match>\n</fontconfig>\n"));
+  std::optional<FaceFile> bold = MatchFaceWithFontconfig(*ParseFontNameSize("10.VL Gothic.Bold"));
+  ASSERT_TRUE(bold);
+  EXPECT_EQ(bold->family, "VL Gothic");
+  EXPECT_TRUE(bold->embolden);
+  // A face that is bold itself is not thickened again, nor a regular request.
+  EXPECT_FALSE(MatchFaceWithFontconfig(*ParseFontNameSize("10.Helv.Bold"))->embolden);
+  EXPECT_FALSE(MatchFaceWithFontconfig(*ParseFontNameSize("10.VL Gothic"))->embolden);
+}
+
 LONG AdvanceOf(const char *name, std::u32string_view text) {
   std::shared_ptr<const Font> font = RealizeFont(*ParseFontNameSize(name), 120);
   LONG advance = 0;
