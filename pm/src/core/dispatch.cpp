@@ -78,6 +78,13 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
       state.lastMsgTime = out.time;
       return true;
     }
+    if (display && wait && DisplayNotReadyYet() && !queue.Closed()) {
+      // The first picture waits for the host's display, the messages do not: a
+      // window that is done by then (the start-up dialog's loader finished)
+      // is never shown at all.
+      queue.Wait(state.timers.MillisecondsToNext(TimerList::Clock::now()), serial);
+      continue;
+    }
     if (display) {
       const TimerList::Clock::time_point now = TimerList::Clock::now();
       if (wait && now - state.lastPresent < kFrameInterval && TopLevelsChanged(state) &&

@@ -244,6 +244,8 @@ bool ShownTopLevelsChanged(const ThreadState &state) {
   return stillShown != shownBefore;
 }
 
+bool DisplayNotReadyYet() { return DisplayStarting(); }
+
 bool DisplayWantsEnd(ThreadState &state) {
   // A loop inside a window procedure (a dialog's, a message box's) is idle
   // only when nothing more is on its way: no timer of this thread, no thread

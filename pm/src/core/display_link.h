@@ -26,6 +26,9 @@ bool TopLevelsChanged(const ThreadState &state);
 // True when PresentTopLevels would show a window that is not on the display
 // yet or take one away that is: a host window has to appear or go.
 bool ShownTopLevelsChanged(const ThreadState &state);
+// True while the display is still starting: a loop goes on handling messages
+// instead of waiting for it to show the first picture.
+bool DisplayNotReadyYet();
 // Called when a message loop has nothing to do; true when the program should
 // end now (a snapshot run).
 bool DisplayWantsEnd(ThreadState &state);

@@ -189,6 +189,11 @@ bool DisplayHeadlessChosen() {
 
 bool DisplayChosenOrReachable() { return DisplayHeadlessChosen() || SdlDisplayReachable(); }
 
+bool DisplayStarting() {
+  DisplayState &s = State();
+  return s.opening.joinable() && !s.startingDone.load(std::memory_order_acquire);
+}
+
 bool DisplayIsOpen() {
   DisplayState &s = State();
   return s.backend != nullptr || s.opening.joinable();

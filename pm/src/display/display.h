@@ -36,6 +36,9 @@ bool DisplayOpen();
 // must have left it.
 void DisplayClose();
 bool DisplayIsOpen();
+// True while the host's display is still starting on its own thread: nothing
+// can be shown yet, and DisplayWait returns when it has started.
+bool DisplayStarting();
 // "headless", "sdl" or "sdl-desktop"; "" when closed.
 const char *DisplayBackendName();
 // True when a host display is reachable or the headless display is chosen on purpose.
