@@ -8,7 +8,8 @@
 //   x-damage (with DISPLAY, on a server with the DAMAGE extension): until the
 //     last sizeable damage event of the notebook's window before the screen
 //     stays quiet, against a bare SDL window of the same size drawn once,
-//     interleaved in the same run; with the peak resident memory.
+//     interleaved in the same run; with the peak resident memory. x-sdl-host
+//     is x-sdl without a configured screen size, as a user starts it.
 // Usage: bench_startup [--pages N] [KLIV] [ROUNDS]; --pages times a notebook of
 // N pages of one entry each instead; KLIV (empty: the default) is ../bin/kliv
 // beside this benchmark.
@@ -102,10 +103,12 @@ bool ProcessMode(const std::string &kliv, const fs::path &dir, const char *displ
 // The floor is a bare SDL window of the size of the notebook's window, which a
 // first untimed run of the notebook tells.
 bool DamageMode(const std::string &kliv, const fs::path &dir, const std::string &floor, const char *display,
-                int rounds) {
+                int rounds, const std::string &suffix = "") {
   ::setenv("PM_DISPLAY", display, 1);
   ::unsetenv("PM_SNAPSHOT");
-  const std::string mode = std::string("x-") + display;
+  std::string mode = "x-";
+  mode += display;
+  mode += suffix;
   for (const Notebook &n : notebooks) {
     DamageTiming probe;
     for (int attempt = 0; attempt < 3 && !probe.ok; ++attempt) probe = TimeUntilSettled({kliv, (dir / n.file).string()});
@@ -175,6 +178,10 @@ int main(int argc, char **argv) {
       const std::string floor = (fs::read_symlink("/proc/self/exe").parent_path() / "bench_sdl_floor").string();
       for (const char *display : {"sdl", "sdl-desktop"})
         if (!DamageMode(kliv, dir, floor, display, rounds)) status = 1;
+      // As a user starts it: the screen is the host's, which the display must ask the host for.
+      ::unsetenv("PM_SCREEN");
+      if (!DamageMode(kliv, dir, floor, "sdl", rounds, "-host")) status = 1;
+      ::setenv("PM_SCREEN", kScreen, 1);
 #else
       std::printf("x-damage: not built (no xcb-damage)\n");
 #endif
