@@ -43,6 +43,9 @@ struct DisplayState {
   // when asked for (a snapshot, a test), from the latest stack of windows.
   bool composeOnDemand = false;
   std::optional<std::vector<DisplayLayer>> uncomposed;
+  // The desktop's first picture goes to the host together with the first
+  // windows, in one present, instead of as a bare background before them.
+  bool presentAll = false;
   WakeSignal unopened;  // waiting before the display is open
   std::atomic<int> waiting{0};
   std::optional<std::string> snapshotPath;
@@ -53,6 +56,7 @@ struct DisplayState {
   std::thread opening;
   std::unique_ptr<DisplayBackend> starting;
   bool startingOk = false;               // written by the opening thread before it ends
+  std::optional<Compositor> startingCompositor;  // the desktop, made meanwhile where it is shown
   std::atomic<bool> startingDone{false};
   std::vector<std::string> fallbacks;    // to try in order when it cannot start
 
@@ -87,9 +91,11 @@ Compositor &Composed(DisplayState &s) {
 
 namespace {
 
-void Install(DisplayState &s, std::unique_ptr<DisplayBackend> backend, SIZEL size) {
+void Install(DisplayState &s, std::unique_ptr<DisplayBackend> backend, SIZEL size,
+             std::optional<Compositor> made = std::nullopt) {
   s.screen = size;
   s.compositor.reset();
+  if (made && made->Desktop().Width() == size.cx && made->Desktop().Height() == size.cy) s.compositor = std::move(made);
   s.uncomposed.reset();
   s.composeOnDemand = std::string_view(backend->Name()) == "sdl";
   if (const char *snapshot = std::getenv("PM_SNAPSHOT"); snapshot && *snapshot) s.snapshotPath = snapshot;
@@ -100,10 +106,7 @@ void Install(DisplayState &s, std::unique_ptr<DisplayBackend> backend, SIZEL siz
   }
   // A wake-up that came before the display opened is handed on, not lost.
   if (s.unopened.Wait(0)) s.backend->Wake();
-  if (!s.composeOnDemand) {
-    const RECTL all{0, 0, size.cx, size.cy};
-    s.backend->Present(Composed(s).Desktop(), std::span<const RECTL>(&all, 1));
-  }
+  s.presentAll = !s.composeOnDemand;
 }
 
 bool OpenFirstThatStarts(DisplayState &s, const std::vector<std::string> &order, SIZEL size) {
@@ -126,8 +129,10 @@ void FinishOpening(DisplayState &s, bool wait = true) {
   s.opening.join();
   std::unique_ptr<DisplayBackend> backend = std::move(s.starting);
   s.startingDone = false;
+  std::optional<Compositor> made = std::move(s.startingCompositor);
+  s.startingCompositor.reset();
   if (backend && s.startingOk) {
-    Install(s, std::move(backend), ConfiguredScreenSize());
+    Install(s, std::move(backend), ConfiguredScreenSize(), std::move(made));
     return;
   }
   if (backend) std::fprintf(stderr, "pm: display \"%s\" cannot start; trying the next\n", backend->Name());
@@ -154,6 +159,8 @@ bool DisplayOpen() {
       s.startingDone = false;
       s.opening = std::thread([&s, size] {
         s.startingOk = s.starting->Init(size.cx, size.cy);
+        if (s.startingOk && std::string_view(s.starting->Name()) != "sdl")
+          s.startingCompositor.emplace(size.cx, size.cy, kDesktopBackground);
         s.startingDone.store(true, std::memory_order_release);
         // The owning thread may be waiting for its first message already.
         s.unopened.Wake();
@@ -222,6 +229,10 @@ void DisplayUpdate(std::vector<DisplayLayer> layers) {
   }
   Compositor &compositor = Composed(s);
   std::vector<RECTL> dirty = compositor.Update(std::move(layers));
+  if (s.presentAll) {
+    dirty.assign(1, RECTL{0, 0, compositor.Desktop().Width(), compositor.Desktop().Height()});
+    s.presentAll = false;
+  }
   if (!dirty.empty()) s.backend->Present(compositor.Desktop(), dirty);
 }
 

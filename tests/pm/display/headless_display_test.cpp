@@ -47,15 +47,26 @@ TEST_F(HeadlessDisplay, OpensWithTheChosenBackendAndShowsChangedRectangles) {
   ASSERT_GT(desktop.Width(), 20);
   ASSERT_GT(desktop.Height(), 20);
 
-  pm::DisplayUpdate({Window(0x10000001, 10, 5, 4, 3, 0xFF0000)});
+  const pm::DisplayLayer first = Window(0x10000001, 10, 5, 4, 3, 0xFF0000);
+  pm::DisplayUpdate({first});
   EXPECT_EQ(desktop.At(10, 5), 0xFF0000u);
   EXPECT_EQ(desktop.At(13, 7), 0xFF0000u);
   EXPECT_NE(desktop.At(14, 7), 0xFF0000u);
+  // The desktop's first picture goes whole, with the first windows on it.
   std::vector<RECTL> shown = pm::HeadlessLastPresented();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].xLeft, 10);
-  EXPECT_EQ(shown[0].yBottom, 5);
-  EXPECT_EQ(shown[0].xRight, 14);
+  EXPECT_EQ(shown[0].xLeft, 0);
+  EXPECT_EQ(shown[0].yBottom, 0);
+  EXPECT_EQ(shown[0].xRight, desktop.Width());
+  EXPECT_EQ(shown[0].yTop, desktop.Height());
+
+  pm::DisplayUpdate({first, Window(0x10000002, 20, 6, 2, 2, 0x00FF00)});
+  EXPECT_EQ(desktop.At(21, 7), 0x00FF00u);
+  shown = pm::HeadlessLastPresented();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].xLeft, 20);
+  EXPECT_EQ(shown[0].yBottom, 6);
+  EXPECT_EQ(shown[0].xRight, 22);
   EXPECT_EQ(shown[0].yTop, 8);
 }
 
