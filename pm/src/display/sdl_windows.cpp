@@ -35,6 +35,7 @@ struct HostWindow {
   bool shown = false;
   bool hostMinimized = false;
   bool fullCopy = true;       // the framebuffer must be filled anew
+  bool limitsPending = false;  // sizing limits not given to the host yet
   HWND transientFor = NULLHANDLE;
   int scale = 1;
 };
@@ -113,6 +114,11 @@ class SdlWindows final : public SdlDisplay {
       }
       hw->layer = Stripped(l);
     }
+    for (auto &hw : windows_) {
+      if (!hw->limitsPending) continue;
+      hw->limitsPending = false;
+      ApplyLimits(*hw, hw->layer);
+    }
     // Gone from the stack: the window was destroyed.
     std::erase_if(windows_, [&](const std::unique_ptr<HostWindow> &hw) {
       const bool gone = std::none_of(layers.begin(), layers.end(), [&](const DisplayLayer &l) { return l.hwnd == hw->hwnd; });
@@ -185,7 +191,9 @@ class SdlWindows final : public SdlDisplay {
     }
     windows_.push_back(std::move(hw));
     HostWindow *made = windows_.back().get();
-    ApplyLimits(*made, l);
+    // SDL makes a round trip to the X server for each limit: they follow the
+    // window's first picture instead of coming before it.
+    made->limitsPending = l.sizeBorder > 0;
     ApplyIcon(*made, l);
     return made;
   }
