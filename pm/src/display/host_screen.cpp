@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace pm {
 
@@ -25,6 +26,13 @@ int ScaleFromEnvironment() {
   if (std::optional<std::string> dpi = X11XftDpi())
     if (int scale = HostScaleFrom(*dpi, true)) return scale;
   return 1;
+}
+
+bool SdlWillUseX11() {
+  const char *driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver) return std::string_view(driver) == "x11";
+  const char *wayland = std::getenv("WAYLAND_DISPLAY");
+  return !(wayland && *wayland);
 }
 
 }  // namespace
@@ -62,7 +70,10 @@ std::optional<HostScreen> ChosenHostScreen() {
     const bool reachable = SdlDisplayReachable();
     std::vector<std::string> order = BackendOrder(PlatformSetting("PM_DISPLAY", "Display"), reachable, false);
     if (order.empty() || order.front() != "sdl") return std::nullopt;
-    std::optional<HostRect> area = SdlUsableArea();
+    // Where SDL will use X11 the area is asked of X directly, which is quick and
+    // leaves SDL's start free to run beside the program's; else SDL is asked.
+    std::optional<HostRect> area = SdlWillUseX11() ? X11UsableArea() : std::nullopt;
+    if (!area) area = SdlUsableArea();
     if (!area) return std::nullopt;
     return HostScreen{*area, ChosenScale()};
   }();

@@ -4,6 +4,8 @@
 // bar and sizing border, within the limits the frame gives, and the frame
 // learns of it as of its own move; the host's close asks the frame to close.
 #include "display/display.h"
+#include "display/sdl_backend.h"
+#include "display/x11_host.h"
 #include "xserver.h"
 
 #include <pm/frame.h>
@@ -202,6 +204,20 @@ TEST(HostWindowsOnXvfb, TheWindowManagerMovesSizesWithinTheLimitsAndClosesAFrame
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
   pm::DisplayClose();
+}
+
+// The screen is asked of X directly so that SDL's start can run beside the
+// program's; it must be the area SDL itself gives (under a window manager that
+// keeps a work area).
+TEST(HostWindowsOnXvfb, TheUsableAreaAskedOfXIsTheOneSdlGives) {
+  const char *flag = std::getenv("KLIV_XVFB_WM");
+  if (!flag || std::string(flag) != "1") GTEST_SKIP() << "runs under scripts/xvfb-test.sh with a window manager";
+  std::optional<pm::HostRect> x11 = pm::X11UsableArea();
+  std::optional<pm::HostRect> sdl = pm::SdlUsableArea();
+  ASSERT_TRUE(x11.has_value());
+  ASSERT_TRUE(sdl.has_value());
+  EXPECT_EQ(*x11, *sdl) << x11->x << "," << x11->y << " " << x11->w << "x" << x11->h << " against " << sdl->x << ","
+                        << sdl->y << " " << sdl->w << "x" << sdl->h;
 }
 
 }  // namespace
