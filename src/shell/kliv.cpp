@@ -48,7 +48,7 @@ constexpr PCSZ USAGE =
     "  --         every word after it is a data file, also one beginning with -\n";
 
 constexpr PCSZ NO_DISPLAY =
-    "kliv: no display is reachable (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+    "kliv: no display is reachable (neither DISPLAY nor WAYLAND_DISPLAY names one that answers).\n"
     "To draw without a screen, set PM_DISPLAY=headless, for a picture also\n"
     "PM_SNAPSHOT=FILE.png: PM_DISPLAY=headless PM_SNAPSHOT=kliv.png kliv\n";
 

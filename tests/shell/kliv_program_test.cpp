@@ -87,13 +87,17 @@ TEST(KlivProgram, HelpVersionAndUsageErrors) {
 }
 
 TEST(KlivProgram, WithoutADisplaySaysHowToDrawHeadless) {
-  kliv::test::ScopedEnv noDisplay("DISPLAY", nullptr);
-  kliv::test::ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
-  kliv::test::ScopedEnv display("PM_DISPLAY", nullptr);
-  std::string err;
-  EXPECT_EQ(RunKliv({}, nullptr, &err), 1);
-  EXPECT_NE(err.find("kliv: no display is reachable"), std::string::npos) << err;
-  EXPECT_NE(err.find("PM_DISPLAY=headless"), std::string::npos) << err;
+  // No display named, and a DISPLAY left over from a session whose X server is gone.
+  for (const char *name : {static_cast<const char *>(nullptr), ":987"}) {
+    SCOPED_TRACE(name ? name : "unset");
+    kliv::test::ScopedEnv noDisplay("DISPLAY", name);
+    kliv::test::ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    kliv::test::ScopedEnv display("PM_DISPLAY", nullptr);
+    std::string err;
+    EXPECT_EQ(RunKliv({}, nullptr, &err), 1);
+    EXPECT_NE(err.find("kliv: no display is reachable"), std::string::npos) << err;
+    EXPECT_NE(err.find("PM_DISPLAY=headless"), std::string::npos) << err;
+  }
 }
 
 // A snapshot run waits for no one: the start-up dialog that waits for its

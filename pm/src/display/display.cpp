@@ -194,7 +194,7 @@ bool DisplayHeadlessChosen() {
   return lower == "headless";
 }
 
-bool DisplayChosenOrReachable() { return DisplayHeadlessChosen() || SdlDisplayReachable(); }
+bool DisplayChosenOrReachable() { return DisplayHeadlessChosen() || (SdlDisplayReachable() && HostDisplayAnswers()); }
 
 bool DisplayStarting() {
   DisplayState &s = State();

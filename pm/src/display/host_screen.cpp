@@ -35,7 +35,18 @@ bool SdlWillUseX11() {
   return !(wayland && *wayland);
 }
 
+// Asked once: the same answer also tells whether the X server is there at all.
+const std::optional<HostRect> &X11AreaOnce() {
+  static const std::optional<HostRect> area = X11UsableArea();
+  return area;
+}
+
 }  // namespace
+
+bool HostDisplayAnswers() {
+  // Without X, SDL's own start finds out.
+  return !SdlWillUseX11() || X11AreaOnce().has_value();
+}
 
 int ParseScale(std::string_view text) {
   int value = 0;
@@ -72,8 +83,7 @@ std::optional<HostScreen> ChosenHostScreen() {
     if (order.empty() || order.front() != "sdl") return std::nullopt;
     // Where SDL will use X11 the area is asked of X directly, which is quick and
     // leaves SDL's start free to run beside the program's; else SDL is asked.
-    std::optional<HostRect> area = SdlWillUseX11() ? X11UsableArea() : std::nullopt;
-    if (!area) area = SdlUsableArea();
+    std::optional<HostRect> area = SdlWillUseX11() ? X11AreaOnce() : SdlUsableArea();
     if (!area) return std::nullopt;
     return HostScreen{*area, ChosenScale()};
   }();

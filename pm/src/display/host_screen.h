@@ -21,6 +21,11 @@ struct HostScreen {
 // host answers; nothing otherwise.
 std::optional<HostScreen> ChosenHostScreen();
 
+// Whether the host display that the environment names answers: under X, the
+// server accepts a connection. A DISPLAY left over from a session that ended
+// does not count.
+bool HostDisplayAnswers();
+
 // That area in desktop pels (divided by the scale, sides cut to base's
 // limit): what the display registers with base as the host's screen size.
 std::optional<SIZEL> HostScreenSize();

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace pm {
@@ -74,6 +76,18 @@ void PrepareSdlVideo() {
 
 void KeepSdlVideoForTheDisplay() { videoKept.store(true); }
 
+namespace {
+
+bool ShowsAHostDisplay(const char *driver) {
+  if (!driver) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+  const char *asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && std::string_view(asked).find(name) != std::string_view::npos;
+}
+
+}  // namespace
+
 bool SdlDisplay::StartVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) PrepareSdlVideo();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -83,6 +97,14 @@ bool SdlDisplay::StartVideo() {
   // This display's own start now holds the video: the kept one is let go.
   if (videoKept.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoUp_ = true;
+  // SDL falls back to drivers that show nothing when no host display answers;
+  // a program that no one can see must not run on as if it were shown.
+  if (!ShowsAHostDisplay(SDL_GetCurrentVideoDriver())) {
+    std::fprintf(stderr, "pm: sdl display: no host display answers (SDL offers only \"%s\")\n",
+                 SDL_GetCurrentVideoDriver());
+    StopVideo();
+    return false;
+  }
   wakeType_ = SDL_RegisterEvents(1);
   if (wakeType_ == Uint32(-1)) {
     std::fprintf(stderr, "pm: sdl display: no user event left for wake-ups\n");
