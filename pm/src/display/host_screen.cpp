@@ -35,17 +35,12 @@ bool SdlWillUseX11() {
   return !(wayland && *wayland);
 }
 
-// Asked once: the same answer also tells whether the X server is there at all.
-const std::optional<HostRect> &X11AreaOnce() {
-  static const std::optional<HostRect> area = X11UsableArea();
-  return area;
-}
-
 }  // namespace
 
 bool HostDisplayAnswers() {
   // Without X, SDL's own start finds out.
-  return !SdlWillUseX11() || X11AreaOnce().has_value();
+  // Under X, the same answer as the usable area tells whether the server is there at all.
+  return !SdlWillUseX11() || X11UsableArea().has_value();
 }
 
 int ParseScale(std::string_view text) {
@@ -83,7 +78,7 @@ std::optional<HostScreen> ChosenHostScreen() {
     if (order.empty() || order.front() != "sdl") return std::nullopt;
     // Where SDL will use X11 the area is asked of X directly, which is quick and
     // leaves SDL's start free to run beside the program's; else SDL is asked.
-    std::optional<HostRect> area = SdlWillUseX11() ? X11AreaOnce() : SdlUsableArea();
+    std::optional<HostRect> area = SdlWillUseX11() ? X11UsableArea() : SdlUsableArea();
     if (!area) return std::nullopt;
     return HostScreen{*area, ChosenScale()};
   }();

@@ -12,12 +12,10 @@
 
 namespace pm {
 
-std::optional<std::string> X11XftDpi() {
-  const char *name = std::getenv("DISPLAY");
-  if (!name || !*name) return std::nullopt;
-  std::unique_ptr<Display, int (*)(Display *)> display(XOpenDisplay(name), XCloseDisplay);
-  if (!display) return std::nullopt;
-  const char *resources = XResourceManagerString(display.get());
+namespace {
+
+std::optional<std::string> XftDpi(Display *dpy) {
+  const char *resources = XResourceManagerString(dpy);
   if (!resources) return std::nullopt;
   XrmInitialize();
   XrmDatabase db = XrmGetStringDatabase(resources);
@@ -30,8 +28,6 @@ std::optional<std::string> X11XftDpi() {
   XrmDestroyDatabase(db);
   return dpi;
 }
-
-namespace {
 
 std::optional<HostRect> WorkArea(Display *dpy) {
   const Atom workArea = XInternAtom(dpy, "_NET_WORKAREA", True);
@@ -56,14 +52,7 @@ HostRect Intersection(const HostRect &a, const HostRect &b) {
   return HostRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-}  // namespace
-
-std::optional<HostRect> X11UsableArea() {
-  const char *name = std::getenv("DISPLAY");
-  if (!name || !*name) return std::nullopt;
-  std::unique_ptr<Display, int (*)(Display *)> display(XOpenDisplay(name), XCloseDisplay);
-  if (!display) return std::nullopt;
-  Display *dpy = display.get();
+std::optional<HostRect> UsableArea(Display *dpy) {
   const Window root = DefaultRootWindow(dpy);
   std::vector<HostRect> monitors;
   int event = 0, error = 0, major = 0, minor = 0;
@@ -97,6 +86,33 @@ std::optional<HostRect> X11UsableArea() {
   if (chosen.w <= 0 || chosen.h <= 0) return std::nullopt;
   return chosen;
 }
+
+struct HostAnswers {
+  std::optional<HostRect> area;
+  std::optional<std::string> xftDpi;
+};
+
+// What the program asks of the X host before SDL's start, asked once over one
+// short connection.
+const HostAnswers &Asked() {
+  static const HostAnswers answers = [] {
+    HostAnswers a;
+    const char *name = std::getenv("DISPLAY");
+    if (!name || !*name) return a;
+    std::unique_ptr<Display, int (*)(Display *)> display(XOpenDisplay(name), XCloseDisplay);
+    if (!display) return a;
+    a.area = UsableArea(display.get());
+    a.xftDpi = XftDpi(display.get());
+    return a;
+  }();
+  return answers;
+}
+
+}  // namespace
+
+std::optional<std::string> X11XftDpi() { return Asked().xftDpi; }
+
+std::optional<HostRect> X11UsableArea() { return Asked().area; }
 
 void X11MarkModal(void *display, unsigned long window) {
   auto *dpy = static_cast<Display *>(display);

@@ -11,12 +11,12 @@ namespace pm {
 
 // The usable area of the monitor under the pointer on the X display named by
 // DISPLAY, as SDL's X11 video reckons it (the monitor's bounds within the
-// window manager's work area), asked over a short connection of its own so
-// that SDL's start need not wait for it; nothing without an X display.
+// window manager's work area), asked once over a short connection of its own
+// so that SDL's start need not wait for it; nothing without an X display.
 std::optional<HostRect> X11UsableArea();
 
 // The X resource Xft.dpi of the display named by DISPLAY; nothing without an
-// X display or without that resource.
+// X display or without that resource. Asked together with X11UsableArea, once.
 std::optional<std::string> X11XftDpi();
 
 // Adds _NET_WM_STATE_MODAL to the state of a window that is not mapped yet,
