@@ -48,6 +48,10 @@ struct InputEvent {
 class DisplayBackend {
  public:
   virtual ~DisplayBackend() = default;
+  // Starts what the display needs of the host before the desktop's size is
+  // known; false when it cannot, with the reason in StartFailure.
+  virtual bool StartHost() { return true; }
+  virtual std::string StartFailure() const { return {}; }
   // Opens the display with a desktop of the given size; false when it cannot.
   virtual bool Init(LONG cx, LONG cy) = 0;
   virtual void Quit() {}

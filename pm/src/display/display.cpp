@@ -9,6 +9,7 @@
 #include "display/sdl_backend.h"
 #include "display/sdl_events.h"
 #include "display/sdl_windows.h"
+#include "display/x11_host.h"
 #include "image/png_write.h"
 
 #include <pm/win.h>
@@ -135,7 +136,11 @@ void FinishOpening(DisplayState &s, bool wait = true) {
     Install(s, std::move(backend), ConfiguredScreenSize(), std::move(made));
     return;
   }
-  if (backend) std::fprintf(stderr, "pm: display \"%s\" cannot start; trying the next\n", backend->Name());
+  if (backend) {
+    if (const std::string why = backend->StartFailure(); !why.empty())
+      std::fprintf(stderr, "pm: display \"%s\": %s\n", backend->Name(), why.c_str());
+    std::fprintf(stderr, "pm: display \"%s\" cannot start; trying the next\n", backend->Name());
+  }
   OpenFirstThatStarts(s, s.fallbacks, ConfiguredScreenSize());
 }
 
@@ -144,7 +149,6 @@ void FinishOpening(DisplayState &s, bool wait = true) {
 bool DisplayOpen() {
   DisplayState &s = State();
   if (s.backend || s.opening.joinable()) return true;
-  const SIZEL size = ConfiguredScreenSize();
   std::vector<std::string> order = BackendOrder(PlatformSetting("PM_DISPLAY", "Display"), SdlDisplayReachable());
   // The host's video takes long to start, and nothing needs it before the
   // first picture: it starts beside the program's own start-up.
@@ -153,12 +157,17 @@ bool DisplayOpen() {
     if (s.starting) {
       // What SDL reads from the environment is set here, not beside the program's own reading of it.
       PrepareSdlVideo();
+      X11AllowThreads();
       if (order.front() == "sdl") PrepareSdlWindowsVideo();
       s.fallbacks.assign(order.begin() + 1, order.end());
       s.startingOk = false;
       s.startingDone = false;
-      s.opening = std::thread([&s, size] {
-        s.startingOk = s.starting->Init(size.cx, size.cy);
+      s.opening = std::thread([&s] {
+        // The desktop's size may need the host's answer to a question the
+        // program's thread is asking meanwhile: it is taken after SDL's start.
+        s.startingOk = s.starting->StartHost();
+        const SIZEL size = s.startingOk ? ConfiguredScreenSize() : SIZEL{0, 0};
+        if (s.startingOk) s.startingOk = s.starting->Init(size.cx, size.cy);
         if (s.startingOk && std::string_view(s.starting->Name()) != "sdl")
           s.startingCompositor.emplace(size.cx, size.cy, kDesktopBackground);
         s.startingDone.store(true, std::memory_order_release);
@@ -168,7 +177,7 @@ bool DisplayOpen() {
       return true;
     }
   }
-  return OpenFirstThatStarts(s, order, size);
+  return OpenFirstThatStarts(s, order, ConfiguredScreenSize());
 }
 
 void DisplayClose() {
@@ -194,7 +203,14 @@ bool DisplayHeadlessChosen() {
   return lower == "headless";
 }
 
-bool DisplayChosenOrReachable() { return DisplayHeadlessChosen() || (SdlDisplayReachable() && HostDisplayAnswers()); }
+bool DisplayChosenOrReachable() {
+  if (DisplayHeadlessChosen()) return true;
+  if (!SdlDisplayReachable()) return false;
+  // SDL's start is the longest step before the first picture, and needs no
+  // answer of the server's that the program's own questions would give it.
+  DisplayOpen();
+  return HostDisplayAnswers();
+}
 
 bool DisplayStarting() {
   DisplayState &s = State();

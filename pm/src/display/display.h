@@ -41,7 +41,9 @@ bool DisplayIsOpen();
 bool DisplayStarting();
 // "headless", "sdl" or "sdl-desktop"; "" when closed.
 const char *DisplayBackendName();
-// True when a host display is reachable or the headless display is chosen on purpose.
+// True when a host display is reachable or the headless display is chosen on
+// purpose. Asked by a program about to show its windows: a host display starts
+// opening (DisplayOpen) while its server is asked whether it answers.
 bool DisplayChosenOrReachable();
 // The setting asks for the headless display.
 bool DisplayHeadlessChosen();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -88,28 +89,31 @@ bool ShowsAHostDisplay(const char *driver) {
 
 }  // namespace
 
-bool SdlDisplay::StartVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) PrepareSdlVideo();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "pm: sdl display: %s\n", SDL_GetError());
+bool SdlDisplay::StartVideo(std::string *failure) {
+  if (videoUp_) return true;
+  const auto fail = [failure](const std::string &why) {
+    if (failure)
+      *failure = why;
+    else
+      std::fprintf(stderr, "pm: sdl display: %s\n", why.c_str());
     return false;
-  }
+  };
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) PrepareSdlVideo();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
   // This display's own start now holds the video: the kept one is let go.
   if (videoKept.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoUp_ = true;
   // SDL falls back to drivers that show nothing when no host display answers;
   // a program that no one can see must not run on as if it were shown.
-  if (!ShowsAHostDisplay(SDL_GetCurrentVideoDriver())) {
-    std::fprintf(stderr, "pm: sdl display: no host display answers (SDL offers only \"%s\")\n",
-                 SDL_GetCurrentVideoDriver());
+  if (const char *driver = SDL_GetCurrentVideoDriver(); !ShowsAHostDisplay(driver)) {
+    const std::string offered = driver ? driver : "";
     StopVideo();
-    return false;
+    return fail("no host display answers (SDL offers only \"" + offered + "\")");
   }
   wakeType_ = SDL_RegisterEvents(1);
   if (wakeType_ == Uint32(-1)) {
-    std::fprintf(stderr, "pm: sdl display: no user event left for wake-ups\n");
     StopVideo();
-    return false;
+    return fail("no user event left for wake-ups");
   }
   return true;
 }

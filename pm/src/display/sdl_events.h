@@ -20,8 +20,14 @@ class SdlDisplay : public DisplayBackend {
   // One wake-up event in SDL's queue at a time, however many posts arrive.
   void Wake() override;
 
+  // SDL's video, started without a word on the error output: the owner says
+  // what failed, or nothing when the program ends for want of a display.
+  bool StartHost() override { return StartVideo(&startFailure_); }
+  std::string StartFailure() const override { return startFailure_; }
+
  protected:
-  bool StartVideo();
+  // Does nothing when the video runs already. A failure is printed, or kept in failure when given.
+  bool StartVideo(std::string *failure = nullptr);
   void StopVideo();
   // A host event to input events (the first in out, more with Queue); false
   // for events that are none, once they are handled.
@@ -41,6 +47,7 @@ class SdlDisplay : public DisplayBackend {
 
  private:
   bool videoUp_ = false;
+  std::string startFailure_;
   Uint32 wakeType_ = 0;
   std::atomic<bool> wakePending_{false};
   bool woken_ = false;  // a wake-up was taken by PollEvent: the next WaitEvent returns at once

@@ -110,6 +110,8 @@ const HostAnswers &Asked() {
 
 }  // namespace
 
+void X11AllowThreads() { XInitThreads(); }
+
 std::optional<std::string> X11XftDpi() { return Asked().xftDpi; }
 
 std::optional<HostRect> X11UsableArea() { return Asked().area; }

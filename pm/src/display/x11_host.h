@@ -9,6 +9,10 @@
 
 namespace pm {
 
+// Makes Xlib safe for connections on several threads at once. Called before a
+// second thread uses Xlib: here SDL's start runs beside X11UsableArea.
+void X11AllowThreads();
+
 // The usable area of the monitor under the pointer on the X display named by
 // DISPLAY, as SDL's X11 video reckons it (the monitor's bounds within the
 // window manager's work area), asked once over a short connection of its own
