@@ -7,6 +7,7 @@
 // window's framebuffer, only where they changed.
 #include "display/sdl_windows.h"
 
+#include "base/host_environment.h"
 #include "display/host_screen.h"
 #include "display/sdl_events.h"
 
@@ -423,7 +424,7 @@ void PrepareSdlWindowsVideo() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The window manager's task list and a .desktop file's StartupWMClass know the program by this name.
-  setenv("SDL_VIDEO_X11_WMCLASS", "kliv", 0);
+  SetForHostLibraries("SDL_VIDEO_X11_WMCLASS", "kliv");
 }
 
 }  // namespace pm

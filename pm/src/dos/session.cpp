@@ -5,6 +5,7 @@
 // error of a failed exec; end of file without an error means the exec worked.
 #include <pm/dos.h>
 
+#include "base/host_environment.h"
 #include "dos/cmdline.h"
 #include "dos/codepage.h"
 #include "dos/dos_error.h"
@@ -141,8 +142,16 @@ APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID *ppid) {
   std::vector<std::string> envStrings;
   std::vector<char *> envp;
   char *const *env = environ;
+  bool replaced = true;
   if (sd.Length >= kLengthThroughInherit && sd.Environment != nullptr) {
     envStrings = EnvironmentBlock(reinterpret_cast<const char *>(sd.Environment));
+  } else if (pm::EnvironmentHasHostAdditions()) {
+    // What was set for this program's own host libraries is not the user's.
+    envStrings = pm::InheritedEnvironment();
+  } else {
+    replaced = false;
+  }
+  if (replaced) {
     for (std::string &e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
     env = envp.data();

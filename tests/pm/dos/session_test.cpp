@@ -1,5 +1,7 @@
 #include <pm/dos.h>
 
+#include "base/host_environment.h"
+
 #include "support/recorder.h"
 #include "support/scratch.h"
 
@@ -155,6 +157,25 @@ TEST_F(SessionTest, GivenEnvironmentReplacesTheInheritedOne) {
   std::string got;
   std::getline(f, got);
   EXPECT_EQ(got, "given::nohome");
+}
+
+TEST_F(SessionTest, WhatWasSetForTheHostLibrariesIsNotInherited) {
+  std::string prog = dir / "bin/envrec";
+  dir.Write("bin/envrec", "#!/bin/sh\nprintf '%s' \"${KLIV_HOSTLIB-unset}:${KLIV_USERS-unset}:${KLIV_MINE-unset}\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n");
+  std::filesystem::permissions(prog, std::filesystem::perms::owner_all);
+  ScopedEnv hostlib("KLIV_HOSTLIB", nullptr);
+  ScopedEnv users("KLIV_USERS", "users");
+  ScopedEnv mine("KLIV_MINE", "mine");
+  pm::SetForHostLibraries("KLIV_HOSTLIB", "program's");
+  pm::SetForHostLibraries("KLIV_USERS", "program's");  // the user's stays, and is inherited
+  EXPECT_STREQ(std::getenv("KLIV_HOSTLIB"), "program's");
+  EXPECT_STREQ(std::getenv("KLIV_USERS"), "users");
+  ASSERT_EQ(Start(prog, ""), NO_ERROR);
+  for (int i = 0; i < 500 && !std::filesystem::exists(prog + ".out"); ++i) ::usleep(10000);
+  std::ifstream f(prog + ".out");
+  std::string got;
+  std::getline(f, got);
+  EXPECT_EQ(got, "unset:users:mine");
 }
 
 }  // namespace
