@@ -4,6 +4,7 @@
 #include "base/settings.h"
 #include "base/wake_signal.h"
 #include "display/backend_select.h"
+#include "display/compose_cache.h"
 #include "display/compositor.h"
 #include "display/host_screen.h"
 #include "display/sdl_backend.h"
@@ -157,6 +158,7 @@ bool DisplayOpen() {
     if (s.starting) {
       // What SDL reads from the environment is set here, not beside the program's own reading of it.
       PrepareSdlVideo();
+      OfferComposeCache();
       X11AllowThreads();
       if (order.front() == "sdl") PrepareSdlWindowsVideo();
       s.fallbacks.assign(order.begin() + 1, order.end());

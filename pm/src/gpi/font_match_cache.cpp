@@ -1,6 +1,7 @@
 #include "gpi/font_match_cache.h"
 
 #include "base/byte_stream.h"
+#include "base/user_cache.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -117,15 +118,6 @@ bool StampHolds(const FaceMatchRecord &record) {
   if (record.env != CurrentEnvironmentStamp()) return false;
   return std::all_of(record.paths.begin(), record.paths.end(),
                      [](const PathStamp &stamp) { return StampPath(stamp.path) == stamp; });
-}
-
-// The folders up to and including dir, each made private when it is new.
-bool MakeFolders(const std::string &dir) {
-  for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-    std::string part = dir.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
-  }
 }
 
 }  // namespace
@@ -278,22 +270,15 @@ std::optional<FaceMatchRecord> ParseFaceMatches(std::string_view bytes) {
 }
 
 std::string FaceMatchFilePath() {
-  std::string base;
-  if (const char *xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
-    base = xdg;
-  } else if (const char *home = std::getenv("HOME"); home && home[0] == '/') {
-    base = std::string(home) + "/.cache";
-  } else {
-    return {};
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  const std::string folder = UserCacheFolder();
+  if (folder.empty()) return {};
   // One file a program: the program's name is part of the stamp, and programs
   // that take turns (kliv, kvc) would otherwise each find the other's record.
   std::string program = ProgramName();
   for (char &c : program) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
   }
-  return base + "/pm/font-matches" + (program.empty() ? "" : "." + program);
+  return folder + "/font-matches" + (program.empty() ? "" : "." + program);
 }
 
 bool FaceMatchCache::Load() {
@@ -415,7 +400,7 @@ void FaceMatchCache::Add(const FontRequest &request, const FaceFile &face) {
 bool FaceMatchCache::Write() const {
   if (file_.empty()) return false;
   std::size_t slash = file_.rfind('/');
-  if (slash == std::string::npos || slash == 0 || !MakeFolders(file_.substr(0, slash))) return false;
+  if (slash == std::string::npos || slash == 0 || !MakePrivateFolders(file_.substr(0, slash))) return false;
   std::string bytes = SerializeFaceMatches(record_);
   if (bytes.size() > kMaxFaceMatchFileBytes) return false;
   // Written beside the file and renamed over it, so that a reader sees the old
