@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -95,8 +96,10 @@ TEST(KlivProgram, WithoutADisplaySaysHowToDrawHeadless) {
     kliv::test::ScopedEnv display("PM_DISPLAY", nullptr);
     std::string err;
     EXPECT_EQ(RunKliv({}, nullptr, &err), 1);
-    EXPECT_NE(err.find("kliv: no display is reachable"), std::string::npos) << err;
+    EXPECT_EQ(err.rfind("kliv: no display is reachable", 0), 0u) << err;
     EXPECT_NE(err.find("PM_DISPLAY=headless"), std::string::npos) << err;
+    // The program's word alone: not what the host's libraries say on the way.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
   }
 }
 

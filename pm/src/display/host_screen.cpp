@@ -28,14 +28,14 @@ int ScaleFromEnvironment() {
   return 1;
 }
 
+}  // namespace
+
 bool SdlWillUseX11() {
   const char *driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && *driver) return std::string_view(driver) == "x11";
   const char *wayland = std::getenv("WAYLAND_DISPLAY");
   return !(wayland && *wayland);
 }
-
-}  // namespace
 
 bool HostDisplayAnswers() {
   // Without X, SDL's own start finds out.

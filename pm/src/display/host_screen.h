@@ -25,6 +25,9 @@ std::optional<HostScreen> ChosenHostScreen();
 // server accepts a connection. A DISPLAY left over from a session that ended
 // does not count.
 bool HostDisplayAnswers();
+// Whether SDL will draw through X: SDL_VIDEODRIVER asks for x11, or leaves
+// the choice and no Wayland display is named.
+bool SdlWillUseX11();
 
 // That area in desktop pels (divided by the scale, sides cut to base's
 // limit): what the display registers with base as the host's screen size.

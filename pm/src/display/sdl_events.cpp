@@ -1,6 +1,7 @@
 #include "display/sdl_events.h"
 
 #include "base/msg_time.h"
+#include "display/host_screen.h"
 #include "display/utf8.h"
 #include "display/x11_host.h"
 
@@ -73,6 +74,10 @@ void PrepareSdlVideo() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A library does not take over the process's signals; Ctrl+C ends the program as usual.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL opens the display the program asked about: where X does not answer
+  // it would try a Wayland socket nobody named, and libwayland says so on
+  // the error output after the program's own word.
+  if (SdlWillUseX11()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
 void KeepSdlVideoForTheDisplay() { videoKept.store(true); }
