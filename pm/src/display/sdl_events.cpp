@@ -104,7 +104,12 @@ bool SdlDisplay::StartVideo(std::string *failure) {
     return false;
   };
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) PrepareSdlVideo();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::string why = SDL_GetError();
+    // What the failed start had made of SDL (its session-bus link) goes too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    return fail(why);
+  }
   // This display's own start now holds the video: the kept one is let go.
   if (videoKept.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoUp_ = true;
