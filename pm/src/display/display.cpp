@@ -168,10 +168,12 @@ bool DisplayOpen() {
         // The desktop's size may need the host's answer to a question the
         // program's thread is asking meanwhile: it is taken after SDL's start.
         s.startingOk = s.starting->StartHost();
-        const SIZEL size = s.startingOk ? ConfiguredScreenSize() : SIZEL{0, 0};
-        if (s.startingOk) s.startingOk = s.starting->Init(size.cx, size.cy);
-        if (s.startingOk && std::string_view(s.starting->Name()) != "sdl")
-          s.startingCompositor.emplace(size.cx, size.cy, kDesktopBackground);
+        if (s.startingOk) {
+          const SIZEL size = ConfiguredScreenSize();
+          s.startingOk = s.starting->Init(size.cx, size.cy);
+          if (s.startingOk && std::string_view(s.starting->Name()) != "sdl")
+            s.startingCompositor.emplace(size.cx, size.cy, kDesktopBackground);
+        }
         s.startingDone.store(true, std::memory_order_release);
         // The owning thread may be waiting for its first message already.
         s.unopened.Wake();
