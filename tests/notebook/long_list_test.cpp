@@ -4,7 +4,7 @@
 #include "support/app_fixture.h"
 
 #include "display/display.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
 

@@ -4,7 +4,7 @@
 #include "support/app_fixture.h"
 
 #include "content/loader.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "notebook/drawitem.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"

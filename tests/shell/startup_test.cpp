@@ -3,7 +3,7 @@
 #include "support/app_fixture.h"
 
 #include "content/loader.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "shell/startup.h"
 
 #include <pm/frame.h>

@@ -1,6 +1,7 @@
 #include "core/display_link.h"
 
 #include "core/control_module.h"
+#include "core/display_waiter.h"
 #include "core/focus.h"
 #include "core/geometry.h"
 #include "core/focus.h"
@@ -11,7 +12,6 @@
 #include "core/window_table.h"
 #include "core/window_tree.h"
 #include "display/display.h"
-#include "display/display_waiter.h"
 #include "dos/started_threads.h"
 
 #include <pm/win.h>

@@ -1,8 +1,8 @@
 #include "display/backend_select.h"
 
-#include "display/headless.h"
-#include "display/sdl_backend.h"
-#include "display/sdl_windows.h"
+#include "display/headless/headless.h"
+#include "display/sdl/sdl_backend.h"
+#include "display/sdl/sdl_windows.h"
 
 #include <algorithm>
 #include <cctype>

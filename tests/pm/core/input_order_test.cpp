@@ -2,7 +2,7 @@
 // press holds for the release that came with it, a window kept disabled by a
 // modal dialog gets nothing and the dialog comes forward; and what the host
 // does to a host window comes back as the window system's own operations.
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "window_fixture.h"
 
 #include <pm/frame.h>

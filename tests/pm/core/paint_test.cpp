@@ -3,7 +3,7 @@
 #include "window_fixture.h"
 
 #include "display/display.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 
 #include <thread>
 #include "gpi/colors.h"

@@ -1,7 +1,7 @@
 // Timers, and input delivered from the headless display.
 #include "window_fixture.h"
 
-#include "display/headless.h"
+#include "display/headless/headless.h"
 
 #include <chrono>
 #include <thread>

@@ -6,7 +6,7 @@
 #include "core/window.h"
 #include "core/window_class.h"
 #include "core/window_table.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "support/msgseq.h"
 
 #include <pm/pm.h>

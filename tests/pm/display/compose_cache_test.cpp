@@ -1,4 +1,4 @@
-#include "display/compose_cache.h"
+#include "display/x11/compose_cache.h"
 
 #include "support/scratch.h"
 

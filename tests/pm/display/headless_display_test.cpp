@@ -2,7 +2,7 @@
 // runs rely on. Each test runs in its own process, so the display's global
 // state starts fresh; the fixture closes it for runs of the whole program.
 #include "display/display.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The desktop on the host's screen: lower-left pels to top-left host pixels
 // and back, with the host's scale; and where the scale comes from.
 #include "display/host_mapping.h"
-#include "display/host_screen.h"
+#include "display/sdl/host_screen.h"
 
 #include <gtest/gtest.h>
 

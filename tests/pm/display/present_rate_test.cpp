@@ -3,7 +3,7 @@
 // handles every post, and the last picture shows everything drawn; a window
 // that appears or goes is shown at once, without waiting for the frame to end.
 #include "display/display.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 
 #include <pm/gpi.h>
 #include <pm/win.h>

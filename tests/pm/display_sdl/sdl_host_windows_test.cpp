@@ -4,8 +4,8 @@
 // bar and sizing border, within the limits the frame gives, and the frame
 // learns of it as of its own move; the host's close asks the frame to close.
 #include "display/display.h"
-#include "display/sdl_backend.h"
-#include "display/x11_host.h"
+#include "display/sdl/sdl_backend.h"
+#include "display/x11/x11_host.h"
 #include "xserver.h"
 
 #include <pm/frame.h>

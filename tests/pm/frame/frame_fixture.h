@@ -6,7 +6,7 @@
 
 #include "base/msg_time.h"
 #include "display/backend.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 
 #include <pm/frame.h>
 #include <pm/gpi.h>

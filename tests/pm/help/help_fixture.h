@@ -2,7 +2,7 @@
 // HELP, and windows to press F1 in.
 #pragma once
 
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "support/msgseq.h"
 #include "support/scratch.h"
 

@@ -5,7 +5,7 @@
 
 #include "controls/listbox.h"
 #include "display/display.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 #include "gpi/colors.h"
 #include "support/msgseq.h"
 

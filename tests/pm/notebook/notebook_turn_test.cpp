@@ -4,7 +4,7 @@
 #include "notebook_fixture.h"
 
 #include "controls/notebook.h"
-#include "display/headless.h"
+#include "display/headless/headless.h"
 
 namespace nbtest {
 namespace {

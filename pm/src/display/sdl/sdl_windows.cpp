@@ -5,13 +5,13 @@
 // the host does to a window comes back as input events for the window system
 // to carry out. Pels are copied from each window's surface into its host
 // window's framebuffer, only where they changed.
-#include "display/sdl_windows.h"
+#include "display/sdl/sdl_windows.h"
 
 #include "base/host_environment.h"
-#include "display/host_screen.h"
-#include "display/sdl_events.h"
+#include "display/sdl/host_screen.h"
+#include "display/sdl/sdl_events.h"
 
-#include "display/x11_host.h"
+#include "display/x11/x11_host.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "display/headless.h"
+#include "display/headless/headless.h"
 
 #include "base/msg_time.h"
 #include "base/wake_signal.h"

@@ -1,4 +1,4 @@
-#include "display/display_waiter.h"
+#include "core/display_waiter.h"
 
 #include "display/display.h"
 

@@ -1,4 +1,4 @@
-#include "display/x11_host.h"
+#include "display/x11/x11_host.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

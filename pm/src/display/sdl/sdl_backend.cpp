@@ -3,10 +3,10 @@
 // first frame sooner and with a fraction of the memory of SDL's OpenGL path,
 // and copying only the changed rectangles is all a window system of this kind
 // needs.
-#include "display/sdl_backend.h"
+#include "display/sdl/sdl_backend.h"
 
-#include "display/sdl_events.h"
-#include "display/sdl_windows.h"
+#include "display/sdl/sdl_events.h"
+#include "display/sdl/sdl_windows.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "display/compose_cache.h"
+#include "display/x11/compose_cache.h"
 
 #include "base/host_environment.h"
 #include "base/user_cache.h"

@@ -1,10 +1,10 @@
-#include "display/host_screen.h"
+#include "display/sdl/host_screen.h"
 
 #include "base/screen.h"
 #include "base/settings.h"
 #include "display/backend_select.h"
-#include "display/sdl_backend.h"
-#include "display/x11_host.h"
+#include "display/sdl/sdl_backend.h"
+#include "display/x11/x11_host.h"
 
 #include <algorithm>
 #include <charconv>

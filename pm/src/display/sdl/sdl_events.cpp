@@ -1,9 +1,9 @@
-#include "display/sdl_events.h"
+#include "display/sdl/sdl_events.h"
 
 #include "base/msg_time.h"
-#include "display/host_screen.h"
+#include "display/sdl/host_screen.h"
 #include "display/utf8.h"
-#include "display/x11_host.h"
+#include "display/x11/x11_host.h"
 
 #include <pm/win.h>
 
