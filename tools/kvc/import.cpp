@@ -9,6 +9,7 @@
 #include "outfile.h"
 
 #include "content/icontheme.h"
+#include "content/userfiles.h"
 
 #include <pm/win.h>
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -227,7 +229,7 @@ int RunImport(const Arguments &args) {
   std::string pngDir;
   if (args.Has("icons")) {
     std::error_code ec;
-    std::filesystem::create_directories(args.Value("icons"), ec);
+    MakeFolders(args.Value("icons"));
     pngDir = std::filesystem::absolute(args.Value("icons"), ec).lexically_normal().string();
     if (!pngDir.empty() && pngDir.back() == '/') pngDir.pop_back();
     if (ec || !std::filesystem::is_directory(pngDir)) {
@@ -282,6 +284,12 @@ int RunImport(const Arguments &args) {
   const std::string output = args.Value("output");
   const bool binary = args.Has("kv");
   const std::string textFile = binary ? TempNameBeside(output) : output;
+  // The first import into a fresh account names a folder nobody has made yet.
+  if (const std::size_t slash = output.rfind('/'); slash != std::string::npos && slash > 0 &&
+                                                   !MakeFolders(output.substr(0, slash))) {
+    std::fprintf(stderr, "kvc: cannot make the folder of %s: %s\n", output.c_str(), std::strerror(errno));
+    return 1;
+  }
   {
     OutputFile out(textFile);
     if (!out.Open() || std::fwrite(text.data(), 1, text.size(), out.Stream()) != text.size() || !out.Commit()) {

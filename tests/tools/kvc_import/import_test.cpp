@@ -132,6 +132,22 @@ TEST_F(ImportTest, IconsBecomePngFilesOfTheIconSizeAndTheBinaryFormEmbedsThem) {
   EXPECT_NE(dump.out.find("Red Paint"), std::string::npos);
 }
 
+// The documented first step on a fresh account: the folders of the output are made.
+TEST_F(ImportTest, TheFirstImportMakesTheMissingFoldersOfItsOutput) {
+  kliv::test::ScopedEnv config("XDG_CONFIG_HOME", dir / "home/.config");
+  const auto result = Import({"-o", dir / "home/.config/kliv/KLIV.DAT"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(ReadAll(dir / "home/.config/kliv/KLIV.DAT").find("ITEM \"stray\""), std::string::npos);
+  EXPECT_EQ(fs::status(dir / "home/.config/kliv").permissions(), fs::perms::owner_all);
+
+  dir.Write("file", "");
+  const auto blocked = Import({"-o", dir / "file/KLIV.DAT"});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.err.find("kvc: cannot make the folder of " + dir / "file/KLIV.DAT" + ": Not a directory"),
+            std::string::npos)
+      << blocked.err;
+}
+
 // The notebook the program draws from the import: the first page shows the
 // theme's SVG icon in red and the pixmap's XPM icon in blue.
 TEST_F(ImportTest, TheProgramDrawsTheImportedNotebookWithItsIcons) {
