@@ -44,7 +44,7 @@ HAB WinInitialize(ULONG) {
   // Reading the font configuration ahead pays while a host display opens; headless
   // there is nothing to overlap it with, and its reading of the environment would
   // race with a caller that changes it (as tests do).
-  if (!DisplayHeadlessChosen()) PrepareFontsAhead();
+  if (!DisplayWithoutHostChosen()) PrepareFontsAhead();
   ThreadState &state = CurrentThread();
   if (state.hab == NULLHANDLE) {
     auto anchor = std::make_unique<AnchorBlock>();

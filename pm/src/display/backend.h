@@ -1,7 +1,7 @@
-// The display backends (headless, SDL2) behind one small interface. The core
-// owns windows and their surfaces; a backend only shows the desktop surface and
-// turns host input into neutral events. Every call has a default, so callers
-// never test for a missing entry.
+// The display backends behind one small interface. The core owns windows and
+// their surfaces; a backend only shows the desktop surface and turns host
+// input into neutral events. Every call has a default, so callers never test
+// for a missing entry.
 #pragma once
 
 #include "display/display_layer.h"
@@ -48,6 +48,15 @@ struct InputEvent {
 class DisplayBackend {
  public:
   virtual ~DisplayBackend() = default;
+  // Called on the owning thread before StartHost or Init: sets what the
+  // host's libraries read from the environment, before any other thread could.
+  virtual void PrepareHost() {}
+  // True when the display starts on a thread of its own beside the program's
+  // own start-up (StartHost and Init there), to be taken over at its first use.
+  virtual bool StartsBeside() const { return false; }
+  // True when every top-level window has a host window of its own: nothing
+  // then shows the composed desktop.
+  virtual bool ShowsHostWindows() const { return false; }
   // Starts what the display needs of the host before the desktop's size is
   // known; false when it cannot, with the reason in StartFailure.
   virtual bool StartHost() { return true; }

@@ -1,8 +1,6 @@
 #include "display/backend_select.h"
 
-#include "display/headless/headless.h"
-#include "display/sdl/sdl_backend.h"
-#include "display/sdl/sdl_windows.h"
+#include "base/settings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,18 +8,14 @@
 
 namespace pm {
 
+// Each driver's entry is defined in its own room; only this table names them.
+extern const DisplayDriver kSdlWindowsDriver;
+extern const DisplayDriver kSdlDesktopDriver;
+extern const DisplayDriver kHeadlessDriver;
+
 namespace {
 
-struct BackendEntry {
-  const char *name;
-  std::unique_ptr<DisplayBackend> (*make)();
-};
-
-constexpr BackendEntry kBackends[] = {
-    {"sdl", MakeSdlWindowsBackend},
-    {"sdl-desktop", MakeSdlDesktopBackend},
-    {"headless", MakeHeadlessBackend},
-};
+constexpr const DisplayDriver *kDrivers[] = {&kSdlWindowsDriver, &kSdlDesktopDriver, &kHeadlessDriver};
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -29,33 +23,54 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-const BackendEntry *Find(std::string_view name) {
-  const std::string lower = Lower(name);
-  for (const BackendEntry &entry : kBackends)
-    if (lower == entry.name) return &entry;
-  return nullptr;
+std::string KnownNames() {
+  std::string names;
+  for (const DisplayDriver *driver : kDrivers) names += (names.empty() ? "" : ", ") + std::string(driver->name);
+  return names;
 }
 
 }  // namespace
 
-std::vector<std::string> BackendOrder(const std::optional<std::string> &setting, bool hostDisplayReachable,
-                                      bool report) {
+std::span<const DisplayDriver *const> DisplayDrivers() { return kDrivers; }
+
+const DisplayDriver *FindDisplayDriver(std::string_view name) {
+  const std::string lower = Lower(name);
+  for (const DisplayDriver *driver : kDrivers)
+    if (lower == driver->name) return driver;
+  return nullptr;
+}
+
+std::vector<std::string> BackendOrder(const std::optional<std::string> &setting,
+                                      const std::function<bool(const DisplayDriver &)> &hostNamed, bool report) {
   std::vector<std::string> order;
   if (setting && !setting->empty()) {
-    if (const BackendEntry *entry = Find(*setting))
-      order.push_back(entry->name);
+    if (const DisplayDriver *driver = FindDisplayDriver(*setting))
+      order.push_back(driver->name);
     else if (report)
-      std::fprintf(stderr, "pm: unknown display \"%s\" (known: sdl, sdl-desktop, headless); choosing one\n",
-                   setting->c_str());
+      std::fprintf(stderr, "pm: unknown display \"%s\" (known: %s); choosing one\n", setting->c_str(),
+                   KnownNames().c_str());
   }
-  if (hostDisplayReachable && std::find(order.begin(), order.end(), "sdl") == order.end()) order.push_back("sdl");
-  if (std::find(order.begin(), order.end(), "headless") == order.end()) order.push_back("headless");
+  for (const DisplayDriver *driver : kDrivers) {
+    if (!driver->automatic || std::find(order.begin(), order.end(), driver->name) != order.end()) continue;
+    if (!driver->hostNamed || hostNamed(*driver)) order.push_back(driver->name);
+  }
   return order;
 }
 
+std::vector<std::string> ChosenBackendOrder(bool report) {
+  return BackendOrder(PlatformSetting("PM_DISPLAY", "Display"),
+                      [](const DisplayDriver &driver) { return driver.hostNamed(); }, report);
+}
+
 std::unique_ptr<DisplayBackend> MakeBackend(std::string_view name) {
-  const BackendEntry *entry = Find(name);
-  return entry ? entry->make() : nullptr;
+  const DisplayDriver *driver = FindDisplayDriver(name);
+  return driver ? driver->make() : nullptr;
+}
+
+std::optional<SIZEL> ChosenDriverScreenSize() {
+  const std::vector<std::string> order = ChosenBackendOrder(false);
+  const DisplayDriver *first = order.empty() ? nullptr : FindDisplayDriver(order.front());
+  return first && first->screenSize ? first->screenSize() : std::nullopt;
 }
 
 }  // namespace pm

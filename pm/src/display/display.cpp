@@ -5,18 +5,11 @@
 #include "base/wake_signal.h"
 #include "display/backend_select.h"
 #include "display/compositor.h"
-#include "display/sdl/host_screen.h"
-#include "display/sdl/sdl_backend.h"
-#include "display/sdl/sdl_events.h"
-#include "display/sdl/sdl_windows.h"
-#include "display/x11/compose_cache.h"
-#include "display/x11/x11_host.h"
 #include "image/png_write.h"
 
 #include <pm/win.h>
 
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -32,7 +25,7 @@ constexpr Pel kDesktopBackground = MakePel(0x40, 0x80, 0x80);
 
 // Registered while the program starts, so that the first reader of the
 // screen size, whichever module it is in, already finds the host's answer.
-[[maybe_unused]] const bool hostScreenRegistered = (SetHostScreenQuery(HostScreenSize), true);
+[[maybe_unused]] const bool hostScreenRegistered = (SetHostScreenQuery(ChosenDriverScreenSize), true);
 
 struct DisplayState {
   // Guards backend for DisplayWake from other threads; the owning thread
@@ -52,7 +45,7 @@ struct DisplayState {
   std::atomic<int> waiting{0};
   std::optional<std::string> snapshotPath;
   bool snapshotTaken = false;
-  // An SDL display starting on a thread of its own, so that the program goes
+  // A display starting on a thread of its own, so that the program goes
   // on making its windows meanwhile; the owning thread takes it over at its
   // first use that needs the host (FinishOpening).
   std::thread opening;
@@ -99,7 +92,7 @@ void Install(DisplayState &s, std::unique_ptr<DisplayBackend> backend, SIZEL siz
   s.compositor.reset();
   if (made && made->Desktop().Width() == size.cx && made->Desktop().Height() == size.cy) s.compositor = std::move(made);
   s.uncomposed.reset();
-  s.composeOnDemand = std::string_view(backend->Name()) == "sdl";
+  s.composeOnDemand = backend->ShowsHostWindows();
   if (const char *snapshot = std::getenv("PM_SNAPSHOT"); snapshot && *snapshot) s.snapshotPath = snapshot;
   s.snapshotTaken = false;
   {
@@ -111,9 +104,11 @@ void Install(DisplayState &s, std::unique_ptr<DisplayBackend> backend, SIZEL siz
   s.presentAll = !s.composeOnDemand;
 }
 
-bool OpenFirstThatStarts(DisplayState &s, const std::vector<std::string> &order, SIZEL size) {
+bool OpenFirstThatStarts(DisplayState &s, const std::vector<std::string> &order, SIZEL size,
+                         std::unique_ptr<DisplayBackend> first = nullptr) {
   for (const std::string &name : order) {
-    std::unique_ptr<DisplayBackend> backend = MakeBackend(name);
+    std::unique_ptr<DisplayBackend> backend = first ? std::move(first) : MakeBackend(name);
+    if (backend) backend->PrepareHost();
     if (!backend || !backend->Init(size.cx, size.cy)) {
       std::fprintf(stderr, "pm: display \"%s\" cannot start; trying the next\n", name.c_str());
       continue;
@@ -150,38 +145,34 @@ void FinishOpening(DisplayState &s, bool wait = true) {
 bool DisplayOpen() {
   DisplayState &s = State();
   if (s.backend || s.opening.joinable()) return true;
-  std::vector<std::string> order = BackendOrder(PlatformSetting("PM_DISPLAY", "Display"), SdlDisplayReachable());
-  // The host's video takes long to start, and nothing needs it before the
-  // first picture: it starts beside the program's own start-up.
-  if (!order.empty() && (order.front() == "sdl" || order.front() == "sdl-desktop")) {
-    s.starting = MakeBackend(order.front());
-    if (s.starting) {
-      // What SDL reads from the environment is set here, not beside the program's own reading of it.
-      PrepareSdlVideo();
-      OfferComposeCache();
-      X11AllowThreads();
-      if (order.front() == "sdl") PrepareSdlWindowsVideo();
-      s.fallbacks.assign(order.begin() + 1, order.end());
-      s.startingOk = false;
-      s.startingDone = false;
-      s.opening = std::thread([&s] {
-        // The desktop's size may need the host's answer to a question the
-        // program's thread is asking meanwhile: it is taken after SDL's start.
-        s.startingOk = s.starting->StartHost();
-        if (s.startingOk) {
-          const SIZEL size = ConfiguredScreenSize();
-          s.startingOk = s.starting->Init(size.cx, size.cy);
-          if (s.startingOk && std::string_view(s.starting->Name()) != "sdl")
-            s.startingCompositor.emplace(size.cx, size.cy, kDesktopBackground);
-        }
-        s.startingDone.store(true, std::memory_order_release);
-        // The owning thread may be waiting for its first message already.
-        s.unopened.Wake();
-      });
-      return true;
-    }
+  std::vector<std::string> order = ChosenBackendOrder();
+  std::unique_ptr<DisplayBackend> first = order.empty() ? nullptr : MakeBackend(order.front());
+  // A host's display may take long to start, and nothing needs it before the
+  // first picture: such a one starts beside the program's own start-up.
+  if (first && first->StartsBeside()) {
+    s.starting = std::move(first);
+    // What the host's libraries read from the environment is set here, not beside the program's own reading of it.
+    s.starting->PrepareHost();
+    s.fallbacks.assign(order.begin() + 1, order.end());
+    s.startingOk = false;
+    s.startingDone = false;
+    s.opening = std::thread([&s] {
+      // The desktop's size may need the host's answer to a question the
+      // program's thread is asking meanwhile: it is taken after the host's start.
+      s.startingOk = s.starting->StartHost();
+      if (s.startingOk) {
+        const SIZEL size = ConfiguredScreenSize();
+        s.startingOk = s.starting->Init(size.cx, size.cy);
+        if (s.startingOk && !s.starting->ShowsHostWindows())
+          s.startingCompositor.emplace(size.cx, size.cy, kDesktopBackground);
+      }
+      s.startingDone.store(true, std::memory_order_release);
+      // The owning thread may be waiting for its first message already.
+      s.unopened.Wake();
+    });
+    return true;
   }
-  return OpenFirstThatStarts(s, order, ConfiguredScreenSize());
+  return OpenFirstThatStarts(s, order, ConfiguredScreenSize(), std::move(first));
 }
 
 void DisplayClose() {
@@ -199,21 +190,26 @@ void DisplayClose() {
   s.snapshotPath.reset();
 }
 
-bool DisplayHeadlessChosen() {
+bool DisplayWithoutHostChosen() {
   std::optional<std::string> setting = PlatformSetting("PM_DISPLAY", "Display");
-  if (!setting) return false;
-  std::string lower = *setting;
-  for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower == "headless";
+  const DisplayDriver *driver = setting ? FindDisplayDriver(*setting) : nullptr;
+  return driver && !driver->hostNamed;
 }
 
 bool DisplayChosenOrReachable() {
-  if (DisplayHeadlessChosen()) return true;
-  if (!SdlDisplayReachable()) return false;
-  // SDL's start is the longest step before the first picture, and needs no
-  // answer of the server's that the program's own questions would give it.
+  if (DisplayWithoutHostChosen()) return true;
+  // The host of the first driver that needs one decides.
+  const DisplayDriver *host = nullptr;
+  for (const std::string &name : ChosenBackendOrder(false))
+    if (const DisplayDriver *driver = FindDisplayDriver(name); driver && driver->hostNamed) {
+      host = driver;
+      break;
+    }
+  if (!host || !host->hostNamed()) return false;
+  // The host's start is the longest step before the first picture, and needs
+  // no answer of the host's that the program's own questions would give it.
   DisplayOpen();
-  return HostDisplayAnswers();
+  return !host->hostAnswers || host->hostAnswers();
 }
 
 bool DisplayStarting() {
@@ -235,7 +231,7 @@ const char *DisplayBackendName() {
 bool DisplayShowsHostWindows() {
   DisplayState &s = State();
   FinishOpening(s);
-  return s.backend && std::string_view(s.backend->Name()) == "sdl";
+  return s.backend && s.backend->ShowsHostWindows();
 }
 
 void DisplayUpdate(std::vector<DisplayLayer> layers) {

@@ -45,8 +45,8 @@ const char *DisplayBackendName();
 // purpose. Asked by a program about to show its windows: a host display starts
 // opening (DisplayOpen) while its server is asked whether it answers.
 bool DisplayChosenOrReachable();
-// The setting asks for the headless display.
-bool DisplayHeadlessChosen();
+// The setting asks for a display that needs no host (headless).
+bool DisplayWithoutHostChosen();
 // True when every top-level window has a host window of its own (sdl).
 bool DisplayShowsHostWindows();
 

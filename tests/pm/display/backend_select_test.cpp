@@ -26,7 +26,8 @@ TEST(BackendSelect, OrderFollowsTheSettingThenTheHostThenHeadless) {
       {"x11", false, {"headless"}},         // unknown: reported and ignored
   };
   for (const Case &c : cases)
-    EXPECT_EQ(pm::BackendOrder(c.setting, c.reachable), c.order) << c.setting.value_or("(none)") << " " << c.reachable;
+    EXPECT_EQ(pm::BackendOrder(c.setting, [&](const pm::DisplayDriver &) { return c.reachable; }), c.order)
+        << c.setting.value_or("(none)") << " " << c.reachable;
 }
 
 TEST(BackendSelect, MakesKnownBackendsOnly) {

@@ -2,6 +2,7 @@
 
 #include "base/msg_time.h"
 #include "base/wake_signal.h"
+#include "display/backend_select.h"
 #include "display/utf8.h"
 
 #include <deque>
@@ -86,9 +87,11 @@ class HeadlessBackend final : public DisplayBackend {
   WakeSignal signal_;
 };
 
+std::unique_ptr<DisplayBackend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
 }  // namespace
 
-std::unique_ptr<DisplayBackend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+extern const DisplayDriver kHeadlessDriver{.name = "headless", .make = MakeHeadlessBackend, .automatic = true};
 
 bool HeadlessInject(const InputEvent &event) {
   InputEvent stamped = event;

@@ -8,13 +8,10 @@
 
 #include <pm/types.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace pm {
-
-std::unique_ptr<DisplayBackend> MakeHeadlessBackend();
 
 // Queues an input event for the thread that runs the display and wakes it.
 // Any thread. An event with time 0 is stamped with the current time. False

@@ -73,8 +73,7 @@ int ChosenScale() {
 
 std::optional<HostScreen> ChosenHostScreen() {
   static const std::optional<HostScreen> screen = []() -> std::optional<HostScreen> {
-    const bool reachable = SdlDisplayReachable();
-    std::vector<std::string> order = BackendOrder(PlatformSetting("PM_DISPLAY", "Display"), reachable, false);
+    std::vector<std::string> order = ChosenBackendOrder(false);
     if (order.empty() || order.front() != "sdl") return std::nullopt;
     // Where SDL will use X11 the area is asked of X directly, which is quick and
     // leaves SDL's start free to run beside the program's; else SDL is asked.

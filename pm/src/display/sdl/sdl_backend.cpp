@@ -5,6 +5,8 @@
 // needs.
 #include "display/sdl/sdl_backend.h"
 
+#include "display/backend_select.h"
+#include "display/sdl/host_screen.h"
 #include "display/sdl/sdl_events.h"
 #include "display/sdl/sdl_windows.h"
 
@@ -138,11 +140,16 @@ class SdlDesktop final : public SdlDisplay {
   const Surface *desktop_ = nullptr;
 };
 
+std::unique_ptr<DisplayBackend> MakeSdlDesktopBackend() { return std::make_unique<SdlDesktop>(); }
+
 }  // namespace
 
-bool SdlDisplayReachable() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
+extern const DisplayDriver kSdlDesktopDriver{.name = "sdl-desktop",
+                                             .make = MakeSdlDesktopBackend,
+                                             .hostNamed = SdlDisplayReachable,
+                                             .hostAnswers = HostDisplayAnswers};
 
-std::unique_ptr<DisplayBackend> MakeSdlDesktopBackend() { return std::make_unique<SdlDesktop>(); }
+bool SdlDisplayReachable() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
 
 std::optional<HostRect> SdlUsableArea() {
   // Only the sdl display asks, and it opens next: the video started here is

@@ -1,5 +1,5 @@
-// The sdl-desktop display: the virtual desktop in one host window; and what
-// both SDL displays ask of the host before they start.
+// What both SDL displays ask of the host before they start (the sdl-desktop
+// display, the virtual desktop in one host window, lives beside them).
 #pragma once
 
 #include "display/backend.h"
@@ -9,8 +9,6 @@
 #include <optional>
 
 namespace pm {
-
-std::unique_ptr<DisplayBackend> MakeSdlDesktopBackend();
 
 // The usable area (without panels) of the host monitor that holds the
 // pointer; nothing when the host cannot be asked.

@@ -3,6 +3,7 @@
 #include "base/msg_time.h"
 #include "display/sdl/host_screen.h"
 #include "display/utf8.h"
+#include "display/x11/compose_cache.h"
 #include "display/x11/x11_host.h"
 
 #include <pm/win.h>
@@ -81,6 +82,12 @@ void PrepareSdlVideo() {
 }
 
 void KeepSdlVideoForTheDisplay() { videoKept.store(true); }
+
+void SdlDisplay::PrepareHost() {
+  PrepareSdlVideo();
+  OfferComposeCache();
+  X11AllowThreads();
+}
 
 namespace {
 

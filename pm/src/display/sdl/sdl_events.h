@@ -23,6 +23,8 @@ class SdlDisplay : public DisplayBackend {
   // SDL's video, started without a word on the error output: the owner says
   // what failed, or nothing when the program ends for want of a display.
   bool StartHost() override { return StartVideo(&startFailure_); }
+  void PrepareHost() override;
+  bool StartsBeside() const override { return true; }
   std::string StartFailure() const override { return startFailure_; }
 
  protected:

@@ -8,9 +8,10 @@
 #include "display/sdl/sdl_windows.h"
 
 #include "base/host_environment.h"
+#include "display/backend_select.h"
 #include "display/sdl/host_screen.h"
+#include "display/sdl/sdl_backend.h"
 #include "display/sdl/sdl_events.h"
-
 #include "display/x11/x11_host.h"
 
 #include <SDL.h>
@@ -68,8 +69,14 @@ class SdlWindows final : public SdlDisplay {
  public:
   ~SdlWindows() override { Quit(); }
 
-  bool Init(LONG cx, LONG cy) override {
+  void PrepareHost() override {
+    SdlDisplay::PrepareHost();
     PrepareSdlWindowsVideo();
+  }
+
+  bool ShowsHostWindows() const override { return true; }
+
+  bool Init(LONG cx, LONG cy) override {
     if (!StartVideo()) return false;
     const std::optional<HostScreen> host = ChosenHostScreen();
     const HostRect area = host ? host->area : HostRect{0, 0, int(cx), int(cy)};
@@ -415,9 +422,16 @@ class SdlWindows final : public SdlDisplay {
   bool captured_ = false;
 };
 
+std::unique_ptr<DisplayBackend> MakeSdlWindowsBackend() { return std::make_unique<SdlWindows>(); }
+
 }  // namespace
 
-std::unique_ptr<DisplayBackend> MakeSdlWindowsBackend() { return std::make_unique<SdlWindows>(); }
+extern const DisplayDriver kSdlWindowsDriver{.name = "sdl",
+                                             .make = MakeSdlWindowsBackend,
+                                             .hostNamed = SdlDisplayReachable,
+                                             .hostAnswers = HostDisplayAnswers,
+                                             .screenSize = HostScreenSize,
+                                             .automatic = true};
 
 void PrepareSdlWindowsVideo() {
   // Closing one host window is the window system's business, not the end of the program.
