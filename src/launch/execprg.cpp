@@ -63,9 +63,14 @@ ULONG LaunchProgram(ITEM_PTR item_ptr)
   PID pidProcess;
   ULONG rc;
 
+  // An empty folder is the text form's default and is passed over; a folder
+  // the entry names must be there, or the program would start somewhere else.
   PCSZ pszWorkdir = OrEmpty(item_ptr->workdir);
-  if (pszWorkdir[0] != ' ')
-    DosSetCurrentDir(pszWorkdir);
+  if (pszWorkdir[0] != ' ') {
+    rc = DosSetCurrentDir(pszWorkdir);
+    if (rc != NO_ERROR && pszWorkdir[0] != '\0')
+      return rc;
+  }
 
   rc = ResolveProgram(OrEmpty(item_ptr->exec), sExec);
   if (rc != NO_ERROR)

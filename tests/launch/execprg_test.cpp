@@ -177,6 +177,14 @@ TEST_F(LaunchTest, WorkingDirectory) {
   std::filesystem::remove(dir / "path2/tool.out");
   ASSERT_EQ(Launch("tool", "", "K:\\WD2"), 0u);
   EXPECT_EQ(Recorded("path2/tool").cwd, root + "/wd2");
+
+  // A folder that is named but cannot be entered starts nothing, and the launch fails.
+  std::filesystem::remove(dir / "path2/tool.out");
+  for (const std::string &missing : {root + "/gone", root + "/user.ini"}) {
+    EXPECT_NE(Launch("tool", "", missing), 0u) << missing;
+    EXPECT_EQ(std::filesystem::current_path(), dir / "wd2");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "path2/tool.out"));
 }
 
 TEST_F(LaunchTest, OverlongResultsStartNothing) {

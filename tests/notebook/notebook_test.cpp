@@ -202,8 +202,8 @@ TEST_F(NotebookTest, TrackingLimitsComeFromTheLayoutSettings) {
 }
 
 // Enter on the selected entry starts its program with its parameters in its
-// working directory; a program that cannot be found is named in the box; Esc
-// leaves the page as it is.
+// working directory; a program that cannot be found, or a working folder that
+// is not there, names the program in the box; Esc leaves the page as it is.
 TEST_F(NotebookTest, EntriesStartAndFailuresNameTheProgram) {
   std::string script = program.Write("record.sh", "#!/bin/sh\necho \"$PWD $*\" > \"$1\"\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
@@ -211,7 +211,8 @@ TEST_F(NotebookTest, EntriesStartAndFailuresNameTheProgram) {
   std::string marker = program / "marker";
   Start("PAGE \"P\" \"i\" \"s\" \"T\"\n"
         "ITEM \"" + script + "\" \"" + marker + " two\" \"\" \"Recorder\" \"" + (program / "wd") + "\"\n"
-        "ITEM \"no-such-program-kliv\" \"\" \"\" \"Missing\" \"\"\n");
+        "ITEM \"no-such-program-kliv\" \"\" \"\" \"Missing\" \"\"\n"
+        "ITEM \"" + script + "\" \"" + marker + "\" \"\" \"No folder\" \"" + (program / "gone") + "\"\n");
   HWND dlg = Page(0)->hwnd;
   HWND list = WinWindowFromID(dlg, ID_PAGE_LISTBOX);
   WinSendMsg(dlg, WM_CONTROL, MPFROM2SHORT(ID_PAGE_LISTBOX, LN_ENTER), MPFROMHWND(list));
@@ -224,6 +225,15 @@ TEST_F(NotebookTest, EntriesStartAndFailuresNameTheProgram) {
   EXPECT_EQ(boxes[0],
             "Error|Unable to find the file you selected (no-such-program-kliv). It may not be installed, or it may "
             "be installed incorrectly.");
+
+  // A working folder that is not there is a failure too: the program is not started elsewhere.
+  std::filesystem::remove(marker);
+  WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(2), MPFROMLONG(TRUE));
+  WinSendMsg(dlg, WM_CONTROL, MPFROM2SHORT(ID_PAGE_LISTBOX, LN_ENTER), MPFROMHWND(list));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1], "Error|Unable to find the file you selected (" + script +
+                          "). It may not be installed, or it may be installed incorrectly.");
+  EXPECT_FALSE(std::filesystem::exists(marker));
 
   WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(1, FALSE));
   Settle();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,12 @@ struct ProgramResult {
 // to the files "stdout" and "stderr" in dir and are read back from there.
 ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args,
                          const std::filesystem::path &dir);
+
+// RunProgram as a user to whom permissions apply: run as root, the program
+// runs as nobody, so that a folder of mode 000 cannot be read. Nothing when
+// the user cannot be changed. The files it reads and the folders it writes
+// must be open to other users.
+std::optional<ProgramResult> RunProgramUnprivileged(const std::string &program, const std::vector<std::string> &args,
+                                                    const std::filesystem::path &dir);
 
 }  // namespace kliv::test

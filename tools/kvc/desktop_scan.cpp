@@ -2,13 +2,16 @@
 
 #include "exec_line.h"
 
+#include "dos/regular_file.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // No desktop entry comes near this; bigger files are not read.
-constexpr std::uintmax_t kMaxEntryBytes = 1 << 20;
+constexpr std::size_t kMaxEntryBytes = 1 << 20;
 
 std::vector<std::string> Split(const std::string &list, char separator) {
   std::vector<std::string> out;
@@ -55,34 +58,37 @@ bool ShownOn(const DesktopEntry &entry, const std::vector<std::string> &desktops
   return !meets(entry.List("NotShowIn"));
 }
 
-// The desktop files below one applications/ folder by desktop-file ID.
-std::map<std::string, std::string> EntriesBelow(const std::string &root) {
-  std::map<std::string, std::string> byId;
-  std::error_code ec;
+// The desktop files below one applications/ folder by desktop-file ID. A
+// folder that cannot be read is reported and passed over; the rest of the
+// tree is read all the same. Links to folders are not followed, so a link
+// cycle cannot keep the scan going.
+std::map<std::string, std::string> EntriesBelow(const fs::path &root, DesktopScan *scan) {
   std::vector<fs::path> files;
-  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().extension() != ".desktop") continue;
-    std::error_code fileEc;
-    if (it->is_regular_file(fileEc)) files.push_back(it->path());
+  std::vector<fs::path> folders{root};
+  while (!folders.empty()) {
+    const fs::path folder = std::move(folders.back());
+    folders.pop_back();
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    // A data folder without applications/ is no fault.
+    if (ec && folder == root && (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory))
+      continue;
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+      std::error_code typeEc;
+      if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) folders.push_back(it->path());
+      // Anything else with the name of a desktop file is read, and reported when it cannot be.
+      else if (it->path().extension() == ".desktop") files.push_back(it->path());
+    }
+    if (ec) scan->unreadFolders.push_back(folder.string() + ": " + ec.message());
   }
   std::sort(files.begin(), files.end());
+  std::map<std::string, std::string> byId;
   for (const fs::path &file : files) {
     std::string id = file.lexically_relative(root).string();
     std::replace(id.begin(), id.end(), '/', '-');
     byId.emplace(id, file.string());
   }
   return byId;
-}
-
-std::optional<std::string> ReadSmallFile(const std::string &path) {
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec || size > kMaxEntryBytes) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return std::nullopt;
-  return text.str();
 }
 
 }  // namespace
@@ -103,7 +109,7 @@ DesktopScan ScanApplications(const DesktopScanOptions &options) {
   DesktopScan scan;
   std::set<std::string> seen;
   for (const std::string &dir : options.dataDirs) {
-    for (const auto &found : EntriesBelow(dir + "/applications")) {
+    for (const auto &found : EntriesBelow(dir + "/applications", &scan)) {
       // Named, not a structured binding: clang before 16 cannot capture one in the lambda below.
       const auto &id = found.first;
       const auto &path = found.second;
@@ -111,9 +117,12 @@ DesktopScan ScanApplications(const DesktopScanOptions &options) {
       if (!seen.insert(id).second) continue;
       ++scan.files;
       auto problem = [&](const std::string &why) { scan.problems.push_back(path + ": " + why); };
-      auto text = ReadSmallFile(path);
+      auto text = pm::ReadRegularText(path, kMaxEntryBytes);
       if (!text) {
-        problem("cannot be read");
+        const int why = errno;
+        problem(why == EINVAL  ? "cannot be read: not a regular file"
+                : why == EFBIG ? "cannot be read: larger than " + std::to_string(kMaxEntryBytes) + " bytes"
+                               : "cannot be read: " + std::string(std::strerror(why)));
         continue;
       }
       std::string error;

@@ -30,6 +30,7 @@ struct Application {
 struct DesktopScan {
   std::vector<Application> applications;  // in ID order
   std::vector<std::string> problems;      // "FILE: reason" of entries left out as faulty
+  std::vector<std::string> unreadFolders; // "FOLDER: reason" of folders passed over
   std::size_t files = 0;                  // desktop files read (hidden IDs not counted)
 };
 

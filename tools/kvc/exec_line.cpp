@@ -75,6 +75,11 @@ std::string QuoteForLauncher(const std::string &arg) {
 
 std::optional<std::vector<std::string>> ExecArguments(std::string_view rawExec, const ExecFields &fields,
                                                       std::string *error) {
+  // The data file's strings end at a zero byte: the arguments after it would be lost.
+  if (rawExec.find('\0') != std::string_view::npos) {
+    *error = "a NUL byte";
+    return std::nullopt;
+  }
   auto words = SplitExec(DecodeEscapes(rawExec), error);
   if (!words) return std::nullopt;
   std::vector<std::string> args;
@@ -158,7 +163,7 @@ std::optional<LaunchLine> CarryArguments(const std::vector<std::string> &argv, s
 }
 
 std::optional<std::string> TextFormString(std::string_view s) {
-  if (s.find_first_of("\r\n") != std::string_view::npos || s.find("  ") != std::string_view::npos)
+  if (s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos || s.find("  ") != std::string_view::npos)
     return std::nullopt;
   const std::string quoted = "\"" + std::string(s) + "\"";
   // The reader ends the string at the first blank-separated word that ends in

@@ -20,8 +20,8 @@ struct ExecFields {
 // The arguments of an Exec value as it stands in the file (string escapes
 // not yet decoded): quoting resolved, the file and URL codes (and the
 // deprecated ones) removed, %i %c %k %% expanded. Nothing, with the reason in
-// *error, for a value the rules do not allow or that a shell would read
-// otherwise (an unquoted ', ` or \).
+// *error, for a value the rules do not allow, that a shell would read
+// otherwise (an unquoted ', ` or \), or that holds a NUL byte.
 std::optional<std::vector<std::string>> ExecArguments(std::string_view rawExec, const ExecFields &fields,
                                                       std::string *error);
 
@@ -39,7 +39,7 @@ std::optional<LaunchLine> CarryArguments(const std::vector<std::string> &argv, s
 
 // `s` in double quotes as the text form reads it back, or nothing when the
 // text form would change it (two blanks in a row, a word ending in a quote
-// before the end, a line end).
+// before the end, a line end, a NUL byte).
 std::optional<std::string> TextFormString(std::string_view s);
 
 }  // namespace kvc

@@ -141,7 +141,9 @@ class IconChooser {
     if (done != chosen_.end()) return done->second;
     std::string file;
     std::error_code ec;
-    if (!icon.empty() && icon[0] == '/') {
+    // A NUL byte would cut the name short and so name another file.
+    if (icon.find('\0') != std::string::npos) {
+    } else if (!icon.empty() && icon[0] == '/') {
       if (std::filesystem::is_regular_file(icon, ec)) file = icon;
     } else if (!icon.empty() && icon.find('/') == std::string::npos) {
       std::string name = icon;
@@ -243,6 +245,8 @@ int RunImport(const Arguments &args) {
   }
 
   const DesktopScan scan = ScanApplications(options);
+  for (const std::string &f : scan.unreadFolders)
+    std::fprintf(stderr, "kvc: import: cannot read the folder %s; its entries are left out\n", f.c_str());
   for (const std::string &p : scan.problems) std::fprintf(stderr, "kvc: import: %s; left out\n", p.c_str());
   IconChooser icons(std::move(places), pngDir);
   std::vector<Entry> pages[kPages];
@@ -303,8 +307,11 @@ int RunImport(const Arguments &args) {
     ::unlink(textFile.c_str());
     if (status != 0) return status;
   }
-  std::fprintf(stderr, "kvc: import: %zu entries on %zu pages from %zu desktop files; %zu left out\n", entries,
-               pageCount, scan.files, leftOut);
+  std::string unread;
+  if (const std::size_t n = scan.unreadFolders.size(); n != 0)
+    unread = "; " + std::to_string(n) + (n == 1 ? " folder" : " folders") + " not read";
+  std::fprintf(stderr, "kvc: import: %zu entries on %zu pages from %zu desktop files; %zu left out%s\n", entries,
+               pageCount, scan.files, leftOut, unread.c_str());
   return 0;
 }
 

@@ -8,16 +8,45 @@
 
 namespace pm {
 
-int OpenRegularFile(const std::string &hostPath) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+namespace {
+
+// Opens without waiting (a FIFO's open blocks until a writer comes) and checks
+// what was opened, not what the name pointed at a moment before.
+int OpenChecked(const std::string &hostPath, int extraFlags, std::uintmax_t maxBytes, struct stat *st) {
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags);
   if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  int why = 0;
+  if (::fstat(fd, st) != 0) why = errno;
+  else if (S_ISDIR(st->st_mode)) why = EISDIR;
+  else if (!S_ISREG(st->st_mode)) why = EINVAL;
+  else if (st->st_size < 0 || static_cast<std::uintmax_t>(st->st_size) > maxBytes) why = EFBIG;
+  if (why != 0) {
     ::close(fd);
     errno = why;
     return -1;
   }
+  return fd;
+}
+
+// Reads up to size bytes; the count read, or -1 on an error.
+std::ptrdiff_t ReadUpTo(int fd, void *into, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, static_cast<char *>(into) + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string &hostPath, std::uintmax_t maxBytes) {
+  struct stat st {};
+  const int fd = OpenChecked(hostPath, 0, maxBytes, &st);
+  if (fd < 0) return -1;
   // Reads of a regular file never wait anyway; blocking mode keeps stdio plain.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
@@ -25,26 +54,41 @@ int OpenRegularFile(const std::string &hostPath) {
 
 std::optional<std::vector<std::byte>> ReadRegularFile(const std::string &hostPath, std::size_t maxBytes) {
   // read() of a regular file does not look at O_NONBLOCK, so the descriptor
-  // stays as opened: three system calls less than OpenRegularFile and a second
-  // fstat, for every icon file of a notebook.
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // stays as opened: three system calls less than OpenRegularFile, for every
+  // icon file of a notebook.
+  struct stat st {};
+  const int fd = OpenChecked(hostPath, 0, maxBytes, &st);
   if (fd < 0) return std::nullopt;
   std::optional<std::vector<std::byte>> bytes;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-      static_cast<std::uintmax_t>(st.st_size) <= maxBytes) {
+  if (st.st_size > 0) {
     bytes.emplace(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < bytes->size()) {
-      const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    bytes->resize(done);
+    const std::ptrdiff_t got = ReadUpTo(fd, bytes->data(), bytes->size());
+    bytes->resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (bytes->empty()) bytes.reset();
   }
   ::close(fd);
   return bytes;
+}
+
+std::optional<std::string> ReadRegularText(const std::string &hostPath, std::size_t maxBytes, FileOwner owner) {
+  struct stat st {};
+  const int fd = OpenChecked(hostPath, owner == FileOwner::ThisUser ? O_NOFOLLOW : 0, maxBytes, &st);
+  if (fd < 0) return std::nullopt;
+  if (owner == FileOwner::ThisUser && st.st_uid != ::geteuid()) {
+    ::close(fd);
+    errno = EPERM;
+    return std::nullopt;
+  }
+  std::string text(static_cast<std::size_t>(st.st_size), '\0');
+  const std::ptrdiff_t got = ReadUpTo(fd, text.data(), text.size());
+  const int why = errno;
+  ::close(fd);
+  if (got < 0) {
+    errno = why;
+    return std::nullopt;
+  }
+  text.resize(static_cast<std::size_t>(got));
+  return text;
 }
 
 }  // namespace pm

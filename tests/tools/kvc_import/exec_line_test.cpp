@@ -18,6 +18,7 @@
 namespace {
 
 using Args = std::vector<std::string>;
+using namespace std::string_view_literals;
 
 // The program and parameters the data file gives back for an ITEM line.
 std::pair<std::string, std::string> ReadBack(const kvc::LaunchLine &line) {
@@ -43,7 +44,7 @@ std::pair<std::string, std::string> ReadBack(const kvc::LaunchLine &line) {
 TEST(ExecLineTest, RealWorldLinesGiveTheirArgumentsAndComeBackFromTheLauncher) {
   const kvc::ExecFields fields{"app-icon", "My App", "/usr/share/applications/app.desktop"};
   struct Case {
-    const char *exec;  // as written in the file
+    std::string_view exec;  // as written in the file
     Args argv;         // empty: the line is refused
     bool carried;      // the launcher gets exactly argv back
   };
@@ -68,6 +69,7 @@ TEST(ExecLineTest, RealWorldLinesGiveTheirArgumentsAndComeBackFromTheLauncher) {
       {"prog \"two  blanks\"", {"prog", "two  blanks"}, false},
       {"prog \"\" x", {"prog", "", "x"}, false},
       {"prog \"blank \" x", {"prog", "blank ", "x"}, false},
+      {"prog \"line\\nend\"", {"prog", "line\nend"}, false},
       {"bin/prog", {"bin/prog"}, false},
       {"setup.cmd", {"setup.cmd"}, false},
       // Not allowed by the rules, or read otherwise by a shell.
@@ -77,6 +79,9 @@ TEST(ExecLineTest, RealWorldLinesGiveTheirArgumentsAndComeBackFromTheLauncher) {
       {"prog --icon=%i", {}, false},
       {"prog \"\\q\"", {}, false},
       {"%f", {}, false},
+      // A zero byte would end the data file's string there.
+      {"prog --a\0--b"sv, {}, false},
+      {"prog \"a\0b\""sv, {}, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.exec);

@@ -8,6 +8,8 @@
 #include "support/run_program.h"
 #include "support/scratch.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -146,6 +148,41 @@ TEST_F(ImportTest, TheFirstImportMakesTheMissingFoldersOfItsOutput) {
   EXPECT_NE(blocked.err.find("kvc: cannot make the folder of " + dir / "file/KLIV.DAT" + ": Not a directory"),
             std::string::npos)
       << blocked.err;
+}
+
+// Folders and files that cannot be read are each reported, counted and passed
+// over; the entries around them are read all the same. A zero byte in Exec
+// would cut the command line short in the data file.
+TEST_F(ImportTest, WhatCannotBeReadIsReportedAndTheScanGoesOn) {
+  dir.Write("sys/applications/locked/inner.desktop", Entry("Name=Inner\nExec=inner\n"));
+  dir.Write("sys/applications/secret.desktop", Entry("Name=Secret\nExec=secret\n"));
+  dir.Write("sys/applications/nul.desktop", Entry("Name=Nul\nExec=prog --a" + std::string(1, '\0') + "--b\n"));
+  ASSERT_EQ(::mkfifo((dir / "sys/applications/pipe.desktop").c_str(), 0644), 0);
+  fs::permissions(dir / "sys/applications/locked", fs::perms::none);
+  fs::permissions(dir / "sys/applications/secret.desktop", fs::perms::none);
+  // The program may run as another user: it reads the fixture and writes into out/.
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directory(dir / "out");
+  fs::permissions(dir / "out", fs::perms::all);
+  const auto result = kliv::test::RunProgramUnprivileged(
+      KLIV_BINARY_DIR "/bin/kvc",
+      {"import", "--data-dirs", dir / "user" + ":" + dir / "sys", "--icon-theme", "Nonesuch", "-o", dir / "out/x.dat"},
+      dir.path());
+  fs::permissions(dir / "sys/applications/locked", fs::perms::owner_all);
+  if (!result) GTEST_SKIP() << "cannot run the program as another user";
+  ASSERT_EQ(result->status, 0) << result->err;
+  for (const std::string &left :
+       {"cannot read the folder " + dir / "sys/applications/locked" + ": Permission denied",
+        dir / "sys/applications/secret.desktop" + ": cannot be read: Permission denied; left out",
+        dir / "sys/applications/pipe.desktop" + ": cannot be read: not a regular file; left out",
+        dir / "sys/applications/nul.desktop" + ": Exec: a NUL byte; left out",
+        std::string("6 entries on 4 pages from 18 desktop files; 6 left out; 1 folder not read")})
+    EXPECT_NE(result->err.find(left), std::string::npos) << left << "\n" << result->err;
+  const std::string written = ReadAll(dir / "out/x.dat");
+  EXPECT_NE(written.find("\"Stray\""), std::string::npos) << written;
+  EXPECT_EQ(written.find("Inner"), std::string::npos);
+  EXPECT_EQ(written.find('\0'), std::string::npos);
 }
 
 // The notebook the program draws from the import: the first page shows the
