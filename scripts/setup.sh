@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig libpng-dev zlib1g-dev librsvg2-dev
-  libx11-dev libxrandr-dev libxcb-damage0-dev libxcb-xfixes0-dev
+  libx11-dev libxrandr-dev libxcb-damage0-dev libxcb-xfixes0-dev libxtst-dev
   fonts-liberation2 fonts-dejavu-core fonts-vlgothic
   xvfb xdotool xauth x11-apps x11-utils openbox wmctrl
   valgrind python3

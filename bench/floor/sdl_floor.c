@@ -1,6 +1,7 @@
-/* The floor of the start-up benchmark: a bare SDL window of the given size,
- * filled once through its window surface (the path the pm SDL display takes)
- * and shown, then idle until it is told to quit. Usage: sdl_floor W H */
+/* The floor of the benchmarks timed by damage events: a bare SDL window of the
+ * given size, filled once through its window surface (the path the pm SDL
+ * display takes) and shown, then filled anew with each key pressed, until it
+ * is told to quit. Usage: sdl_floor W H */
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 
@@ -14,8 +15,17 @@ int main(int argc, char **argv) {
   SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 0, 128, 128));
   SDL_UpdateWindowSurface(window);
   SDL_Event e;
-  while (SDL_WaitEvent(&e))
+  int presses = 0;
+  while (SDL_WaitEvent(&e)) {
     if (e.type == SDL_QUIT) break;
+    if (e.type != SDL_KEYDOWN) continue;
+    /* The surface is asked for again: it is the window's current one. */
+    surface = SDL_GetWindowSurface(window);
+    if (surface == NULL) break;
+    ++presses;
+    SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 0, presses % 2 ? 96 : 128, 128));
+    SDL_UpdateWindowSurface(window);
+  }
   SDL_Quit();
   return 0;
 }

@@ -31,10 +31,19 @@ void HandleIncomingSends(MessageQueue &queue) {
 namespace {
 
 constexpr auto kBusyPresentInterval = std::chrono::milliseconds(20);
-// The display is given the windows at most once a frame: what changes again
-// within a frame is shown at its end, together with everything else that changed.
-// A window that appears or goes is shown at once: that is what a person waits for.
+// A change is shown at once when nothing was shown for a frame: a key after a
+// pause is answered in the frame it was pressed in. What changes again within
+// the frame of a change shown is held to the frame's end and shown together
+// with everything else that changed by then. A window that appears or goes is
+// shown at once: that is what a person waits for.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+
+// Offers the windows to the display; only a pass that shows something starts a frame.
+void Present(ThreadState &state) {
+  const TimerList::Clock::time_point now = TimerList::Clock::now();
+  state.lastOffer = now;
+  if (PresentTopLevels(state)) state.lastPresent = now;
+}
 
 // WM_PAINT is made, not queued: it comes when nothing else is waiting.
 bool TakePaint(ThreadState &state, const MessageFilter &filter, QMSG &out) {
@@ -60,11 +69,8 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
       // A thread kept busy by posts still shows what it draws, a frame at a
       // time; but only once a first frame was shown with every window painted,
       // so that no window appears before its first WM_PAINT.
-      if (display && state.lastPresent != TimerList::Clock::time_point{} &&
-          now - state.lastPresent >= kBusyPresentInterval) {
-        PresentTopLevels(state);
-        state.lastPresent = now;
-      }
+      if (display && state.lastOffer != TimerList::Clock::time_point{} && now - state.lastOffer >= kBusyPresentInterval)
+        Present(state);
     }
     if (queue.TakePosted(filter, remove, out)) {
       if (remove && out.msg == WM_TIMER) state.timers.Delivered(out.hwnd, LONGFROMMP(out.mp1));
@@ -98,8 +104,7 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
           continue;
         }
       }
-      PresentTopLevels(state);
-      state.lastPresent = TimerList::Clock::now();
+      Present(state);
       if (NextWindowToPaint(state) == NULLHANDLE && DisplayWantsEnd(state)) {
         // A snapshot run ends here, as if the program were closed.
         queue.Post(QMSG{NULLHANDLE, WM_QUIT, MPVOID, MPVOID, CurrentMsgTime(), POINTL{0, 0}, 0});

@@ -160,7 +160,7 @@ bool DeliverNextInput(ThreadState &state) {
   return true;
 }
 
-void PresentTopLevels(ThreadState &state) {
+bool PresentTopLevels(ThreadState &state) {
   std::vector<HWND> tops = ChildrenOf(*FindWindow(HWND_DESKTOP));
   std::vector<DisplayLayer> layers;
   std::map<HWND, TrackLimits> limits;
@@ -203,9 +203,10 @@ void PresentTopLevels(ThreadState &state) {
   }
   trackLimits = std::move(limits);
   hostIcons = std::move(icons);
-  if (!damaged && shown == lastShown) return;
+  if (!damaged && shown == lastShown) return false;
   lastShown = std::move(shown);
   DisplayUpdate(std::move(layers));
+  return true;
 }
 
 bool TopLevelsChanged(const ThreadState &state) {

@@ -19,8 +19,9 @@ void PumpDisplayInput(ThreadState &state);
 // Gives the oldest kept input event to its window (found now, with the
 // capture and focus as the messages before it left them); false when none.
 bool DeliverNextInput(ThreadState &state);
-// Gives the display the thread's top-level windows when something changed.
-void PresentTopLevels(ThreadState &state);
+// Gives the display the thread's top-level windows when something changed;
+// true when it did.
+bool PresentTopLevels(ThreadState &state);
 // True when PresentTopLevels would have something to show.
 bool TopLevelsChanged(const ThreadState &state);
 // True when PresentTopLevels would show a window that is not on the display

@@ -19,7 +19,8 @@ struct ThreadState {
   int procDepth = 0;          // window procedures running on this thread
   bool paintPending = false;  // some window of the thread may have an update region
   TimerList timers;
-  TimerList::Clock::time_point lastPresent{};  // when the display was last given the windows
+  TimerList::Clock::time_point lastOffer{};    // when the display was last offered the windows
+  TimerList::Clock::time_point lastPresent{};  // when it was last given something to show
   ~ThreadState();
 };
 

@@ -1,7 +1,8 @@
 // A thread flooded with posts that each draw a little, as the start-up dialog
 // is by the loader's progress, hands the display at most one picture a frame,
 // handles every post, and the last picture shows everything drawn; a window
-// that appears or goes is shown at once, without waiting for the frame to end.
+// that appears or goes is shown at once, without waiting for the frame to end,
+// and so is a change after a frame in which nothing was shown.
 #include "display/display.h"
 #include "display/headless/headless.h"
 
@@ -15,10 +16,13 @@
 #include <functional>
 #include <thread>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr ULONG UM_STEP = WM_USER + 3;
 constexpr ULONG UM_DONE = WM_USER + 2;
+constexpr ULONG UM_NOTHING = WM_USER + 4;
 constexpr int kSteps = 500;
 constexpr LONG kWidth = 100;
 
@@ -135,6 +139,17 @@ TEST_F(PresentRate, AWindowShownOrHiddenRightAfterAPresentIsShownWithoutWaitingA
   EXPECT_EQ(PresentsBeforeTheFirstWait(hab, hwnd, [&] { WinShowWindow(box, TRUE); }), 1u);
   EXPECT_EQ(PresentsBeforeTheFirstWait(hab, hwnd, [&] { WinDestroyWindow(box); }), 1u);
   EXPECT_EQ(desktop.At(5, 25), background);
+}
+
+TEST_F(PresentRate, AChangeAfterAFrameThatShowedNothingIsShownAtOnce) {
+  QMSG qmsg{};
+  while (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &qmsg);
+  std::this_thread::sleep_for(17ms);
+  // A message that changes nothing, as a Ctrl pressed before PgDn: its pass
+  // shows nothing and must not hold the change that follows it.
+  EXPECT_EQ(PresentsBeforeTheFirstWait(hab, hwnd, [&] { WinPostMsg(hwnd, UM_NOTHING, MPVOID, MPVOID); }), 0u);
+  EXPECT_EQ(PresentsBeforeTheFirstWait(hab, hwnd, [&] { WinSendMsg(hwnd, UM_STEP, MPFROMLONG(3), MPVOID); }), 1u);
+  EXPECT_EQ(pm::DisplayDesktop().At(3, 5), pm::MakePel(255, 0, 0));
 }
 
 }  // namespace

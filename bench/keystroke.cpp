@@ -1,0 +1,236 @@
+// What a person waits for after a key, on a real X server: from just before
+// the key is pressed (through XTEST, as a keyboard would) to the last damage
+// event it causes in the notebook's window, once the window stays quiet
+// again. The floor is a bare SDL window of the same size that fills itself
+// anew on each key, timed the same way in the same run.
+//   page turn: Ctrl+PgDn and Ctrl+PgUp in a notebook of 10,000 entries on 100 pages.
+//   PgDn: in a list of 10,000 entries on one page.
+// Usage: bench_keystroke [KLIV] [PRESSES]; KLIV (empty: the default) is
+// ../bin/kliv beside this benchmark.
+
+#include "bench_icons.h"
+#include "damage_timer.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char *kScreen = "1024x768";
+constexpr int kQuietMs = 50;     // no more drawing after this long: the key is answered
+constexpr int kAnswerMs = 2000;  // a key that draws nothing within this long counts as lost
+
+void WriteNotebook(const fs::path &file, const std::vector<std::string> &icons, int entries, int perPage) {
+  std::ofstream data(file, std::ios::binary);
+  data << "TITLE = \"Benchmark\"\n";
+  for (int i = 0; i < entries; ++i) {
+    if (i % perPage == 0) data << "PAGE \"Page " << i / perPage << "\" d h P" << i / perPage << "\n";
+    data << "ITEM prog" << i << " - \"" << icons[static_cast<std::size_t>(i) % icons.size()] << "\" \"Entry " << i
+         << "\" \"\"\n";
+  }
+}
+
+struct Stats {
+  double median = 0, p95 = 0, max = 0;
+  int lost = 0;
+};
+
+Stats Summarise(std::vector<double> ms, int lost) {
+  Stats s;
+  s.lost = lost;
+  if (ms.empty()) return s;
+  std::sort(ms.begin(), ms.end());
+  s.median = ms[ms.size() / 2];
+  s.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  s.max = ms.back();
+  return s;
+}
+
+// The keys of one press: pressed in order, released in the reverse order.
+using Chord = std::vector<KeySym>;
+
+class Keyboard {
+ public:
+  Keyboard() : dpy_(XOpenDisplay(nullptr)) {}
+  ~Keyboard() {
+    if (dpy_ != nullptr) XCloseDisplay(dpy_);
+  }
+  Keyboard(const Keyboard &) = delete;
+  Keyboard &operator=(const Keyboard &) = delete;
+
+  bool Ok() const {
+    int event = 0, error = 0, major = 0, minor = 0;
+    return dpy_ != nullptr && XTestQueryExtension(dpy_, &event, &error, &major, &minor);
+  }
+  void Focus(xcb_window_t window) {
+    XSetInputFocus(dpy_, static_cast<::Window>(window), RevertToParent, CurrentTime);
+    XSync(dpy_, False);
+  }
+  void Press(const Chord &keys) {
+    for (KeySym k : keys) XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, k), True, CurrentTime);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+      XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, *k), False, CurrentTime);
+    XFlush(dpy_);
+  }
+
+ private:
+  Display *dpy_;
+};
+
+// A program started and settled on the server, ended when this goes.
+class Running {
+ public:
+  Running(DamageWatch &watch, const std::vector<std::string> &args) : watch_(watch) {
+    pid_ = StartProgram(args);
+    if (!WaitUntilSettled(watch_, pid_, watch_.Now(), 600, 20000)) {
+      pid_ = -1;
+      return;
+    }
+    if (const DamageWatch::Window *w = watch_.Largest()) window_ = *w;
+  }
+  ~Running() {
+    if (pid_ > 0) EndProgram(pid_);
+  }
+  Running(const Running &) = delete;
+  Running &operator=(const Running &) = delete;
+
+  bool Ok() const { return pid_ > 0 && window_.id != 0; }
+  const DamageWatch::Window &Window() const { return window_; }
+
+  // Milliseconds from just before the keys to the last drawing they cause; -1
+  // when nothing is drawn.
+  double Time(Keyboard &keyboard, const Chord &keys) {
+    watch_.Pump(0);
+    const double t0 = watch_.Now();
+    keyboard.Press(keys);
+    for (;;) {
+      watch_.Pump(1);
+      const double now = watch_.Now();
+      const DamageWatch::Window *w = watch_.Find(window_.id);
+      if (w == nullptr || w->dead) return -1;
+      if (w->lastAny > t0 && now - w->lastAny > kQuietMs) return w->lastAny - t0;
+      if (now - t0 > kAnswerMs) return -1;
+    }
+  }
+
+  // Times each press that next() gives.
+  Stats Series(Keyboard &keyboard, int presses, const std::function<Chord(int)> &next) {
+    keyboard.Focus(window_.id);
+    Settle();
+    std::vector<double> ms;
+    int lost = 0;
+    for (int i = 0; i < presses; ++i) {
+      const double t = Time(keyboard, next(i));
+      if (t < 0) ++lost;
+      else ms.push_back(t);
+    }
+    return Summarise(ms, lost);
+  }
+
+ private:
+  // Until nothing has been drawn for the quiet time.
+  void Settle() {
+    double since = watch_.Now();
+    for (;;) {
+      watch_.Pump(5);
+      const DamageWatch::Window *w = watch_.Find(window_.id);
+      const double last = std::max(since, w != nullptr ? w->lastAny : since);
+      if (watch_.Now() - last > 4 * kQuietMs) return;
+    }
+  }
+
+  DamageWatch &watch_;
+  pid_t pid_ = -1;
+  DamageWatch::Window window_{0};
+};
+
+void Report(const char *what, const Stats &s, const Stats &floor, int width, int height) {
+  std::printf("%-44s median %6.2f ms  p95 %6.2f  max %6.2f%s\n", what, s.median, s.p95, s.max,
+              s.lost ? "  (some presses drew nothing)" : "");
+  std::printf("%-44s median %6.2f ms  p95 %6.2f  max %6.2f   ratio %.1f\n",
+              ("  bare redraw, " + std::to_string(width) + "x" + std::to_string(height) + " SDL window").c_str(),
+              floor.median, floor.p95, floor.max, floor.median > 0 ? s.median / floor.median : 0);
+}
+
+struct Case {
+  const char *what;
+  fs::path notebook;
+  std::function<Chord(int)> keys;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
+  const std::string kliv = argc > 1 && *argv[1] != 0 ? argv[1] : (self / ".." / "bin" / "kliv").string();
+  const std::string floor = (self / "bench_sdl_floor").string();
+  const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::printf("bench_keystroke: no X display; nothing timed\n");
+    return 0;
+  }
+  DamageWatch watch;
+  Keyboard keyboard;
+  if (!watch.Ok() || !keyboard.Ok()) {
+    std::fprintf(stderr, "bench_keystroke: the X server lacks the DAMAGE or XTEST extension\n");
+    return 1;
+  }
+  std::string tmpl = (fs::temp_directory_path() / "bench-keystroke-XXXXXX").string();
+  if (::mkdtemp(tmpl.data()) == nullptr) return 1;
+  const fs::path dir = tmpl;
+  const std::vector<std::string> icons = WriteBenchIcons(dir, 1000);
+  WriteNotebook(dir / "PAGES.DAT", icons, 10000, 100);
+  WriteNotebook(dir / "LIST.DAT", icons, 10000, 10000);
+  std::ofstream(dir / "system.ini") << "[PM_ControlPanel]\nLogoDisplayTime=0\n";
+  ::setenv("PM_SYSTEM_INI", (dir / "system.ini").c_str(), 1);
+  ::setenv("PM_USER_INI", (dir / "user.ini").c_str(), 1);
+  ::setenv("PM_SCREEN", kScreen, 1);
+  ::setenv("PM_DISPLAY", "sdl", 1);
+  ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+
+  const std::vector<Case> cases = {
+      {"page turn (Ctrl+PgDn), 10,000 entries, 100 pages", dir / "PAGES.DAT",
+       [](int i) { return Chord{XK_Control_L, KeySym(i / 99 % 2 == 0 ? XK_Next : XK_Prior)}; }},
+      {"PgDn, 10,000 entries in one list", dir / "LIST.DAT", [](int) { return Chord{XK_Next}; }},
+  };
+  int status = 0;
+  for (const Case &c : cases) {
+    Stats kl, bare;
+    int width = 0, height = 0;
+    {
+      Running program(watch, {kliv, c.notebook.string()});
+      if (!program.Ok()) {
+        std::fprintf(stderr, "bench_keystroke: the notebook shows no settled window\n");
+        status = 1;
+        break;
+      }
+      width = program.Window().width;
+      height = program.Window().height;
+      kl = program.Series(keyboard, presses, c.keys);
+    }
+    {
+      Running bareWindow(watch, {floor, std::to_string(width), std::to_string(height)});
+      if (!bareWindow.Ok()) {
+        std::fprintf(stderr, "bench_keystroke: the bare SDL window did not show\n");
+        status = 1;
+        break;
+      }
+      bare = bareWindow.Series(keyboard, presses, [](int) { return Chord{XK_Next}; });
+    }
+    Report(c.what, kl, bare, width, height);
+  }
+  fs::remove_all(dir);
+  return status;
+}
