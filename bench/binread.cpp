@@ -96,7 +96,7 @@ void BM_ReadBinaryData(benchmark::State &state) {
     ReleaseModel();
     std::rewind(f);
     state.ResumeTiming();
-    ReadBinaryData(f);
+    ReadBinaryData(Content, f);
   }
   std::size_t entries = 0;
   for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next)

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "content/datafile.h"
+#include "content/report_list.h"
 #include "content/globals.h"
 #include "content/settings.h"
 #include "dbcs/dbcs.h"
@@ -88,10 +89,11 @@ long LoadFloor(const char *path) {
 }
 
 long LoadParse(const char *path) {
-  SetWindowDefaults();
+  SetWindowDefaults(Content);
   ULONG error = 0;
   DATAFILEINFO info;
-  ReadDataFile(path, &error, &info);
+  ReportList reports;
+  ReadDataFile(Content, reports, path, &error, &info);
   long items = 0;
   for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
     for (ITEM_PTR item = page->items; item != nullptr; item = item->next) ++items;

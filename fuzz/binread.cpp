@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (f == nullptr) return 0;
   std::fwrite(data, 1, size, f);
   std::rewind(f);
-  ReadBinaryData(f);
+  ReadBinaryData(Content, f);
   if (std::ftell(f) != static_cast<long>(size)) __builtin_trap();
   std::fclose(f);
 

@@ -6,6 +6,7 @@
 
 #include "content/datafile.h"
 #include "content/globals.h"
+#include "content/report_list.h"
 #include "content/settings.h"
 #include "dbcs/dbcs.h"
 
@@ -18,15 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   } else {
     BuildDbcsTable(singleByte, sizeof singleByte);
   }
-  // Reports go nowhere: no window receives them.
-  start_data.hwndStartup = NULLHANDLE;
-  SetWindowDefaults();
+  SetWindowDefaults(Content);
   std::FILE *fIn = fmemopen(const_cast<std::uint8_t *>(data + 1), size - 1, "r");
   if (fIn == nullptr) return 0;
   ULONG error = 0;
   LONG lines = 0;
-  ReadTextLines(fIn, &error, &lines);
+  ReportList reports;
+  ReadTextLines(Content, reports, fIn, &error, &lines);
   std::fclose(fIn);
+  // Every fault names a line that was read.
+  for (const DataReport &r : reports.Take()) {
+    if (r.kind != ERROR_MISSING_QUOTE && r.kind != ERROR_PARSING) __builtin_trap();
+    if (r.line == 0 || r.line > static_cast<ULONG>(lines)) __builtin_trap();
+  }
   // Every field of every record is a string after loading.
   for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
     if (page->title == nullptr || page->desc == nullptr || page->help == nullptr || page->button == nullptr) {

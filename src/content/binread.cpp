@@ -31,7 +31,7 @@ constexpr std::string_view DUMMY_TITLE = "*dummy*";
 // that grows with what the stream delivers.
 class RecordReader : public IconRecordSource {
  public:
-  explicit RecordReader(std::FILE *fPtr) : fPtr_(fPtr) {
+  RecordReader(ContentModel &model, std::FILE *fPtr) : model_(model), fPtr_(fPtr) {
     if (!ReadWhole()) buffer_.resize(kFirstBuffer);
     data_ = whole_ != nullptr ? whole_ : buffer_.data();
   }
@@ -135,7 +135,7 @@ class RecordReader : public IconRecordSource {
     const long position = std::ftell(fPtr_);
     if (position < 0 || fstat(fileno(fPtr_), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= position) return false;
     const auto rest = static_cast<std::size_t>(st.st_size - position);
-    whole_ = static_cast<char *>(ModelAllocBytes(rest));
+    whole_ = model_.AllocBytes(rest);
     end_ = std::fread(whole_, 1, rest, fPtr_);
     delivered_ = end_;
     return true;
@@ -144,6 +144,7 @@ class RecordReader : public IconRecordSource {
   static constexpr std::size_t kFirstBuffer = 4 * 1024;
   static constexpr std::size_t kLargestBuffer = 64 * 1024;
 
+  ContentModel &model_;
   std::FILE *fPtr_;
   char *whole_ = nullptr;  // the whole file, in model storage
   const char *data_ = nullptr;
@@ -161,15 +162,15 @@ std::string_view Text(std::string_view stored) { return stored.substr(0, stored.
 // A model copy of a stored string. A properly terminated string takes exactly
 // its stored size, or nothing when it lies in model storage already; a length
 // of 0 is the shared empty string.
-PSZ ModelString(std::string_view stored, bool inModel) {
+PSZ ModelString(ContentModel &model, std::string_view stored, bool inModel) {
   if (stored.empty()) return pEmptyString;
   if (stored.back() == '\0' && inModel) return const_cast<PSZ>(stored.data());
   if (stored.back() == '\0') {
-    auto *p = static_cast<char *>(ModelAlloc(stored.size()));
+    char *p = model.AllocBytes(stored.size());
     std::memcpy(p, stored.data(), stored.size());
     return p;
   }
-  return ModelStrdup(stored.data(), stored.size());
+  return model.Strdup(stored.data(), stored.size());
 }
 
 // The text of a stored string cut to at most limit bytes, as the text
@@ -191,29 +192,30 @@ bool Is(const std::array<char, 4> &tag, const char (&name)[5]) {
 }
 
 // HGHT, WDTH, MAXH, MAXW, MINH and MINW: one number each.
-bool ReadNumberSetting(RecordReader &in, LONG *field, ULONG setting) {
+bool ReadNumberSetting(ContentModel &model, RecordReader &in, LONG *field, ULONG setting) {
   if (!in.Number(field)) return false;
-  SettingsGiven |= setting;
+  model.SettingsGiven |= setting;
   return true;
 }
 
 // TTLE, FONT, FNTS and FNTL: one string each.
-bool ReadStringSetting(RecordReader &in, const std::array<char, 4> &tag) {
+bool ReadStringSetting(ContentModel &model, RecordReader &in, const std::array<char, 4> &tag) {
   std::array<std::string_view, 1> s;
   if (!in.Strings(&s)) return false;
+  WINDOWDATA &layout = model.WindowData;
   if (Is(tag, "TTLE")) {
     std::string_view title = FittedText(s[0], TITLE_SIZE - 1);
-    WindowData.WindowTitle = ModelStrdup(title.data(), title.size());
-    SettingsGiven |= SETTING_TITLE;
+    layout.WindowTitle = model.Strdup(title.data(), title.size());
+    model.SettingsGiven |= SETTING_TITLE;
   } else if (Is(tag, "FONT")) {
-    SetFont(WindowData.FontNameSize, s[0]);
-    SettingsGiven |= SETTING_FONT;
+    SetFont(layout.FontNameSize, s[0]);
+    model.SettingsGiven |= SETTING_FONT;
   } else if (Is(tag, "FNTS")) {
-    SetFont(WindowData.FontNameSmall, s[0]);
-    SettingsGiven |= SETTING_FONT_SMALL;
+    SetFont(layout.FontNameSmall, s[0]);
+    model.SettingsGiven |= SETTING_FONT_SMALL;
   } else {
-    SetFont(WindowData.FontNameLarge, s[0]);
-    SettingsGiven |= SETTING_FONT_LARGE;
+    SetFont(layout.FontNameLarge, s[0]);
+    model.SettingsGiven |= SETTING_FONT_LARGE;
   }
   return true;
 }
@@ -221,60 +223,49 @@ bool ReadStringSetting(RecordReader &in, const std::array<char, 4> &tag) {
 // A page titled "*dummy*" after an earlier page adds nothing: the entries that
 // follow continue that earlier page. As the first page of the run it is an
 // ordinary page with an empty title.
-bool ReadPage(RecordReader &in) {
+bool ReadPage(ContentModel &model, RecordReader &in) {
   std::array<std::string_view, 4> s;
   if (!in.Strings(&s)) return false;
   bool dummy = Text(s[0]) == DUMMY_TITLE;
-  if (dummy && page_ptr != nullptr) return true;
-  PAGE_PTR page = ModelNew<PAGE_TYPE>();
-  page->title = ModelString(s[0], in.InModel());
+  if (dummy && model.LastPage() != nullptr) return true;
+  PAGE_PTR page = model.AppendPage();
+  page->title = ModelString(model, s[0], in.InModel());
   if (dummy) page->title[0] = 0;
-  page->desc = ModelString(s[1], in.InModel());
-  page->help = ModelString(s[2], in.InModel());
-  page->button = ModelString(s[3], in.InModel());
-  if (page_ptr == nullptr)
-    top_page_ptr = page;
-  else
-    page_ptr->next = page;
-  page_ptr = page;
+  page->desc = ModelString(model, s[1], in.InModel());
+  page->help = ModelString(model, s[2], in.InModel());
+  page->button = ModelString(model, s[3], in.InModel());
   return true;
 }
 
 // An entry before any page of the run has nowhere to go; it is read and dropped.
-bool ReadItem(RecordReader &in) {
+bool ReadItem(ContentModel &model, RecordReader &in) {
   std::array<std::string_view, 5> s;
   if (!in.Strings(&s)) return false;
-  if (page_ptr == nullptr) return true;
-  ITEM_PTR item = AppendItemToPage(page_ptr);
-  item->exec = ModelString(s[0], in.InModel());
-  item->parms = ModelString(s[1], in.InModel());
-  item->icon = ModelString(s[2], in.InModel());
-  item->desc = ModelString(s[3], in.InModel());
-  item->workdir = ModelString(s[4], in.InModel());
+  if (model.LastPage() == nullptr) return true;
+  ITEM_PTR item = model.AppendItem(model.LastPage());
+  item->exec = ModelString(model, s[0], in.InModel());
+  item->parms = ModelString(model, s[1], in.InModel());
+  item->icon = ModelString(model, s[2], in.InModel());
+  item->desc = ModelString(model, s[3], in.InModel());
+  item->workdir = ModelString(model, s[4], in.InModel());
   return true;
 }
 
-bool ReadIconTag(RecordReader &in) {
+bool ReadIconTag(ContentModel &model, RecordReader &in) {
   std::array<std::string_view, 1> s;
   if (!in.Strings(&s)) return false;
   bool complete = false;
   HPOINTER hPtr = ReadIconRecord(HWND_DESKTOP, in, &complete);
   if (!complete) return false;
-  ICONS_PTR icon = ModelNew<ICONS_TYPE>();
-  icon->name = ModelString(s[0], in.InModel());
-  icon->hPtr = hPtr;
-  if (icon_ptr == nullptr)
-    top_icon_ptr = icon;
-  else
-    icon_ptr->next = icon;
-  icon_ptr = icon;
+  model.AppendIcon(ModelString(model, s[0], in.InModel()), hPtr);
   return true;
 }
 
 }  // namespace
 
-ULONG ReadBinaryData(std::FILE *fPtr, BINARYEND *pEnd) {
-  RecordReader in(fPtr);
+ULONG ReadBinaryData(ContentModel &model, std::FILE *fPtr, BINARYEND *pEnd) {
+  RecordReader in(model, fPtr);
+  WINDOWDATA &layout = model.WindowData;
   BINARYEND end{};
   auto finish = [&](bool truncated, std::size_t record, const std::array<char, 4> *recordTag) {
     if (pEnd == nullptr) return;
@@ -298,28 +289,28 @@ ULONG ReadBinaryData(std::FILE *fPtr, BINARYEND *pEnd) {
     bool ok = true;
     // Entries and pages make up nearly all of a file: they are told first.
     if (Is(tag, "ITEM")) {
-      ok = ReadItem(in);
+      ok = ReadItem(model, in);
     } else if (Is(tag, "PAGE")) {
-      ok = ReadPage(in);
+      ok = ReadPage(model, in);
     } else if (Is(tag, "TTLE") || Is(tag, "FONT") || Is(tag, "FNTS") || Is(tag, "FNTL")) {
-      ok = ReadStringSetting(in, tag);
+      ok = ReadStringSetting(model, in, tag);
     } else if (Is(tag, "TEXT")) {
-      WindowData.WindowTemplateID = 1011;
-      SettingsGiven |= SETTING_TEXTONLY;
+      layout.WindowTemplateID = 1011;
+      model.SettingsGiven |= SETTING_TEXTONLY;
     } else if (Is(tag, "HGHT")) {
-      ok = ReadNumberSetting(in, &WindowData.Height, SETTING_HEIGHT);
+      ok = ReadNumberSetting(model, in, &layout.Height, SETTING_HEIGHT);
     } else if (Is(tag, "WDTH")) {
-      ok = ReadNumberSetting(in, &WindowData.Width, SETTING_WIDTH);
+      ok = ReadNumberSetting(model, in, &layout.Width, SETTING_WIDTH);
     } else if (Is(tag, "MAXH")) {
-      ok = ReadNumberSetting(in, &WindowData.MaxCy, SETTING_MAX_HEIGHT);
+      ok = ReadNumberSetting(model, in, &layout.MaxCy, SETTING_MAX_HEIGHT);
     } else if (Is(tag, "MAXW")) {
-      ok = ReadNumberSetting(in, &WindowData.MaxCx, SETTING_MAX_WIDTH);
+      ok = ReadNumberSetting(model, in, &layout.MaxCx, SETTING_MAX_WIDTH);
     } else if (Is(tag, "MINH")) {
-      ok = ReadNumberSetting(in, &WindowData.MinCy, SETTING_MIN_HEIGHT);
+      ok = ReadNumberSetting(model, in, &layout.MinCy, SETTING_MIN_HEIGHT);
     } else if (Is(tag, "MINW")) {
-      ok = ReadNumberSetting(in, &WindowData.MinCx, SETTING_MIN_WIDTH);
+      ok = ReadNumberSetting(model, in, &layout.MinCx, SETTING_MIN_WIDTH);
     } else if (Is(tag, "ICON")) {
-      ok = ReadIconTag(in);
+      ok = ReadIconTag(model, in);
     }
     // Any other tag is passed over as its four bytes.
     if (!ok) {

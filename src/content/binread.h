@@ -4,6 +4,8 @@
 
 #include <pm/types.h>
 
+#include "content/model.h"
+
 #include <cstdio>
 
 // Where the binary reader stopped: a file that ends inside a record (its
@@ -16,6 +18,6 @@ struct BINARYEND {
 };
 
 // Reads the binary data file fPtr (positioned at its first byte) to its end into
-// the content model, and with pEnd says where it ended. Leaves the stream open;
-// always returns 0.
-ULONG ReadBinaryData(std::FILE *fPtr, BINARYEND *pEnd = nullptr);
+// model, and with pEnd says where it ended. Leaves the stream open; always
+// returns 0.
+ULONG ReadBinaryData(ContentModel &model, std::FILE *fPtr, BINARYEND *pEnd = nullptr);

@@ -1,15 +1,12 @@
 #include "content/datafile.h"
 
 #include <pm/dos.h>
-#include <pm/win.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "content/binread.h"
-#include "content/globals.h"
 #include "content/textparse.h"
 
 namespace {
@@ -44,22 +41,13 @@ std::FILE *OpenDataFile(const std::string &name, PCSZ mode) { return DosOpenFile
 
 }  // namespace
 
-void ReportUnopenedFile(PCSZ DataFileName) {
-  // The receiver owns the copy and frees it.
-  PSZ copy = strdup(DataFileName);
-  if (copy == nullptr) return;
-  if (!WinPostMsg(start_data.hwndStartup, UM_ERROR_REPORT, MPFROMLONG(ERROR_CANNOT_OPEN), MPFROMP(copy))) {
-    std::free(copy);
-  }
-}
-
-BOOL ReadTextLines(std::FILE *fIn, PULONG pError, LONG *pLines) {
+BOOL ReadTextLines(ContentModel &model, ReportSink &sink, std::FILE *fIn, PULONG pError, LONG *pLines) {
   CHAR buffer[LINE_BUFFER_SIZE];
   LONG CurrentLine = 0;
   BOOL signature = FALSE;
   while (ReadLine(fIn, buffer)) {
     ++CurrentLine;
-    if (ParseTextLine(buffer, CurrentLine, pError)) {
+    if (ParseTextLine(model, sink, buffer, CurrentLine, pError)) {
       signature = TRUE;
       break;
     }
@@ -68,7 +56,7 @@ BOOL ReadTextLines(std::FILE *fIn, PULONG pError, LONG *pLines) {
   return signature;
 }
 
-BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
+BOOL ReadDataFile(ContentModel &model, ReportSink &sink, PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
   DATAFILEINFO info{};
   info.OpenedName = DataFileName;
   std::FILE *fIn = OpenDataFile(info.OpenedName, "r");
@@ -80,13 +68,14 @@ BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
   }
   if (fIn == nullptr) {
     info.OpenedName = DataFileName;
-    ReportUnopenedFile(DataFileName);
+    sink.FileUnopened(DataFileName);
     if (pInfo != nullptr) *pInfo = std::move(info);
     return FALSE;
   }
   info.Opened = TRUE;
+  sink.BeginFile(info.OpenedName.c_str());
 
-  info.Binary = ReadTextLines(fIn, pError, &info.Lines);
+  info.Binary = ReadTextLines(model, sink, fIn, pError, &info.Lines);
   std::fclose(fIn);
   if (info.Binary) {
     // The binary form is read from the file's first byte; the lines read as
@@ -94,7 +83,7 @@ BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo) {
     // opens adds nothing more.
     std::FILE *fBinary = OpenDataFile(info.OpenedName, "rb");
     if (fBinary != nullptr) {
-      ReadBinaryData(fBinary, &info.BinaryEnd);
+      ReadBinaryData(model, fBinary, &info.BinaryEnd);
       std::fclose(fBinary);
     }
   }

@@ -4,6 +4,8 @@
 #include <pm/types.h>
 
 #include "content/binread.h"
+#include "content/model.h"
+#include "content/report_sink.h"
 
 #include <cstdio>
 #include <string>
@@ -19,18 +21,16 @@ struct DATAFILEINFO {
 };
 
 // Opens DataFileName in text mode, or else DataFileName with ".KV" appended;
-// when neither opens, posts an error report of kind 3 with a malloc'd copy of
-// DataFileName and returns FALSE. Otherwise hands every line of at most 1023
-// bytes (line feed and the carriage return before it dropped) to the text
-// parser, until a line carries the binary signature: then the file is read
-// from its first byte by the binary reader. *pError is the parser's error code.
-BOOL ReadDataFile(PCSZ DataFileName, PULONG pError, DATAFILEINFO *pInfo = nullptr);
-
-// Posts an error report of kind 3 naming DataFileName (a malloc'd copy that
-// the receiver frees) to start_data.hwndStartup.
-void ReportUnopenedFile(PCSZ DataFileName);
+// when neither opens, reports DataFileName to sink as a file that cannot be
+// opened and returns FALSE. Otherwise tells sink the name it opened and hands
+// every line of at most 1023 bytes (line feed and the carriage return before
+// it dropped) to the text parser, until a line carries the binary signature:
+// then the file is read from its first byte by the binary reader. Everything
+// goes into model. *pError is the parser's error code.
+BOOL ReadDataFile(ContentModel &model, ReportSink &sink, PCSZ DataFileName, PULONG pError,
+                  DATAFILEINFO *pInfo = nullptr);
 
 // The text part of ReadDataFile: hands the lines of fIn to the parser until one
 // carries the binary signature (then TRUE) or the stream ends. *pLines is the
 // number of lines handled.
-BOOL ReadTextLines(std::FILE *fIn, PULONG pError, LONG *pLines);
+BOOL ReadTextLines(ContentModel &model, ReportSink &sink, std::FILE *fIn, PULONG pError, LONG *pLines);

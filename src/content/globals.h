@@ -1,6 +1,7 @@
-// The content model, the layout record and the process-wide globals that the
-// loader thread fills and the windows read. Records are joined through their
-// first field `next` and appended at the tail.
+// The process-wide globals that the loader thread fills and the windows read:
+// the content model the notebook shows, with the names its lists and layout
+// have always had, the start-up parameters and the few values several units
+// share.
 #pragma once
 
 #include <pm/help.h>
@@ -8,40 +9,9 @@
 
 #include <atomic>
 #include <cstddef>
-#include <new>
 
-typedef struct item_struct {
-  struct item_struct *next;
-  PSZ exec;
-  PSZ parms;
-  PSZ icon;
-  // Written by the loader's icon phase while the windows may already draw the entry.
-  std::atomic<HPOINTER> hPtr;
-  PSZ desc;
-  PSZ workdir;
-} ITEM_TYPE, *ITEM_PTR;
-
-typedef struct page_struct {
-  struct page_struct *next;
-  PSZ title;
-  PSZ desc;
-  PSZ help;
-  PSZ button;
-  ITEM_PTR items;
-  HWND hwnd;
-} PAGE_TYPE, *PAGE_PTR;
-
-typedef struct define_struct {
-  struct define_struct *next;
-  PSZ tag;
-  PSZ string;
-} DEFINE_TYPE, *DEFINE_PTR;
-
-typedef struct icons_struct {
-  struct icons_struct *next;
-  PSZ name;
-  HPOINTER hPtr;
-} ICONS_TYPE, *ICONS_PTR;
+#include "content/model.h"
+#include "content/records.h"
 
 typedef struct start_struct {
   LONG argc;
@@ -49,44 +19,24 @@ typedef struct start_struct {
   HWND hwndStartup;
 } START_TYPE, *START_PTR;
 
-inline constexpr std::size_t FONTNAME_SIZE = 255;  // 254 characters and the zero
-
-typedef struct _WINDOWDATA {
-  LONG FrameCx;
-  LONG FrameCy;
-  LONG FrameX;
-  LONG FrameY;
-  LONG LongestString;
-  PSZ WindowTitle;
-  LONG Width;
-  LONG Height;
-  CHAR FontNameSize[FONTNAME_SIZE];
-  CHAR FontNameSmall[FONTNAME_SIZE];
-  CHAR FontNameLarge[FONTNAME_SIZE];
-  LONG WindowTemplateID;
-  LONG PanelEntryWidth;
-  LONG ListboxHeight;
-  LONG CaptionHeight;
-  LONG CaptionY;
-  LONG InstructionsHeight;
-  LONG InstructionsY;
-  LONG MaxCx;
-  LONG MaxCy;
-  LONG MinCx;
-  LONG MinCy;
-  LONG TabBuffer;
-} WINDOWDATA;
-
 inline constexpr std::size_t STARTUPDIR_SIZE = 1024;
 
-extern PAGE_PTR top_page_ptr;
-extern PAGE_PTR page_ptr;
-extern DEFINE_PTR top_define_ptr;
-extern DEFINE_PTR define_ptr;
-extern ICONS_PTR top_icon_ptr;
-extern ICONS_PTR icon_ptr;
+// The model the notebook shows: the loader builds it, the windows read it.
+extern ContentModel Content;
+
+// Views of Content under the names the program has always used. The lists
+// are read through them and changed only through Content's own calls, which
+// keep its indexes; WindowData and SettingsGiven are plain fields of it.
+extern PAGE_PTR const &top_page_ptr;
+extern PAGE_PTR const &page_ptr;
+extern DEFINE_PTR const &top_define_ptr;
+extern DEFINE_PTR const &define_ptr;
+extern ICONS_PTR const &top_icon_ptr;
+extern ICONS_PTR const &icon_ptr;
+extern WINDOWDATA &WindowData;
+extern ULONG &SettingsGiven;
+
 extern CHAR pEmptyString[2];
-extern WINDOWDATA WindowData;
 extern CHAR StartupDir[STARTUPDIR_SIZE];
 // Added to by the loader, limited by the start-up dialog.
 extern std::atomic<LONG> PerK;
@@ -105,30 +55,6 @@ extern PFNWP OldMainFrameWndProc;
 extern HELPINIT hmiHelpData;
 extern HWND hwndHelpInstance;
 
-// The model's records and strings live in one arena that is never freed while
-// the program runs. ModelAlloc gives zeroed storage aligned for any record.
-void *ModelAlloc(std::size_t size);
-// Storage for bytes the caller fills at once, not zeroed and not aligned.
-char *ModelAllocBytes(std::size_t size);
-// A zero-terminated copy of the first len bytes of s.
-PSZ ModelStrdup(const char *s, std::size_t len);
-PSZ ModelStrdup(const char *s);
-
-// Constructs a zeroed record of type T in the arena.
-template <typename T>
-T *ModelNew() {
-  return new (ModelAlloc(sizeof(T))) T{};
-}
-
-// Appends a new zeroed entry to the end of page's entry list and returns it.
-// The last entry is kept at hand, so a page of many entries grows in constant
-// time; entries that another reader appended meanwhile are found by walking on.
-ITEM_PTR AppendItemToPage(PAGE_PTR page);
-
-// Frees the whole model and sets every global of this unit back to its state
-// before loading. For tests and fuzz targets; the program never calls it.
+// Empties Content and sets every global of this unit back to its state before
+// loading. For tests and fuzz targets; the program never calls it.
 void ReleaseModel();
-
-// Counts the releases of the model, so that indexes kept beside it can tell a
-// model that was released and built anew.
-unsigned long ModelGeneration();

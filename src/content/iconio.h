@@ -4,15 +4,17 @@
 
 #include <pm/types.h>
 
+#include "content/model.h"
+
 #include <cstdio>
 #include <vector>
 
-// The cached or newly loaded icon of the file sIcon (may be 0).
-HPOINTER GetIcon(PCSZ sIcon);
+// The icon of the file sIcon from model's cache, or loaded and cached (may be 0).
+HPOINTER GetIcon(ContentModel &model, PCSZ sIcon);
 // Lets the files that GetIcon will load for these names (the first name of
 // each base name not cached yet; null names are passed over) be decoded
 // ahead, in parallel where it pays.
-void PrefetchIcons(const std::vector<PCSZ> &names);
+void PrefetchIcons(const ContentModel &model, const std::vector<PCSZ> &names);
 // Reads one icon record at the stream's position and creates its pointer.
 HPOINTER ReadIcon(HWND hwnd, std::FILE *fPtr);
 // Writes the icon record of hIco at the stream's position; returns 1.

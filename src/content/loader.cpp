@@ -1,6 +1,7 @@
 #include "content/loader.h"
 
 #include <pm/dos.h>
+#include <pm/win.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -35,23 +36,23 @@ std::string ProgramDirectory() { return DirectoryOf(pgmptr()); }
 // inside a double-byte character.
 std::string CutToFit(const std::string &name) { return name.substr(0, mc_fitlen(name.data(), name.size(), NAME_SIZE - 1)); }
 
-void AddProgress(HWND hwndStartup, LONG PerKIncrement) {
+void AddProgress(ReportSink &sink, LONG PerKIncrement) {
   // Release: what the loader wrote before this step is there for whoever sees it.
   PerK.fetch_add(PerKIncrement, std::memory_order_release);
-  WinPostMsg(hwndStartup, UM_PROGRESS, MPVOID, MPVOID);
+  sink.Progress();
 }
 
 // Reads one data file: the word as it stands when it is absolute, otherwise
 // behind the program's directory. A name that does not fit DataFileName is
 // reported like a file that cannot be opened.
-void ReadOneFile(const std::string &dir, PCSZ word, PULONG pError) {
+void ReadOneFile(ContentModel &model, ReportSink &sink, const std::string &dir, PCSZ word, PULONG pError) {
   const std::string prefix = IsAbsoluteName(word) ? std::string() : dir;
   CHAR DataFileName[NAME_SIZE];
   if (!JoinName(DataFileName, sizeof DataFileName, prefix, word)) {
-    ReportUnopenedFile(CutToFit(prefix + word).c_str());
+    sink.FileUnopened(CutToFit(prefix + word).c_str());
     return;
   }
-  ReadDataFile(DataFileName, pError);
+  ReadDataFile(model, sink, DataFileName, pError);
 }
 
 // Looks names up without making a string of each: most entries share a name
@@ -61,30 +62,19 @@ struct NameHash {
   std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
-ULONG CountEntries() {
-  ULONG count = 0;
-  for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
-    for (ITEM_PTR item = page->items; item != nullptr; item = item->next) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
-void StartupWork(void *arg) {
-  START_PTR start_ptr = static_cast<START_PTR>(arg);
-  HWND hwndStartup = start_ptr->hwndStartup;
-
+void LoadContent(ContentModel &model, ReportSink &sink, const START_TYPE &start) {
   PerK.store(0, std::memory_order_release);
-  WinPostMsg(hwndStartup, UM_PROGRESS, MPVOID, MPVOID);
+  sink.Progress();
 
   ScreenX = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
   ScreenY = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-  SetWindowDefaults();
+  SetWindowDefaults(model);
 
   POINTL ptlTab = {2 * WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), 0};
-  WinMapDlgPoints(hwndStartup, &ptlTab, 1, TRUE);
-  WindowData.TabBuffer = ptlTab.x;
+  WinMapDlgPoints(start.hwndStartup, &ptlTab, 1, TRUE);
+  model.WindowData.TabBuffer = ptlTab.x;
 
   // The directory is kept whole for joining names; StartupDir, which the
   // launcher also uses, only when it fits.
@@ -97,18 +87,18 @@ void StartupWork(void *arg) {
 
   ULONG error = 0;
   // Without arguments: the user's own notebook where there is one, else the bundled one.
-  const std::string userFile = start_ptr->argc <= 1 ? UserDataFile() : std::string();
-  for (LONG index = 1; index == 1 || index < start_ptr->argc; ++index) {
-    PCSZ word = start_ptr->argc > 1 ? start_ptr->argv[index] : userFile.empty() ? "KLIV.DAT" : userFile.c_str();
-    ReadOneFile(dir, word != nullptr ? word : "", &error);
+  const std::string userFile = start.argc <= 1 ? UserDataFile() : std::string();
+  for (LONG index = 1; index == 1 || index < start.argc; ++index) {
+    PCSZ word = start.argc > 1 ? start.argv[index] : userFile.empty() ? "KLIV.DAT" : userFile.c_str();
+    ReadOneFile(model, sink, dir, word != nullptr ? word : "", &error);
   }
 
-  FinishWindowSize();
+  FinishWindowSize(model);
 
-  ULONG entries = CountEntries();
+  ULONG entries = model.EntryCount();
   LONG PerKIncrement = entries == 0 ? 1024 : static_cast<LONG>(1024U / entries);
   if (PerKIncrement == 0) PerKIncrement = 1;
-  AddProgress(hwndStartup, PerKIncrement);
+  AddProgress(sink, PerKIncrement);
 
   // Every name is resolved first, so that the icon files can be decoded ahead
   // while the entries take their icons in order, one progress step each. Each
@@ -119,7 +109,7 @@ void StartupWork(void *arg) {
   std::vector<PCSZ> distinct;
   std::vector<std::uint32_t> entryNames;
   entryNames.reserve(entries);
-  for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
+  for (PAGE_PTR page = model.TopPage(); page != nullptr; page = page->next) {
     for (ITEM_PTR item = page->items; item != nullptr; item = item->next) {
       if (!ResolveIconName(dir, item->icon, sIcon)) {
         entryNames.push_back(NO_NAME);
@@ -133,30 +123,36 @@ void StartupWork(void *arg) {
       entryNames.push_back(it->second);
     }
   }
-  PrefetchIcons(distinct);
+  PrefetchIcons(model, distinct);
 
   // GetIcon gives the same name the same handle for the whole phase (the cache
   // only ever gains keys), so each name asks it once.
   std::vector<HPOINTER> handles(distinct.size(), NULLHANDLE);
   std::vector<bool> asked(distinct.size(), false);
   std::size_t n = 0;
-  for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
+  for (PAGE_PTR page = model.TopPage(); page != nullptr; page = page->next) {
     for (ITEM_PTR item = page->items; item != nullptr; item = item->next, ++n) {
       HPOINTER hPtr = NULLHANDLE;
       if (const std::uint32_t id = entryNames[n]; id != NO_NAME) {
         if (!asked[id]) {
-          handles[id] = GetIcon(distinct[id]);
+          handles[id] = GetIcon(model, distinct[id]);
           asked[id] = true;
         }
         hPtr = handles[id];
       }
       if (hPtr == NULLHANDLE) hPtr = DefaultIcon;
       item->hPtr.store(hPtr, std::memory_order_release);
-      AddProgress(hwndStartup, PerKIncrement);
+      AddProgress(sink, PerKIncrement);
     }
   }
 
-  WinPostMsg(hwndStartup, UM_LOADER_DONE, MPVOID, MPVOID);
+  sink.Done();
+}
+
+void StartupWork(void *arg) {
+  START_PTR start_ptr = static_cast<START_PTR>(arg);
+  PostingReportSink sink(start_ptr->hwndStartup);
+  LoadContent(Content, sink, *start_ptr);
 }
 
 namespace {

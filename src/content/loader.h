@@ -3,14 +3,11 @@
 #pragma once
 
 #include "content/globals.h"
+#include "content/model.h"
+#include "content/report_post.h"
+#include "content/report_sink.h"
 
 #include <pm/types.h>
-#include <pm/win.h>
-
-// The loader's messages to start_data.hwndStartup besides the error reports
-// of textparse.h. Both carry 0 in mp1 and mp2; the progress is in PerK.
-inline constexpr ULONG UM_LOADER_DONE = WM_USER + 2;
-inline constexpr ULONG UM_PROGRESS = WM_USER + 3;
 
 // The stack the start-up dialog gives the loader thread.
 inline constexpr ULONG LOADER_STACK_SIZE = 32768;
@@ -27,8 +24,13 @@ APIRET StartLoaderThread(START_PTR start_ptr);
 // so that no loader still stores icon handles while the process goes away.
 BOOL WaitForLoaderThreads(ULONG timeoutMs);
 
+// The loader's work: reads the data files named by start.argv[1..argc-1] (or
+// the user's notebook, else "KLIV.DAT") from the program's directory into
+// model, finishes the size settings, gives every entry its icon, adding to
+// PerK step by step, and reports each step, each fault and its end to sink.
+// start.hwndStartup gives the dialog units of the layout.
+void LoadContent(ContentModel &model, ReportSink &sink, const START_TYPE &start);
+
 // The thread procedure; arg is &start_data with hwndStartup already set.
-// Reads the data files named by argv[1..argc-1] (or "KLIV.DAT") from the
-// program's directory, finishes the size settings, gives every entry its icon
-// and posts completion last.
+// Loads into Content and posts every report to hwndStartup, completion last.
 void StartupWork(void *arg);

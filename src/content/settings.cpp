@@ -16,36 +16,36 @@ LONG PercentOf(LONG percent, LONG extent) {
 
 }  // namespace
 
-ULONG SettingsGiven = 0;
-
-void SetWindowDefaults() {
-  SettingsGiven = 0;
+void SetWindowDefaults(ContentModel &model) {
+  model.SettingsGiven = 0;
+  WINDOWDATA &layout = model.WindowData;
   static CHAR szDefaultTitle[] = "Information Notebook";
-  WindowData.WindowTitle = szDefaultTitle;
-  std::snprintf(WindowData.FontNameSize, FONTNAME_SIZE, "%s", "8.Helv.ISO.Bold");
-  std::snprintf(WindowData.FontNameSmall, FONTNAME_SIZE, "%s", "8.Helv.ISO");
-  std::snprintf(WindowData.FontNameLarge, FONTNAME_SIZE, "%s", "18.Helv.ISO.Bold");
-  WindowData.WindowTemplateID = 1010;
-  WindowData.MaxCx = 99;
-  WindowData.MinCx = 35;
-  WindowData.MaxCy = 99;
-  WindowData.MinCy = 35;
-  top_icon_ptr = nullptr;
+  layout.WindowTitle = szDefaultTitle;
+  std::snprintf(layout.FontNameSize, FONTNAME_SIZE, "%s", "8.Helv.ISO.Bold");
+  std::snprintf(layout.FontNameSmall, FONTNAME_SIZE, "%s", "8.Helv.ISO");
+  std::snprintf(layout.FontNameLarge, FONTNAME_SIZE, "%s", "18.Helv.ISO.Bold");
+  layout.WindowTemplateID = 1010;
+  layout.MaxCx = 99;
+  layout.MinCx = 35;
+  layout.MaxCy = 99;
+  layout.MinCy = 35;
+  model.ClearIcons();
 }
 
-void FinishWindowSize() {
-  if (WindowData.Height > WindowData.MaxCy || WindowData.Height < WindowData.MinCy) {
-    WindowData.Height = WindowData.MinCy;
+void FinishWindowSize(ContentModel &model) {
+  WINDOWDATA &layout = model.WindowData;
+  if (layout.Height > layout.MaxCy || layout.Height < layout.MinCy) {
+    layout.Height = layout.MinCy;
   }
-  if (WindowData.Width > WindowData.MaxCx || WindowData.Width < WindowData.MinCx) {
-    WindowData.Width = WindowData.MinCx;
+  if (layout.Width > layout.MaxCx || layout.Width < layout.MinCx) {
+    layout.Width = layout.MinCx;
   }
-  WindowData.FrameCx = PercentOf(WindowData.Width, ScreenX);
-  WindowData.FrameCy = PercentOf(WindowData.Height, ScreenY);
-  WindowData.FrameX = (ScreenX >> 1) - (WindowData.FrameCx >> 1);
-  WindowData.FrameY = (ScreenY >> 1) - (WindowData.FrameCy >> 1);
-  WindowData.MaxCy = PercentOf(WindowData.MaxCy, ScreenY);
-  WindowData.MaxCx = PercentOf(WindowData.MaxCx, ScreenX);
-  WindowData.MinCy = PercentOf(WindowData.MinCy, ScreenY);
-  WindowData.MinCx = PercentOf(WindowData.MinCx, ScreenX);
+  layout.FrameCx = PercentOf(layout.Width, ScreenX);
+  layout.FrameCy = PercentOf(layout.Height, ScreenY);
+  layout.FrameX = (ScreenX >> 1) - (layout.FrameCx >> 1);
+  layout.FrameY = (ScreenY >> 1) - (layout.FrameCy >> 1);
+  layout.MaxCy = PercentOf(layout.MaxCy, ScreenY);
+  layout.MaxCx = PercentOf(layout.MaxCx, ScreenX);
+  layout.MinCy = PercentOf(layout.MinCy, ScreenY);
+  layout.MinCx = PercentOf(layout.MinCx, ScreenX);
 }

@@ -3,6 +3,8 @@
 
 #include <pm/types.h>
 
+#include "content/model.h"
+
 // The settings that data files have set since SetWindowDefaults, one bit each:
 // the tools write back every setting a file gives, also one equal to its default.
 enum : ULONG {
@@ -18,14 +20,13 @@ enum : ULONG {
   SETTING_MIN_HEIGHT = 1u << 9,
   SETTING_MIN_WIDTH = 1u << 10,
 };
-extern ULONG SettingsGiven;
 
-// The defaults that data files override: title, fonts, page template and the
-// size limits in percent of the screen. Also empties the icon cache and
-// SettingsGiven.
-void SetWindowDefaults();
+// The defaults that data files override in model's layout: title, fonts, page
+// template and the size limits in percent of the screen. Also empties the
+// icon cache and the settings given.
+void SetWindowDefaults(ContentModel &model);
 
 // After the last data file: brings Width and Height into their limits (a value
 // outside them becomes the minimum), then turns the percentages into pixels of
 // the ScreenX by ScreenY screen and centres the frame.
-void FinishWindowSize();
+void FinishWindowSize(ContentModel &model);

@@ -1,12 +1,11 @@
 #include "content/textparse.h"
 
-#include "content/macroindex.h"
-
 #include <strings.h>
 
 #include <climits>
 #include <cstring>
 
+#include "content/globals.h"
 #include "content/settings.h"
 #include "dbcs/dbcs.h"
 
@@ -66,10 +65,16 @@ Keyword FindKeyword(PCSZ token) {
   return Keyword::None;
 }
 
-void ReportError(LONG CurrentLine, PULONG pError) {
+// What one line is parsed into and reported to.
+struct LineContext {
+  ContentModel &model;
+  ReportSink &sink;
+  LONG CurrentLine;
+};
+
+void ReportError(const LineContext &ctx, PULONG pError) {
   if (*pError == 0) return;
-  WinPostMsg(start_data.hwndStartup, UM_ERROR_REPORT, MPFROMLONG(*pError),
-             MPFROMLONG(static_cast<ULONG>(CurrentLine)));
+  ctx.sink.LineFault(*pError, ctx.CurrentLine);
   *pError = 0;
 }
 
@@ -90,12 +95,12 @@ LONG ParseNumber(PCSZ s) {
   return static_cast<LONG>(value);
 }
 
-void SetNumber(LONG &field, ULONG setting) {
+void SetNumber(ContentModel &model, LONG &field, ULONG setting) {
   // A size keyword without a number leaves the setting as it was.
   PSZ token = mc_strtok(nullptr, KEYWORD_SET);
   if (token == nullptr) return;
   field = ParseNumber(token);
-  SettingsGiven |= setting;
+  model.SettingsGiven |= setting;
 }
 
 // Copies a font string into its 255-byte field, cut to 254 bytes without
@@ -108,100 +113,91 @@ void SetFontName(CHAR (&field)[FONTNAME_SIZE], PCSZ s) {
 
 // The font keywords take their string without macros; a missing or
 // unterminated string is reported like the title's and gives the empty name.
-void ReadFont(CHAR (&field)[FONTNAME_SIZE], ULONG setting, LONG CurrentLine, PULONG pError) {
+void ReadFont(const LineContext &ctx, CHAR (&field)[FONTNAME_SIZE], ULONG setting, PULONG pError) {
   mc_strtok(nullptr, BLANK_SET);
-  SettingsGiven |= setting;
-  SetFontName(field, GetString(nullptr, pError));
-  ReportError(CurrentLine, pError);
+  ctx.model.SettingsGiven |= setting;
+  SetFontName(field, GetString(ctx.model, FALSE, pError));
+  ReportError(ctx, pError);
 }
 
-void ReadTitle(LONG CurrentLine, PULONG pError) {
+void ReadTitle(const LineContext &ctx, PULONG pError) {
   mc_strtok(nullptr, BLANK_SET);
-  WindowData.WindowTitle = GetString(top_define_ptr, pError);
-  SettingsGiven |= SETTING_TITLE;
-  ReportError(CurrentLine, pError);
+  ctx.model.WindowData.WindowTitle = GetString(ctx.model, TRUE, pError);
+  ctx.model.SettingsGiven |= SETTING_TITLE;
+  ReportError(ctx, pError);
 }
 
-void ReadListbox() {
+void ReadListbox(ContentModel &model) {
   PSZ word = mc_strtok(nullptr, KEYWORD_SET);
   if (word != nullptr && strcasecmp(word, "TEXTONLY") == 0) {
-    WindowData.WindowTemplateID = TEMPLATE_TEXTONLY;
-    SettingsGiven |= SETTING_TEXTONLY;
+    model.WindowData.WindowTemplateID = TEMPLATE_TEXTONLY;
+    model.SettingsGiven |= SETTING_TEXTONLY;
   }
 }
 
-void ReadDefine(LONG CurrentLine, PULONG pError) {
+void ReadDefine(const LineContext &ctx, PULONG pError) {
   PSZ tag = mc_strtok(nullptr, BLANK_SET);
   if (tag == nullptr) {
     // Without a tag the value is missing as well: reported, and no macro that
     // nothing could name is added.
     *pError = ERROR_PARSING;
-    ReportError(CurrentLine, pError);
+    ReportError(ctx, pError);
     return;
   }
-  auto *define = ModelNew<DEFINE_TYPE>();
-  define->tag = ModelStrdup(tag);
+  auto *define = ctx.model.New<DEFINE_TYPE>();
+  define->tag = ctx.model.Strdup(tag);
   mc_strtok(nullptr, BLANK_SET);
   // Looked up before the new macro joins the list: only earlier macros count.
-  define->string = GetString(top_define_ptr, pError);
-  ReportError(CurrentLine, pError);
-  if (top_define_ptr == nullptr) {
-    top_define_ptr = define;
-  } else {
-    define_ptr->next = define;
-  }
-  define_ptr = define;
+  define->string = GetString(ctx.model, TRUE, pError);
+  ReportError(ctx, pError);
+  ctx.model.AppendMacro(define);
 }
 
-void ReadPage(LONG CurrentLine, PULONG pError) {
-  auto *page = ModelNew<PAGE_TYPE>();
-  if (top_page_ptr == nullptr) {
-    top_page_ptr = page;
-  } else {
-    page_ptr->next = page;
-  }
-  page_ptr = page;
-  page->title = GetString(top_define_ptr, pError);
-  page->desc = GetString(top_define_ptr, pError);
-  page->help = GetString(top_define_ptr, pError);
-  page->button = GetString(top_define_ptr, pError);
-  ReportError(CurrentLine, pError);
+void ReadPage(const LineContext &ctx, PULONG pError) {
+  PAGE_PTR page = ctx.model.AppendPage();
+  page->title = GetString(ctx.model, TRUE, pError);
+  page->desc = GetString(ctx.model, TRUE, pError);
+  page->help = GetString(ctx.model, TRUE, pError);
+  page->button = GetString(ctx.model, TRUE, pError);
+  ReportError(ctx, pError);
 }
 
-void ReadItem(LONG CurrentLine, PULONG pError) {
-  if (page_ptr == nullptr) {
+void ReadItem(const LineContext &ctx, PULONG pError) {
+  if (ctx.model.LastPage() == nullptr) {
     ULONG error = ERROR_PARSING;
-    ReportError(CurrentLine, &error);
+    ReportError(ctx, &error);
     return;
   }
-  ITEM_PTR item = AppendItemToPage(page_ptr);
-  item->exec = GetString(top_define_ptr, pError);
-  item->parms = GetString(top_define_ptr, pError);
-  item->icon = GetString(top_define_ptr, pError);
-  item->desc = GetString(top_define_ptr, pError);
-  ReportError(CurrentLine, pError);
+  ITEM_PTR item = ctx.model.AppendItem(ctx.model.LastPage());
+  item->exec = GetString(ctx.model, TRUE, pError);
+  item->parms = GetString(ctx.model, TRUE, pError);
+  item->icon = GetString(ctx.model, TRUE, pError);
+  item->desc = GetString(ctx.model, TRUE, pError);
+  ReportError(ctx, pError);
   // The working directory is optional: missing or unterminated, it is empty.
   ULONG workdirError = 0;
-  item->workdir = GetString(top_define_ptr, &workdirError);
+  item->workdir = GetString(ctx.model, TRUE, &workdirError);
 }
 
 }  // namespace
 
-PSZ GetString(DEFINE_PTR pDefine, PULONG pError) {
+PSZ GetString(ContentModel &model, BOOL fMacros, PULONG pError) {
   PSZ token = mc_strtok(nullptr, BLANK_SET);
   if (token == nullptr) {
     *pError = ERROR_PARSING;
     return pEmptyString;
   }
   if (token[0] != '"') {
-    if (DEFINE_PTR define = FindMacro(pDefine, token)) return define->string;
-    return ModelStrdup(token);
+    if (fMacros) {
+      if (DEFINE_PTR define = model.FindMacro(token)) return define->string;
+    }
+    return model.Strdup(token);
   }
 
   // A quoted string runs to the first token that ends with a quote; the runs
   // of blanks between its tokens become single blanks.
   std::size_t tokenLen = std::strlen(token);
-  if (tokenLen >= 2 && token[tokenLen - 1] == '"') return ModelStrdup(token + 1, tokenLen - 2);
+  if (tokenLen >= 2 && token[tokenLen - 1] == '"') return model.Strdup(token + 1, tokenLen - 2);
 
   CHAR szText[WORK_BUFFER_SIZE];
   std::size_t len = 0;
@@ -221,56 +217,58 @@ PSZ GetString(DEFINE_PTR pDefine, PULONG pError) {
     append(" ", 1);
     append(token, std::strlen(token));
   }
-  return ModelStrdup(szText, len - 1);
+  return model.Strdup(szText, len - 1);
 }
 
-BOOL ParseTextLine(PSZ buffer, LONG CurrentLine, PULONG pError) {
+BOOL ParseTextLine(ContentModel &model, ReportSink &sink, PSZ buffer, LONG CurrentLine, PULONG pError) {
+  const LineContext ctx{model, sink, CurrentLine};
+  WINDOWDATA &layout = model.WindowData;
   PSZ token = mc_strtok(buffer, KEYWORD_SET);
   if (token == nullptr) return FALSE;
   if (strncasecmp(token, "KV", 2) == 0) return TRUE;
 
   switch (FindKeyword(token)) {
     case Keyword::Title:
-      ReadTitle(CurrentLine, pError);
+      ReadTitle(ctx, pError);
       break;
     case Keyword::FontSmall:
-      ReadFont(WindowData.FontNameSmall, SETTING_FONT_SMALL, CurrentLine, pError);
+      ReadFont(ctx, layout.FontNameSmall, SETTING_FONT_SMALL, pError);
       break;
     case Keyword::FontLarge:
-      ReadFont(WindowData.FontNameLarge, SETTING_FONT_LARGE, CurrentLine, pError);
+      ReadFont(ctx, layout.FontNameLarge, SETTING_FONT_LARGE, pError);
       break;
     case Keyword::Font:
-      ReadFont(WindowData.FontNameSize, SETTING_FONT, CurrentLine, pError);
+      ReadFont(ctx, layout.FontNameSize, SETTING_FONT, pError);
       break;
     case Keyword::Listbox:
-      ReadListbox();
+      ReadListbox(model);
       break;
     case Keyword::Height:
-      SetNumber(WindowData.Height, SETTING_HEIGHT);
+      SetNumber(model, layout.Height, SETTING_HEIGHT);
       break;
     case Keyword::Width:
-      SetNumber(WindowData.Width, SETTING_WIDTH);
+      SetNumber(model, layout.Width, SETTING_WIDTH);
       break;
     case Keyword::MaxHeight:
-      SetNumber(WindowData.MaxCy, SETTING_MAX_HEIGHT);
+      SetNumber(model, layout.MaxCy, SETTING_MAX_HEIGHT);
       break;
     case Keyword::MaxWidth:
-      SetNumber(WindowData.MaxCx, SETTING_MAX_WIDTH);
+      SetNumber(model, layout.MaxCx, SETTING_MAX_WIDTH);
       break;
     case Keyword::MinHeight:
-      SetNumber(WindowData.MinCy, SETTING_MIN_HEIGHT);
+      SetNumber(model, layout.MinCy, SETTING_MIN_HEIGHT);
       break;
     case Keyword::MinWidth:
-      SetNumber(WindowData.MinCx, SETTING_MIN_WIDTH);
+      SetNumber(model, layout.MinCx, SETTING_MIN_WIDTH);
       break;
     case Keyword::Define:
-      ReadDefine(CurrentLine, pError);
+      ReadDefine(ctx, pError);
       break;
     case Keyword::Page:
-      ReadPage(CurrentLine, pError);
+      ReadPage(ctx, pError);
       break;
     case Keyword::Item:
-      ReadItem(CurrentLine, pError);
+      ReadItem(ctx, pError);
       break;
     case Keyword::None:
       break;

@@ -5,7 +5,7 @@
 
 #include "content/globals.h"
 #include "content/loader.h"
-#include "content/textparse.h"
+#include "content/report_post.h"
 #include "dbcs/dbcs.h"
 #include "shell/draw3d.h"
 

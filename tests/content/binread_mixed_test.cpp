@@ -1,5 +1,6 @@
 #include "content/datafile.h"
 #include "content/globals.h"
+#include "content/report_list.h"
 #include "support/kvfile.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,9 @@ TEST(MixedDataFiles, TextBinaryTextContinueOnePage) {
       << KvFile().Page("*dummy*", "", "", "").Item("b1", "", "", "", "").Item("b2", "", "", "", "").Bytes();
   std::ofstream(third) << "ITEM t3 \"\" \"\" \"\"\nITEM t4 \"\" \"\" \"\"\n";
   ULONG error = 0;
-  for (const std::string &name : {first, second, third}) EXPECT_TRUE(ReadDataFile(name.c_str(), &error));
+  ReportList reports;
+  for (const std::string &name : {first, second, third}) EXPECT_TRUE(ReadDataFile(Content, reports, name.c_str(), &error));
+  EXPECT_TRUE(reports.Take().empty());
 
   std::string titles, execs;
   for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next) titles += std::string(p->title) + ";";

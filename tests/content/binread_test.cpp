@@ -30,7 +30,7 @@ class BinaryReader : public ::testing::Test {
   static void Read(const std::string &bytes) {
     std::FILE *f = StreamOf(bytes);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(ReadBinaryData(f), 0u);
+    EXPECT_EQ(ReadBinaryData(Content, f), 0u);
     EXPECT_EQ(std::ftell(f), static_cast<long>(bytes.size()));
     std::fclose(f);
   }
@@ -246,7 +246,7 @@ TEST_F(BinaryReader, APipeReadsLikeARegularFile) {
   ::close(fds[1]);
   std::FILE *pipe = ::fdopen(fds[0], "rb");
   ASSERT_NE(pipe, nullptr);
-  ReadBinaryData(pipe);
+  ReadBinaryData(Content, pipe);
   std::fclose(pipe);
   EXPECT_EQ(Summary(), fromFile);
   EXPECT_NE(fromFile.find("ITEM [ab]"), std::string::npos) << fromFile;

@@ -12,7 +12,7 @@
 #include "content/settings.h"
 #include "content/textparse.h"
 #include "dbcs/dbcs.h"
-#include "support/report_queue.h"
+#include "content/report_list.h"
 
 inline void UseSingleBytePage() {
   static const UCHAR none[] = {0, 0};
@@ -47,7 +47,7 @@ class ContentTest : public ::testing::Test {
   void SetUp() override {
     ReleaseModel();
     UseSingleBytePage();
-    SetWindowDefaults();
+    SetWindowDefaults(Content);
   }
   void TearDown() override { ReleaseModel(); }
 
@@ -59,11 +59,11 @@ class ContentTest : public ::testing::Test {
       ++line;
       std::vector<char> buffer(text.begin(), text.end());
       buffer.push_back(0);
-      if (ParseTextLine(buffer.data(), line, &error)) return line;
+      if (ParseTextLine(Content, reports, buffer.data(), line, &error)) return line;
     }
     return 0;
   }
 
-  ReportQueue reports;
+  ReportList reports;
   ULONG error = 0;
 };

@@ -41,7 +41,7 @@ class DataFile : public ContentTest {
 
   DATAFILEINFO Read(const std::string &path) {
     DATAFILEINFO info;
-    ReadDataFile(path.c_str(), &error, &info);
+    ReadDataFile(Content, reports, path.c_str(), &error, &info);
     return info;
   }
 
@@ -92,10 +92,10 @@ TEST_F(DataFile, OnlyRegularFilesOpen) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     DATAFILEINFO info;
-    EXPECT_FALSE(ReadDataFile(c.name.c_str(), &error, &info));
+    EXPECT_FALSE(ReadDataFile(Content, reports, c.name.c_str(), &error, &info));
     EXPECT_FALSE(info.Opened);
     EXPECT_EQ(info.OpenErrno, c.error);
-    EXPECT_EQ(reports.Take(), (std::vector<LoaderReport>{{ERROR_CANNOT_OPEN, 0, c.name}}));
+    EXPECT_EQ(reports.Take(), (std::vector<DataReport>{{ERROR_CANNOT_OPEN, 0, c.name}}));
   }
   finished.set_value();
   watchdog.join();
@@ -103,7 +103,7 @@ TEST_F(DataFile, OnlyRegularFilesOpen) {
   // The fallback name still counts.
   Write("folder.dat.KV", "PAGE a b c d\n");
   DATAFILEINFO info;
-  EXPECT_TRUE(ReadDataFile(Path("folder.dat").c_str(), &error, &info));
+  EXPECT_TRUE(ReadDataFile(Content, reports, Path("folder.dat").c_str(), &error, &info));
   EXPECT_EQ(info.OpenedName, Path("folder.dat.KV"));
   EXPECT_EQ(DescribeModel(), "P(a|b|c|d)\n");
 }
@@ -111,12 +111,12 @@ TEST_F(DataFile, OnlyRegularFilesOpen) {
 TEST_F(DataFile, UnopenableFileIsReportedByTheFirstNameTried) {
   ULONG before = error;
   DATAFILEINFO info;
-  EXPECT_FALSE(ReadDataFile(Path("missing.dat").c_str(), &error, &info));
+  EXPECT_FALSE(ReadDataFile(Content, reports, Path("missing.dat").c_str(), &error, &info));
   EXPECT_FALSE(info.Opened);
   EXPECT_EQ(info.OpenErrno, ENOENT);
   EXPECT_EQ(info.OpenedName, Path("missing.dat"));
   EXPECT_EQ(error, before);
-  EXPECT_EQ(reports.Take(), (std::vector<LoaderReport>{{ERROR_CANNOT_OPEN, 0, Path("missing.dat")}}));
+  EXPECT_EQ(reports.Take(), (std::vector<DataReport>{{ERROR_CANNOT_OPEN, 0, Path("missing.dat")}}));
   EXPECT_EQ(top_page_ptr, nullptr);
 }
 
@@ -124,7 +124,7 @@ struct LineCase {
   const char *what;
   std::string bytes;
   std::string model;
-  std::vector<LoaderReport> reports;
+  std::vector<DataReport> reports;
   LONG lines;
 };
 
@@ -162,11 +162,15 @@ TEST_F(DataFile, LinesArriveAsATextStreamDeliversThem) {
   for (const LineCase &c : cases) {
     SCOPED_TRACE(c.what);
     ReleaseModel();
-    DATAFILEINFO info = Read(Write("lines.dat", c.bytes));
+    const std::string path = Write("lines.dat", c.bytes);
+    DATAFILEINFO info = Read(path);
     EXPECT_FALSE(info.Binary);
     EXPECT_EQ(info.Lines, c.lines);
     EXPECT_EQ(DescribeModel(), c.model);
-    EXPECT_EQ(reports.Take(), c.reports);
+    // Each fault names the file it is in.
+    std::vector<DataReport> expected = c.reports;
+    for (DataReport &r : expected) r.file = path;
+    EXPECT_EQ(reports.Take(), expected);
   }
 }
 
@@ -230,7 +234,7 @@ TEST_F(DataFile, BinaryFilesAreReadFromTheirFirstByte) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     ReleaseModel();
-    SetWindowDefaults();
+    SetWindowDefaults(Content);
     // Found under the fallback name: the form is told by the content alone.
     Write("book.dat.KV", c.bytes);
     DATAFILEINFO info = Read(Path("book.dat"));

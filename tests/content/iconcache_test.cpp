@@ -58,37 +58,34 @@ class IconCacheTest : public ::testing::Test {
 
 TEST_F(IconCacheTest, DirectoriesPlayNoPartAndOnlyTheFirstNameIsLoaded) {
   const std::string first = MakeIcon("ICONS/DISK.ICO");
-  const HPOINTER hptr = GetIcon(first.c_str());
+  const HPOINTER hptr = GetIcon(Content, first.c_str());
   ASSERT_NE(hptr, NULLHANDLE);
   // The other names do not exist: a load of either would give 0.
-  EXPECT_EQ(GetIcon("D:\\OTHER\\disk.ico"), hptr);
-  EXPECT_EQ(GetIcon("/elsewhere/Disk.Ico"), hptr);
+  EXPECT_EQ(GetIcon(Content, "D:\\OTHER\\disk.ico"), hptr);
+  EXPECT_EQ(GetIcon(Content, "/elsewhere/Disk.Ico"), hptr);
   ASSERT_EQ(Records(), 1);
   EXPECT_STREQ(top_icon_ptr->name, first.c_str());
 }
 
 TEST_F(IconCacheTest, AFailedLoadIsCachedAndNotRetried) {
   const std::string missing = Backslashed(dir_ / "ICONS" / "LATER.ICO");
-  EXPECT_EQ(GetIcon(missing.c_str()), NULLHANDLE);
+  EXPECT_EQ(GetIcon(Content, missing.c_str()), NULLHANDLE);
   MakeIcon("ICONS/LATER.ICO");
-  EXPECT_EQ(GetIcon(missing.c_str()), NULLHANDLE);
-  EXPECT_EQ(GetIcon("C:\\later.ico"), NULLHANDLE);
+  EXPECT_EQ(GetIcon(Content, missing.c_str()), NULLHANDLE);
+  EXPECT_EQ(GetIcon(Content, "C:\\later.ico"), NULLHANDLE);
   EXPECT_EQ(Records(), 1);
   EXPECT_EQ(top_icon_ptr->hPtr, NULLHANDLE);
 }
 
 TEST_F(IconCacheTest, NewRecordsGoInFrontAndKeepTheirOwnCopyOfTheName) {
   // An ICON record read from a binary data file serves every entry with its base name.
-  ICONS_PTR stored = ModelNew<ICONS_TYPE>();
-  stored->name = ModelStrdup("DISK.ICO");
-  stored->hPtr = 4242;
-  top_icon_ptr = icon_ptr = stored;
-  EXPECT_EQ(GetIcon("E:\\APPS\\Disk.ico"), 4242u);
+  ICONS_PTR stored = Content.AppendIcon(Content.Strdup("DISK.ICO"), 4242);
+  EXPECT_EQ(GetIcon(Content, "E:\\APPS\\Disk.ico"), 4242u);
   EXPECT_EQ(Records(), 1);
 
   char name[64];
   std::strcpy(name, "E:\\APPS\\none.ico");
-  EXPECT_EQ(GetIcon(name), NULLHANDLE);
+  EXPECT_EQ(GetIcon(Content, name), NULLHANDLE);
   std::strcpy(name, "changed");
   ASSERT_EQ(Records(), 2);
   EXPECT_STREQ(top_icon_ptr->name, "E:\\APPS\\none.ico");
@@ -111,8 +108,8 @@ TEST_F(IconCacheTest, BaseNames) {
   };
   for (const Case &c : cases) {
     ReleaseModel();
-    GetIcon(c.first);
-    GetIcon(c.second);
+    GetIcon(Content, c.first);
+    GetIcon(Content, c.second);
     EXPECT_EQ(Records(), c.same ? 1 : 2) << c.first << " / " << c.second;
   }
 }
@@ -121,39 +118,34 @@ TEST_F(IconCacheTest, ABackslashInsideADoubleByteCharacterIsNoSeparator) {
   const UCHAR sjis[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
   ASSERT_EQ(BuildDbcsTable(sjis, sizeof sjis), 1);
   // 0x95 0x5C is one character whose second byte is a backslash.
-  GetIcon("icons\\\x95\x5C.ico");
-  GetIcon("zz\\.ico");
+  GetIcon(Content, "icons\\\x95\x5C.ico");
+  GetIcon(Content, "zz\\.ico");
   EXPECT_EQ(Records(), 2);
-  GetIcon("other\\\x95\x5C.ICO");
+  GetIcon(Content, "other\\\x95\x5C.ICO");
   EXPECT_EQ(Records(), 2);
 }
 
-// Records that reach the list behind the cache's back (the binary reader
-// appends at the tail; a new run starts an empty list) are seen by the next lookup.
-TEST_F(IconCacheTest, RecordsAddedOutsideTheCacheAreFound) {
-  auto Append = [](const char *name, HPOINTER hptr) {
-    ICONS_PTR rec = ModelNew<ICONS_TYPE>();
-    rec->name = ModelStrdup(name);
-    rec->hPtr = hptr;
-    if (top_icon_ptr == nullptr) top_icon_ptr = rec; else icon_ptr->next = rec;
-    icon_ptr = rec;
-  };
+// Records that the binary reader appends at the tail between lookups are
+// found by the next one; a cache emptied for a new run, or a model released,
+// finds nothing of before.
+TEST_F(IconCacheTest, RecordsAppendedBetweenLookupsAreFound) {
+  auto Append = [](const char *name, HPOINTER hptr) { Content.AppendIcon(Content.Strdup(name), hptr); };
   Append("DISK.ICO", 0x71000001);
   Append("disk.ico", 0x71000002);  // the first record of a base name serves it
-  EXPECT_EQ(GetIcon("E:\\APPS\\Disk.ico"), 0x71000001u);
-  EXPECT_EQ(GetIcon("C:\\none\\NEW.ICO"), NULLHANDLE);
+  EXPECT_EQ(GetIcon(Content, "E:\\APPS\\Disk.ico"), 0x71000001u);
+  EXPECT_EQ(GetIcon(Content, "C:\\none\\NEW.ICO"), NULLHANDLE);
   Append("TAPE.ICO", 0x71000003);
-  EXPECT_EQ(GetIcon("x\\tape.ico"), 0x71000003u);
+  EXPECT_EQ(GetIcon(Content, "x\\tape.ico"), 0x71000003u);
   EXPECT_EQ(Records(), 4);
 
-  top_icon_ptr = icon_ptr = nullptr;  // a new run
+  Content.ClearIcons();  // a new run
   Append("TAPE.ICO", 0x71000004);
-  EXPECT_EQ(GetIcon("tape.ico"), 0x71000004u);
-  EXPECT_EQ(GetIcon("disk.ico"), NULLHANDLE);
+  EXPECT_EQ(GetIcon(Content, "tape.ico"), 0x71000004u);
+  EXPECT_EQ(GetIcon(Content, "disk.ico"), NULLHANDLE);
 
   ReleaseModel();
   Append("DISK.ICO", 0x71000005);
-  EXPECT_EQ(GetIcon("disk.ico"), 0x71000005u);
+  EXPECT_EQ(GetIcon(Content, "disk.ico"), 0x71000005u);
 }
 
 }  // namespace

@@ -384,7 +384,7 @@ class IconRecordsInDataFiles : public ::testing::Test {
   void TearDown() override { ReleaseModel(); }
   static void Read(const std::string &bytes) {
     std::FILE *f = StreamOf(bytes);
-    ReadBinaryData(f);
+    ReadBinaryData(Content, f);
     EXPECT_EQ(std::ftell(f), static_cast<long>(bytes.size()));
     std::fclose(f);
   }

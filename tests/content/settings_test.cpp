@@ -91,7 +91,7 @@ TEST_F(WindowSize, LimitsAndConvertsPercentOfTheScreen) {
     WindowData.MinCy = c.minCy;
     ScreenX = c.screenX;
     ScreenY = c.screenY;
-    FinishWindowSize();
+    FinishWindowSize(Content);
     const LONG got[8] = {WindowData.FrameCx, WindowData.FrameCy, WindowData.FrameX, WindowData.FrameY,
                          WindowData.MaxCx,   WindowData.MaxCy,   WindowData.MinCx,  WindowData.MinCy};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(got[i], c.expected[i]) << "field " << i;

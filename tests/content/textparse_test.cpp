@@ -5,10 +5,10 @@
 
 namespace {
 
-using Reports = std::vector<LoaderReport>;
+using Reports = std::vector<DataReport>;
 
-LoaderReport Quote(ULONG line) { return {ERROR_MISSING_QUOTE, line, {}}; }
-LoaderReport Parsing(ULONG line) { return {ERROR_PARSING, line, {}}; }
+DataReport Quote(ULONG line) { return {ERROR_MISSING_QUOTE, line, {}}; }
+DataReport Parsing(ULONG line) { return {ERROR_PARSING, line, {}}; }
 
 struct SettingCase {
   std::vector<std::string> lines;
@@ -93,7 +93,7 @@ TEST_F(TextParseSettings, KeywordsSetTheLayoutRecord) {
   for (const SettingCase &c : cases) {
     SCOPED_TRACE(c.lines.empty() ? std::string("(no lines)") : c.lines.back());
     ReleaseModel();
-    SetWindowDefaults();
+    SetWindowDefaults(Content);
     EXPECT_EQ(Parse(c.lines), 0);
     EXPECT_EQ(c.field(), c.expected);
     EXPECT_EQ(reports.Take(), c.reports);
@@ -202,33 +202,32 @@ TEST_F(TextParseRecords, GetStringReportsThroughTheCallersErrorCode) {
     std::string line = c.line;
     mc_strtok(line.data(), " ");
     ULONG e = 7;
-    PSZ s = GetString(nullptr, &e);
+    PSZ s = GetString(Content, FALSE, &e);
     EXPECT_STREQ(s, c.text);
     EXPECT_EQ(e, c.error == 0 ? 7u : c.error);
   }
   EXPECT_TRUE(reports.Take().empty());
 }
 
-// Lookups answer as a walk of the list they are given would, from whichever
-// macro it starts and after the model is released and built anew.
-TEST_F(TextParseRecords, MacroLookupsFollowTheListTheyAreGiven) {
-  auto lookUp = [](DEFINE_PTR list, const char *word) {
+// Lookups find the first macro of a tag, also one defined after the last
+// lookup, and follow a model that was released and built anew.
+TEST_F(TextParseRecords, MacroLookupsFindTheFirstMacroOfATag) {
+  auto lookUp = [](BOOL fMacros, const char *word) {
     std::string line = std::string("KEY ") + word;
     mc_strtok(line.data(), " ");
     ULONG e = 0;
-    return std::string(GetString(list, &e));
+    return std::string(GetString(Content, fMacros, &e));
   };
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ReleaseModel();
     Parse({"DEFINE A = first", "DEFINE B = b" + std::to_string(round), "DEFINE A = second"});
-    EXPECT_EQ(lookUp(top_define_ptr, "A"), "first");
-    EXPECT_EQ(lookUp(top_define_ptr->next, "A"), "second");
-    EXPECT_EQ(lookUp(top_define_ptr->next, "B"), "b" + std::to_string(round));
-    EXPECT_EQ(lookUp(define_ptr, "B"), "B");
-    EXPECT_EQ(lookUp(nullptr, "A"), "A");
+    EXPECT_EQ(lookUp(TRUE, "A"), "first");
+    EXPECT_EQ(lookUp(TRUE, "B"), "b" + std::to_string(round));
+    EXPECT_EQ(lookUp(TRUE, "a"), "a") << "tags are compared exactly";
+    EXPECT_EQ(lookUp(FALSE, "A"), "A");
     Parse({"DEFINE C = late"});
-    EXPECT_EQ(lookUp(top_define_ptr, "C"), "late");
+    EXPECT_EQ(lookUp(TRUE, "C"), "late");
   }
 }
 

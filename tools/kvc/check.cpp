@@ -11,10 +11,9 @@ namespace kvc {
 namespace {
 
 int RunCheck(const Arguments &args) {
-  ReportWindow window;
   std::vector<Report> reports;
   std::vector<UnopenedFile> unopened;
-  ReadFilesAsLoader(args.Operands(), window, &reports, &unopened);
+  ReadFilesAsLoader(args.Operands(), &reports, &unopened);
   std::size_t faults = PrintReports(reports);
   for (const UnopenedFile &file : unopened) PrintUnopened(file);
   if (!unopened.empty()) return 2;

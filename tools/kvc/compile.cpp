@@ -132,10 +132,10 @@ std::string Printable(PCSZ name) {
   return out;
 }
 
-int ReadInputs(const std::vector<std::string> &files, ReportWindow &window) {
+int ReadInputs(const std::vector<std::string> &files) {
   std::vector<Report> reports;
   std::vector<UnopenedFile> unopened;
-  ReadFilesAsLoader(files, window, &reports, &unopened);
+  ReadFilesAsLoader(files, &reports, &unopened);
   PrintReports(reports);
   for (const UnopenedFile &file : unopened) PrintUnopened(file);
   return unopened.empty() ? 0 : 2;
@@ -155,8 +155,7 @@ constexpr Option OPTIONS[] = {
 }  // namespace
 
 int CompileFiles(const std::vector<std::string> &inputs, const std::string &iconDir, const std::string &output) {
-  ReportWindow window;
-  if (int status = ReadInputs(inputs, window); status != 0) return status;
+  if (int status = ReadInputs(inputs); status != 0) return status;
   std::vector<std::string> errors;
   if (!CheckBinaryForm(&errors)) {
     for (const std::string &e : errors) std::fprintf(stderr, "kvc: %s\n", e.c_str());

@@ -14,7 +14,7 @@ namespace kvc {
 // Reads the files in order into a fresh model as the loader does. Faults of text files are printed
 // to standard error as FILE:LINE: message. Returns 0, or 2 after the message for a file
 // that cannot be opened.
-int ReadInputs(const std::vector<std::string> &files, ReportWindow &window);
+int ReadInputs(const std::vector<std::string> &files);
 
 // kvc compile: the binary form of the text files written atomically to output,
 // icons looked for in iconDir first (may be empty). The command's exit status.

@@ -79,8 +79,7 @@ int WriteIcons(const std::string &dir) {
 int RunDecompile(const Arguments &args) {
   const std::string output = args.Value("output");
   const std::string iconDir = args.Value("icons");
-  ReportWindow window;
-  if (int status = ReadInputs(args.Operands(), window); status != 0) return status;
+  if (int status = ReadInputs(args.Operands()); status != 0) return status;
 
   OutputFile out(output);
   if (!out.Open()) {

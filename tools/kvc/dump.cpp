@@ -24,14 +24,13 @@ int RunDump(const Arguments &args) {
   const std::optional<SIZEL> screen = withScreen ? pm::ParseScreenSize(args.Value("screen")) : std::nullopt;
   if (withScreen && !screen) return args.Refuse("--screen takes WIDTHxHEIGHT in pixels, such as 1024x768");
 
-  ReportWindow window;
   std::vector<Report> reports;
   std::vector<UnopenedFile> unopened;
-  ReadFilesAsLoader(args.Operands(), window, &reports, &unopened);
+  ReadFilesAsLoader(args.Operands(), &reports, &unopened);
   if (withScreen) {
     ScreenX = screen->cx;
     ScreenY = screen->cy;
-    FinishWindowSize();
+    FinishWindowSize(Content);
   }
   PrintModelJson(stdout, reports, withScreen, args.Has("bytes") ? JsonText::BYTES : JsonText::DECODED);
   std::fflush(stdout);

@@ -1,7 +1,6 @@
 // kvc load [--dir DIR] [--screen WxH] [--bytes] [WORD...]: runs the notebook's
 // loader as the program would, and prints what it tells the start-up dialog.
-// Exit 0 once the loader has completed, 2 on a usage error, 1 when the loader
-// cannot be started.
+// Exit 0 once the loader has completed, 2 on a usage error.
 
 #include <pm/dos.h>
 #include <pm/icon.h>
@@ -19,7 +18,7 @@
 #include "content/globals.h"
 #include "content/loader.h"
 #include "content/pgmptr.h"
-#include "content/textparse.h"
+#include "content/report_sink.h"
 #include "base/screen.h"
 #include "json_model.h"
 
@@ -27,7 +26,6 @@ namespace kvc {
 
 namespace {
 
-constexpr PCSZ LOAD_CLASS = "KvcStartup";
 constexpr ULONG IDP_DEFAULT_ICON = 1006;
 // The notebook's program file in the directory given with --dir.
 constexpr const char *NOTEBOOK_PROGRAM = "kliv";
@@ -47,38 +45,26 @@ bool UseProgramDirectory(const std::string &dir) {
   return true;
 }
 
-MRESULT wpStartupStandIn(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
+// Prints what the loader tells the start-up dialog, one line a message, as
+// the dialog would receive it, and keeps the fault reports.
+class PrintingSink : public ReportSink {
+ public:
+  explicit PrintingSink(std::vector<Report> *reports) : reports_(reports) {}
 
-// Prints one of the loader's messages; the kind 3 name is the receiver's to free.
-void PrintMessage(const QMSG &qmsg, std::vector<Report> *reports) {
-  switch (qmsg.msg) {
-    case UM_PROGRESS:
-      std::printf("progress\n");
-      break;
-    case UM_ERROR_REPORT: {
-      Report report{LONGFROMMP(qmsg.mp1), 0, ""};
-      if (report.kind == ERROR_CANNOT_OPEN) {
-        auto *name = static_cast<char *>(PVOIDFROMMP(qmsg.mp2));
-        report.file = name != nullptr ? name : "";
-        std::free(name);
-        std::printf("report kind=%lu file=%s\n", static_cast<unsigned long>(report.kind), report.file.c_str());
-      } else {
-        report.line = LONGFROMMP(qmsg.mp2);
-        std::printf("report kind=%lu line=%lu\n", static_cast<unsigned long>(report.kind),
-                    static_cast<unsigned long>(report.line));
-      }
-      reports->push_back(std::move(report));
-      break;
-    }
-    case UM_LOADER_DONE:
-      std::printf("complete\n");
-      break;
-    default:
-      break;
+  void LineFault(ULONG kind, LONG line) override {
+    std::printf("report kind=%lu line=%lu\n", static_cast<unsigned long>(kind), static_cast<unsigned long>(line));
+    reports_->push_back(Report{kind, static_cast<ULONG>(line), ""});
   }
-}
+  void FileUnopened(PCSZ name) override {
+    std::printf("report kind=%lu file=%s\n", static_cast<unsigned long>(ERROR_CANNOT_OPEN), name);
+    reports_->push_back(Report{ERROR_CANNOT_OPEN, 0, name});
+  }
+  void Progress() override { std::printf("progress\n"); }
+  void Done() override { std::printf("complete\n"); }
+
+ private:
+  std::vector<Report> *reports_;
+};
 
 int RunLoad(const Arguments &args) {
   if (args.Has("screen")) {
@@ -91,42 +77,25 @@ int RunLoad(const Arguments &args) {
 
   // As the program's main does before the start-up dialog starts the loader.
   HAB habLoad = WinInitialize(0);
-  HMQ hmq = WinCreateMsgQueue(habLoad, 0);
   DefaultIcon = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, IDP_DEFAULT_ICON);
   IconHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYICON);
-  WinRegisterClass(habLoad, LOAD_CLASS, wpStartupStandIn, 0, 0);
-  HWND hwnd = WinCreateWindow(HWND_OBJECT, LOAD_CLASS, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 0, nullptr,
-                              nullptr);
 
   std::vector<char *> words;
   words.push_back(pgmptr());
   for (std::string &word : givenWords) words.push_back(word.data());
   words.push_back(nullptr);
-  start_data.argc = static_cast<LONG>(givenWords.size() + 1);
-  start_data.argv = words.data();
-  start_data.hwndStartup = hwnd;
+  // The dialog units are the desktop's, as the start-up dialog's would be.
+  const START_TYPE start{static_cast<LONG>(givenWords.size() + 1), words.data(), HWND_DESKTOP};
 
-  int rc = 0;
   std::vector<Report> reports;
-  if (hwnd == NULLHANDLE || DosStartThread(nullptr, StartupWork, &start_data, LOADER_STACK_SIZE) != NO_ERROR) {
-    std::fprintf(stderr, "kvc: the loader thread cannot be started\n");
-    rc = 1;
-  } else {
-    QMSG qmsg;
-    while (WinGetMsg(habLoad, &qmsg, NULLHANDLE, 0, 0)) {
-      PrintMessage(qmsg, &reports);
-      if (qmsg.msg == UM_LOADER_DONE) break;
-    }
-    std::printf("PerK=%ld\n", static_cast<long>(PerK.load(std::memory_order_acquire)));
-    PrintModelJson(stdout, reports, true, args.Has("bytes") ? JsonText::BYTES : JsonText::DECODED);
-    std::fflush(stdout);
-  }
+  PrintingSink sink(&reports);
+  LoadContent(Content, sink, start);
+  std::printf("PerK=%ld\n", static_cast<long>(PerK.load(std::memory_order_acquire)));
+  PrintModelJson(stdout, reports, true, args.Has("bytes") ? JsonText::BYTES : JsonText::DECODED);
+  std::fflush(stdout);
 
-  start_data.hwndStartup = NULLHANDLE;
-  WinDestroyWindow(hwnd);
-  WinDestroyMsgQueue(hmq);
   WinTerminate(habLoad);
-  return rc;
+  return 0;
 }
 
 constexpr Option OPTIONS[] = {

@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "content/datafile.h"
+#include "content/globals.h"
+#include "content/report_list.h"
 #include "content/settings.h"
-#include "content/textparse.h"
 #include "dos/hostpath.h"
 #include "textlines.h"
 
@@ -70,15 +71,16 @@ void AddFindings(const DATAFILEINFO &info, std::vector<Report> *reports, std::si
 
 }  // namespace
 
-void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &window,
-                       std::vector<Report> *reports, std::vector<UnopenedFile> *unopened) {
-  SetWindowDefaults();
+void ReadFilesAsLoader(const std::vector<std::string> &files, std::vector<Report> *reports,
+                       std::vector<UnopenedFile> *unopened) {
+  SetWindowDefaults(Content);
+  ReportList list;
   ULONG error = 0;
   for (const std::string &name : files) {
     DATAFILEINFO info;
-    if (!ReadDataFile(name.c_str(), &error, &info)) unopened->push_back(UnopenedFile{name, info.OpenErrno});
+    if (!ReadDataFile(Content, list, name.c_str(), &error, &info)) unopened->push_back(UnopenedFile{name, info.OpenErrno});
     std::size_t first = reports->size();
-    window.Drain(info.OpenedName, reports);
+    for (DataReport &r : list.Take()) reports->push_back(Report{r.kind, r.line, std::move(r.file)});
     if (info.Opened) AddFindings(info, reports, first);
   }
 }

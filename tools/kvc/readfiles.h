@@ -16,11 +16,11 @@ struct UnopenedFile {
 };
 
 // Sets the loader's defaults, then reads files in order (host paths, with the
-// ".KV" fallback) into the model. Needs a ReportWindow on this thread. The
-// reports of kinds 1 and 2 get the line as an editor counts it (editorLine),
-// and kvc's findings come in as reports of kind 0, in line order per file.
-void ReadFilesAsLoader(const std::vector<std::string> &files, ReportWindow &window,
-                       std::vector<Report> *reports, std::vector<UnopenedFile> *unopened);
+// ".KV" fallback) into the model (Content). The reports of kinds 1 and 2 get
+// the line as an editor counts it (editorLine), and kvc's findings come in as
+// reports of kind 0, in line order per file.
+void ReadFilesAsLoader(const std::vector<std::string> &files, std::vector<Report> *reports,
+                       std::vector<UnopenedFile> *unopened);
 
 // "kvc: cannot open FILE: <reason>" on standard error.
 void PrintUnopened(const UnopenedFile &file);

@@ -1,5 +1,4 @@
-// The loader's error reports as kvc sees them: an object window stands in for
-// the start-up dialog, and its queue is drained after each file.
+// The loader's error reports as kvc prints them, with kvc's own findings.
 #pragma once
 
 #include <pm/types.h>
@@ -15,25 +14,6 @@ struct Report {
   std::string file;  // the name opened (kinds 0, 1 and 2) or the first name tried (kind 3)
   ULONG editorLine = 0;  // kinds 1 and 2: the line as an editor counts it (0: as line)
   std::string text;      // kind 0
-};
-
-class ReportWindow {
- public:
-  // Creates the window on the calling thread and makes it the receiver of the
-  // loader's messages (start_data.hwndStartup).
-  ReportWindow();
-  ~ReportWindow();
-  ReportWindow(const ReportWindow &) = delete;
-  ReportWindow &operator=(const ReportWindow &) = delete;
-
-  // Appends the reports posted since the last call, in the order posted, with
-  // file as the file of kinds 1 and 2.
-  void Drain(const std::string &file, std::vector<Report> *reports);
-
- private:
-  HAB hab_ = 0;
-  HMQ hmq_ = 0;
-  HWND hwnd_ = 0;
 };
 
 // The system's message text of a report of kind 1 or 2, as the start-up

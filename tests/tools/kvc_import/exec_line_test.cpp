@@ -4,6 +4,7 @@
 #include "exec_line.h"
 
 #include "content/globals.h"
+#include "content/report_list.h"
 #include "content/textparse.h"
 #include "dbcs/dbcs.h"
 #include "dos/cmdline.h"
@@ -27,13 +28,15 @@ std::pair<std::string, std::string> ReadBack(const kvc::LaunchLine &line) {
   ReleaseModel();
   ULONG error = 0;
   LONG number = 0;
+  ReportList reports;
   for (std::string text : {std::string("PAGE a b c d"), "ITEM " + *kvc::TextFormString(line.exec) + " " +
                                                              *kvc::TextFormString(line.parms) + " \"\" \"d\""}) {
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
-    ParseTextLine(buffer.data(), ++number, &error);
+    ParseTextLine(Content, reports, buffer.data(), ++number, &error);
   }
   EXPECT_EQ(error, 0u);
+  EXPECT_TRUE(reports.Take().empty());
   std::pair<std::string, std::string> back;
   if (top_page_ptr != nullptr && top_page_ptr->items != nullptr)
     back = {top_page_ptr->items->exec, top_page_ptr->items->parms};
