@@ -84,7 +84,7 @@ TEST_F(NotebookTest, EmptyNotebookReportsTheFirstPageOnce) {
   Start("TITLE = \"Empty\"\n");
   EXPECT_EQ(WindowData.LongestString, 0);
   ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
-  EXPECT_EQ(boxes[0], "Error|Internal error occured, continuing.");
+  EXPECT_EQ(boxes[0], "Error|Internal error occurred, continuing.");
   char title[64] = "";
   WinQueryWindowText(hwndFrame, sizeof title, title);
   EXPECT_STREQ(title, "Empty");

@@ -17,11 +17,11 @@ TEST(ResourceSet, Strings) {
     const char *text;
   } strings[] = {
       {4096, "Error"},
-      {4352, "Internal error occured, continuing."},
+      {4352, "Internal error occurred, continuing."},
       {4353, "Unable to find the file you selected (%s). It may not be installed, or it may be installed "
              "incorrectly."},
       {4354, "I could not open the file '%s'."},
-      {4355, "The is a missing quote on line %d."},
+      {4355, "There is a missing quote on line %d."},
       {4356, "There is a parsing error on line %d."},
   };
   for (const auto &s : strings) {

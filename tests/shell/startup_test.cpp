@@ -103,7 +103,7 @@ TEST_F(StartupTest, ErrorReportsAreShownOneAfterAnother) {
   Arguments({"A.DAT", "MISSING"});
   RunDialog();
   ASSERT_EQ(boxes.size(), 3u) << testing::PrintToString(boxes);
-  EXPECT_EQ(boxes[0], "Error|The is a missing quote on line 2.");
+  EXPECT_EQ(boxes[0], "Error|There is a missing quote on line 2.");
   EXPECT_EQ(boxes[1], "Error|There is a parsing error on line 3.");
   EXPECT_EQ(boxes[2], "Error|I could not open the file '" + (program / "MISSING") + "'.");
 }

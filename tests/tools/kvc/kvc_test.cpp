@@ -55,7 +55,7 @@ TEST_F(Kvc, EveryCommandThatReadsFilesReportsTheirFaultsWithFileAndLine) {
   EXPECT_EQ(clean.out + clean.err, "");
 
   const std::string faults = bad + ":1: There is a parsing error on line 1.\n" + bad +
-                             ":3: The is a missing quote on line 3.\n" + Path("fallback.dat.KV") +
+                             ":3: There is a missing quote on line 3.\n" + Path("fallback.dat.KV") +
                              ":1: There is a parsing error on line 1.\n";
   Result faulty = Run({"check", good, bad, Path("fallback.dat")});
   EXPECT_EQ(faulty.status, 1);
