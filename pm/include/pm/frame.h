@@ -4,6 +4,7 @@
 
 #include <pm/stdclasses.h>
 #include <pm/types.h>
+#include <pm/win.h>
 
 // The title bar's class; WC_FRAME and FRAMECDATA are in stdclasses.h.
 inline constexpr PCSZ WC_TITLEBAR = "#9";
@@ -49,43 +50,6 @@ inline constexpr USHORT FID_MENU = 0x8005;
 inline constexpr USHORT FID_VERTSCROLL = 0x8006;
 inline constexpr USHORT FID_HORZSCROLL = 0x8007;
 inline constexpr USHORT FID_CLIENT = 0x8008;
-
-// WM_SYSCOMMAND commands (mp1).
-inline constexpr USHORT SC_SIZE = 0x8000;
-inline constexpr USHORT SC_MOVE = 0x8001;
-inline constexpr USHORT SC_MINIMIZE = 0x8002;
-inline constexpr USHORT SC_MAXIMIZE = 0x8003;
-inline constexpr USHORT SC_CLOSE = 0x8004;
-inline constexpr USHORT SC_SYSMENU = 0x8007;
-inline constexpr USHORT SC_RESTORE = 0x8008;
-
-// Tracking: which edges follow the pointer (WM_TRACKFRAME mp1, TRACKINFO.fs).
-inline constexpr ULONG TF_LEFT = 0x0001;
-inline constexpr ULONG TF_TOP = 0x0002;
-inline constexpr ULONG TF_RIGHT = 0x0004;
-inline constexpr ULONG TF_BOTTOM = 0x0008;
-inline constexpr ULONG TF_MOVE = 0x000F;
-inline constexpr ULONG TF_SETPOINTERPOS = 0x0010;
-inline constexpr ULONG TF_GRID = 0x0020;
-inline constexpr ULONG TF_STANDARD = 0x0040;
-inline constexpr ULONG TF_ALLINBOUNDARY = 0x0080;
-
-// What WM_QUERYTRACKINFO fills (mp1: the TF_* flags, mp2: the record); the
-// tracked rectangle's size stays within ptlMinTrackSize and ptlMaxTrackSize.
-struct TRACKINFO {
-  LONG cxBorder;
-  LONG cyBorder;
-  LONG cxGrid;
-  LONG cyGrid;
-  LONG cxKeyboard;
-  LONG cyKeyboard;
-  RECTL rclTrack;
-  RECTL rclBoundary;
-  POINTL ptlMinTrackSize;
-  POINTL ptlMaxTrackSize;
-  ULONG fs;
-};
-using PTRACKINFO = TRACKINFO *;
 
 // Title bar messages: the active (TRUE) or inactive look.
 inline constexpr ULONG TBM_SETHILITE = 0x01E3;

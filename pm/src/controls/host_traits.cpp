@@ -42,17 +42,4 @@ HostTraits HostTraitsOf(HWND hwnd) {
   return traits;
 }
 
-bool FrameTrackLimits(HWND frame, SIZEL &min, SIZEL &max) {
-  TRACKINFO info{};
-  DefaultTrackInfo(frame, TF_MOVE, info);
-  if (!WinSendMsg(frame, WM_QUERYTRACKINFO, MPFROMLONG(TF_MOVE), MPFROMP(&info))) return false;
-  min = SIZEL{info.ptlMinTrackSize.x, info.ptlMinTrackSize.y};
-  max = SIZEL{info.ptlMaxTrackSize.x, info.ptlMaxTrackSize.y};
-  return true;
-}
-
-void MinimizeFrame(HWND frame, bool restore) {
-  WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(restore ? SC_RESTORE : SC_MINIMIZE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
-}
-
 }  // namespace pm

@@ -1,6 +1,5 @@
 // What the display's host windows need of frames and menus: which a top-level
-// window is, a frame's title, title bar, sizing border and tracking limits,
-// and its minimising as the system menu does it.
+// window is, a frame's title, title bar and sizing border.
 #pragma once
 
 #include "core/control_module.h"
@@ -8,7 +7,5 @@
 namespace pm {
 
 HostTraits HostTraitsOf(HWND hwnd);
-bool FrameTrackLimits(HWND frame, SIZEL &min, SIZEL &max);
-void MinimizeFrame(HWND frame, bool restore);
 
 }  // namespace pm

@@ -20,7 +20,6 @@ constexpr void (*kStandardClasses[])() = {RegisterFrameClasses, RegisterStaticCl
 
 }  // namespace
 
-const ControlModule kControlModule{kStandardClasses, CreateHelpWindow, ShowHelpWindowPanel, HostTraitsOf,
-                                   FrameTrackLimits, MinimizeFrame};
+const ControlModule kControlModule{kStandardClasses, CreateHelpWindow, ShowHelpWindowPanel, HostTraitsOf};
 
 }  // namespace pm

@@ -33,10 +33,6 @@ struct ControlModule {
   // Shows panel in the help window frame under "windowTitle - panel title".
   void (*showHelpWindowPanel)(HWND frame, const std::string &windowTitle, const HelpPanel &panel);
   HostTraits (*hostTraits)(HWND hwnd);
-  // A frame's tracking limits as it answers WM_QUERYTRACKINFO; false when it gives none.
-  bool (*trackLimits)(HWND frame, SIZEL &min, SIZEL &max);
-  // Minimises a frame (restore: restores it) as its system menu does.
-  void (*minimizeFrame)(HWND frame, bool restore);
 };
 
 extern const ControlModule kControlModule;

@@ -71,6 +71,16 @@ std::shared_ptr<const LayerIcon> IconOf(HPOINTER hptr) {
   return icon;
 }
 
+// A frame's sizing limits as the frame's procedure, subclasses included,
+// answers them to its own tracking; left as they were when it gives none.
+void QueryTrackLimits(HWND frame, SIZEL &min, SIZEL &max) {
+  TRACKINFO info{};
+  info.fs = TF_MOVE;
+  if (!WinSendMsg(frame, WM_QUERYTRACKINFO, MPFROMLONG(TF_MOVE), MPFROMP(&info))) return;
+  min = SIZEL{info.ptlMinTrackSize.x, info.ptlMinTrackSize.y};
+  max = SIZEL{info.ptlMaxTrackSize.x, info.ptlMaxTrackSize.y};
+}
+
 // What a host window needs to know of a top-level window besides its pels:
 // its owner, state and title, where the host may move and size it, and its limits.
 void DescribeForHost(const Window &w, DisplayLayer &layer, std::map<HWND, TrackLimits> &limits) {
@@ -96,7 +106,7 @@ void DescribeForHost(const Window &w, DisplayLayer &layer, std::map<HWND, TrackL
   TrackLimits known = trackLimits.count(hwnd) ? trackLimits[hwnd] : TrackLimits{};
   if (known.cx != now->cx || known.cy != now->cy) {
     const LONG cx = now->cx, cy = now->cy;
-    kControlModule.trackLimits(hwnd, known.min, known.max);
+    QueryTrackLimits(hwnd, known.min, known.max);
     known.cx = cx;
     known.cy = cy;
   }

@@ -239,11 +239,14 @@ void DeliverHostEvent(ThreadState &state, const InputEvent &e) {
       else
         WinPostMsg(e.hwnd, WM_CLOSE, MPVOID, MPVOID);
       return;
+    // As the frame's own minimise button and system menu ask for it.
     case InputKind::HostMinimize:
-      if (!(w->style & WS_MINIMIZED)) kControlModule.minimizeFrame(e.hwnd, false);
+      if (!(w->style & WS_MINIMIZED))
+        WinPostMsg(e.hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
       return;
     case InputKind::HostRestore:
-      if (w->style & WS_MINIMIZED) kControlModule.minimizeFrame(e.hwnd, true);
+      if (w->style & WS_MINIMIZED)
+        WinPostMsg(e.hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
       return;
     case InputKind::HostActivate:
       if (disabled)

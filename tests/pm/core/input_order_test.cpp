@@ -90,11 +90,23 @@ TEST_F(WindowTest, WhatTheHostDoesToAHostWindowIsCarriedOutOnTheWindow) {
   WinSetActiveWindow(HWND_DESKTOP, NULLHANDLE);
   inject(pm::InputKind::HostActivate);
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
-  // Minimised and restored from the host.
-  inject(pm::InputKind::HostMinimize);
-  EXPECT_TRUE(WinQueryWindowULong(frame, QWL_STYLE) & WS_MINIMIZED);
-  inject(pm::InputKind::HostRestore);
-  EXPECT_FALSE(WinQueryWindowULong(frame, QWL_STYLE) & WS_MINIMIZED);
+  // Minimised and restored from the host, as the frame's own button and
+  // system menu ask for it: a posted WM_SYSCOMMAND that a subclass can see.
+  msgseq::Sequence framed("frame");
+  {
+    msgseq::Recorder recorder(frame, framed);
+    inject(pm::InputKind::HostMinimize);
+    EXPECT_TRUE(WinQueryWindowULong(frame, QWL_STYLE) & WS_MINIMIZED);
+    inject(pm::InputKind::HostRestore);
+    EXPECT_FALSE(WinQueryWindowULong(frame, QWL_STYLE) & WS_MINIMIZED);
+  }
+  std::vector<msgseq::Received> commands = framed.Messages();
+  std::erase_if(commands, [](const msgseq::Received &r) { return r.msg != WM_SYSCOMMAND; });
+  const msgseq::Expect kCommands[] = {
+      {WM_SYSCOMMAND, msgseq::Posted | msgseq::Mp1 | msgseq::Mp2, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_OTHER, FALSE)},
+      {WM_SYSCOMMAND, msgseq::Posted | msgseq::Mp1 | msgseq::Mp2, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_OTHER, FALSE)},
+  };
+  EXPECT_TRUE(msgseq::Matches("frame", commands, kCommands));
   WinQueryWindowPos(frame, &swp);
   EXPECT_EQ(swp.cx, 320);
   // The focus went to another program.
