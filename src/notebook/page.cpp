@@ -5,6 +5,7 @@
 #include "dbcs/dbcs.h"
 #include "launch/execprg.h"
 #include "notebook/drawitem.h"
+#include "shell/keptstate.h"
 
 #include <pm/dialog.h>
 #include <pm/gpi.h>
@@ -40,7 +41,7 @@ void FillList(HWND hwndDlg, PAGE_PTR page_ptr) {
     MRESULT index = WinSendMsg(hwndList, LM_INSERTITEM, MPFROMLONG(static_cast<ULONG>(LIT_END)), MPFROMP(pszText));
     WinSendMsg(hwndList, LM_SETITEMHANDLE, MPFROMLONG(LONGFROMMR(index)), MPFROMP(item));
   }
-  WinSendMsg(hwndList, LM_SELECTITEM, MPFROMLONG(0), MPFROMLONG(TRUE));
+  WinSendMsg(hwndList, LM_SELECTITEM, MPFROMLONG(KeptSelection(page_ptr)), MPFROMLONG(TRUE));
 }
 
 void InitPageDialog(HWND hwnd, PAGE_PTR page_ptr) {

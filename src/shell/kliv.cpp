@@ -6,6 +6,7 @@
 #include "dbcs/dbcs.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
+#include "shell/keptstate.h"
 #include "shell/startup.h"
 
 #include <pm/dialog.h>
@@ -153,8 +154,11 @@ HWND CreateMainWindow(HWND *phwndClient) {
   if (hwndFrame == NULLHANDLE) return NULLHANDLE;
   OldMainFrameWndProc = WinSubclassWindow(hwndFrame, NewMainFrameWndProc);
   WinSetWindowText(hwndFrame, WindowData.WindowTitle);
-  TurnToFirstPage(*phwndClient);
+  ReadKeptState();
+  if (!TurnToKeptPage(*phwndClient)) TurnToFirstPage(*phwndClient);
+  TakeKeptFrame();
   SetFramePos(hwndFrame);
+  ShowKeptFrame(hwndFrame);
   return hwndFrame;
 }
 
@@ -191,6 +195,10 @@ MRESULT wpClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_ERASEBACKGROUND:
       return MRFROMLONG(TRUE);
 
+    case WM_CLOSE:
+      KeepNotebookState(WinQueryWindow(hwnd, QW_PARENT), hwnd);
+      break;
+
     case WM_CONTROL:
       if (ControlMsg(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2)) return MRFROMLONG(0);
       break;
@@ -199,6 +207,11 @@ MRESULT wpClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT NewMainFrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_WINDOWPOSCHANGED) {
+    MRESULT mr = OldMainFrameWndProc(hwnd, msg, mp1, mp2);
+    NoteFramePlace(hwnd);
+    return mr;
+  }
   if (msg != WM_QUERYTRACKINFO) return OldMainFrameWndProc(hwnd, msg, mp1, mp2);
   OldMainFrameWndProc(hwnd, msg, mp1, mp2);
   PTRACKINFO pti = static_cast<PTRACKINFO>(PVOIDFROMMP(mp2));

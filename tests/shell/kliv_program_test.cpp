@@ -132,6 +132,7 @@ TEST(KlivProgram, HeadlessRunDrawsTheNotebookAndEnds) {
   kliv::test::ScopedEnv system("PM_SYSTEM_INI", ini);
   kliv::test::ScopedEnv user("PM_USER_INI", tmp / "user.ini");
   kliv::test::ScopedEnv config("XDG_CONFIG_HOME", tmp / "config");
+  kliv::test::ScopedEnv state("XDG_STATE_HOME", tmp / "state");
   for (const std::vector<std::string> &args : {std::vector<std::string>{}, std::vector<std::string>{empty}}) {
     SCOPED_TRACE(args.empty() ? "bundled notebook" : "no pages");
     std::string png = tmp / "shot.png";
@@ -140,6 +141,8 @@ TEST(KlivProgram, HeadlessRunDrawsTheNotebookAndEnds) {
     EXPECT_EQ(RunKliv(args), 0);
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
   }
+  // A picture run leaves no window state behind.
+  EXPECT_FALSE(std::filesystem::exists(tmp / "state"));
 }
 
 // The first run keeps its face matches; the next one answers from them without

@@ -69,6 +69,9 @@ constexpr PageText kGerman[] = {
 constexpr std::size_t kPages = std::size(kEnglish);
 constexpr const char *kInstructionsEnglish = "Double-click a program to start it";
 constexpr const char *kInstructionsGerman = "Doppelklick startet das Programm";
+// Room for a dozen tabs and for descriptions of a line or two, as the bundled
+// notebook has.
+constexpr const char *kWindowSize = "WIDTH = 60\nHEIGHT = 65\n";
 // The text form cuts lines at this length.
 constexpr std::size_t kMaxLine = 1023;
 
@@ -267,7 +270,7 @@ int RunImport(const Arguments &args) {
   const std::string instructions = german ? kInstructionsGerman : kInstructionsEnglish;
   Collator collator(args.Has("lang") ? lang : std::string());
   std::string text = "# Written by kvc import from the desktop entries of " + PlainText(args.Has("data-dirs") ? args.Value("data-dirs") : "the desktop") +
-                     "\nTITLE = \"" + std::string(german ? "Programme" : "Programs") + "\"\n";
+                     "\nTITLE = \"" + std::string(german ? "Programme" : "Programs") + "\"\n" + kWindowSize;
   std::size_t entries = 0, pageCount = 0;
   for (std::size_t p = 0; p < kPages; ++p) {
     if (pages[p].empty()) continue;

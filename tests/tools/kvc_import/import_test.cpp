@@ -95,6 +95,8 @@ TEST_F(ImportTest, SelectsTheEntriesAsTheDesktopDoesAndWritesAFileThatChecksClea
   const std::string expected =
       "# Written by kvc import from the desktop entries of " + dir / "user" + ":" + dir / "sys" + "\n"
       "TITLE = \"Programme\"\n"
+      "WIDTH = 60\n"
+      "HEIGHT = 65\n"
       "PAGE \"Spiele\" \"Doppelklick startet das Programm\" \"Spiele\" \"Spiele\"\n"
       "ITEM \"blocks\" \"\" \"" + blue + "\" \"Blue Blocks\"\n"
       "ITEM \"/opt/Red Paint/paint\" \"--new\" \"" + red + "\" \"Rotmaler: Malt rot\"\n"
