@@ -3,6 +3,7 @@
 // press (mouse released over it, the space bar, BM_CLICK) posts WM_COMMAND
 // to the owner with the button's id and CMDSRC_PUSHBUTTON.
 #include "controls/control_paint.h"
+#include "controls/control_record.h"
 #include "controls/standard_classes.h"
 
 #include <pm/button.h>
@@ -18,7 +19,7 @@ namespace pm {
 
 namespace {
 
-struct ButtonState {
+struct ButtonState : RecordLife {
   bool hilite = false;    // drawn pressed
   bool tracking = false;  // the mouse went down on the button and is captured
   bool spaceDown = false;
@@ -27,7 +28,9 @@ struct ButtonState {
 // The state record sits in the class's words after QWL_USER, which is the application's.
 constexpr LONG kStateWord = 8;
 
-ButtonState *StateOf(HWND hwnd) { return static_cast<ButtonState *>(WinQueryWindowPtr(hwnd, kStateWord)); }
+// Taking the focus on a press tells the window that had it, which may
+// destroy the button meanwhile.
+using Record = ControlRecord<ButtonState, kStateWord>;
 
 ULONG StyleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 
@@ -122,6 +125,7 @@ bool Inside(HWND hwnd, MPARAM mp1) {
 MRESULT ButtonMouseDown(HWND hwnd, ButtonState &state) {
   if (!WinIsWindowEnabled(hwnd)) return MRFROMLONG(TRUE);
   if (!(StyleOf(hwnd) & BS_NOPOINTERFOCUS)) WinSetFocus(HWND_DESKTOP, hwnd);
+  if (state.destroyed) return MRFROMLONG(TRUE);
   WinSetCapture(HWND_DESKTOP, hwnd);
   state.tracking = true;
   SetHilite(hwnd, state, true);
@@ -173,23 +177,15 @@ void ButtonSetDefault(HWND hwnd, bool isDefault) {
 }
 
 MRESULT ButtonCreate(HWND hwnd) {
-  auto state = std::make_unique<ButtonState>();
-  if (!WinSetWindowPtr(hwnd, kStateWord, state.get())) return MRFROMLONG(TRUE);
-  state.release();
-  return nullptr;
-}
-
-void ButtonDestroy(HWND hwnd) {
-  std::unique_ptr<ButtonState> state(StateOf(hwnd));
-  WinSetWindowPtr(hwnd, kStateWord, nullptr);
+  return Record::Attach(hwnd, std::make_unique<ButtonState>()) ? nullptr : MRFROMLONG(TRUE);
 }
 
 MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CREATE) return ButtonCreate(hwnd);
-  ButtonState *state = StateOf(hwnd);
+  Record::Use state(hwnd);
   if (!state) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
-    case WM_DESTROY: ButtonDestroy(hwnd); return nullptr;
+    case WM_DESTROY: Record::Detach(hwnd); return nullptr;
     case WM_PAINT: ButtonPaint(hwnd, *state); return nullptr;
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK: return ButtonMouseDown(hwnd, *state);

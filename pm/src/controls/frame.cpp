@@ -25,6 +25,9 @@ constexpr USHORT kCommandFromKey = 3;
 
 constexpr std::array<USHORT, 4> kFrameControls = {FID_SYSMENU, FID_TITLEBAR, FID_MINMAX, FID_CLIENT};
 
+// Its client and frame controls may destroy the frame while it sends to them.
+using Record = ControlRecord<FrameData, kFrameDataWord>;
+
 ULONG StyleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 bool IsMinimized(HWND hwnd) { return (StyleOf(hwnd) & WS_MINIMIZED) != 0; }
 HWND Control(HWND frame, USHORT id) { return WinWindowFromID(frame, id); }
@@ -55,7 +58,7 @@ MRESULT FrameCreate(HWND hwnd, const FRAMECDATA *data, const CREATESTRUCT *creat
     record->icon = WinLoadPointer(HWND_DESKTOP, data->hmodResources, data->idResources);
     record->ownIcon = record->icon != NULLHANDLE;
   }
-  WinSetWindowPtr(hwnd, kFrameDataWord, record.release());
+  if (!Record::Attach(hwnd, std::move(record))) return MRFROMLONG(TRUE);
   PCSZ title = create ? create->pszText : nullptr;
   if (flags & FCF_SYSMENU) {
     if (!CreateSystemMenu(hwnd, flags)) return MRFROMLONG(TRUE);
@@ -73,9 +76,8 @@ MRESULT FrameCreate(HWND hwnd, const FRAMECDATA *data, const CREATESTRUCT *creat
 }
 
 void FrameDestroy(HWND hwnd) {
-  std::unique_ptr<FrameData> record(FrameDataOf(hwnd));
-  WinSetWindowPtr(hwnd, kFrameDataWord, nullptr);
-  if (record && record->ownIcon) WinDestroyPointer(record->icon);
+  if (FrameData *record = FrameDataOf(hwnd); record && record->ownIcon) WinDestroyPointer(record->icon);
+  Record::Detach(hwnd);
 }
 
 // WM_FORMATFRAME: the title row across the top inside the border (system menu,
@@ -368,6 +370,9 @@ MRESULT SetParams(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  // Held for the call; the handlers look the record up themselves, as the
+  // frame controls do.
+  Record::Use use(hwnd);
   switch (msg) {
     case WM_CREATE:
       return FrameCreate(hwnd, static_cast<const FRAMECDATA *>(PVOIDFROMMP(mp1)),
@@ -450,7 +455,7 @@ MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 FrameData *FrameDataOf(HWND frame) {
   const Window *w = FindRealWindow(frame);
   if (!w || !w->windowClass || w->windowClass->name != WC_FRAME) return nullptr;
-  return static_cast<FrameData *>(WinQueryWindowPtr(frame, kFrameDataWord));
+  return Record::Of(frame);
 }
 
 void RegisterFrameClass() { WinRegisterClass(NULLHANDLE, WC_FRAME, FrameWndProc, CS_FRAME, kFrameWindowBytes); }

@@ -1,6 +1,8 @@
 // What the frame window and its frame controls share inside the platform.
 #pragma once
 
+#include "controls/control_record.h"
+
 #include <pm/frame.h>
 #include <pm/win.h>
 
@@ -15,7 +17,7 @@ void RegisterFrameClasses();
 inline constexpr LONG kFrameDataWord = 8;
 inline constexpr ULONG kFrameWindowBytes = 32;
 
-struct FrameData {
+struct FrameData : RecordLife {
   ULONG createFlags = 0;
   HPOINTER icon = NULLHANDLE;
   bool ownIcon = false;  // loaded from the resources, destroyed with the frame

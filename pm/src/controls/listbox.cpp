@@ -25,22 +25,9 @@ constexpr ULONG kRepeatTimer = 1;
 constexpr ULONG kRepeatFirstMs = 350;
 constexpr ULONG kRepeatMs = 60;
 
-ListBoxState *StateOf(HWND hwnd) { return static_cast<ListBoxState *>(WinQueryWindowPtr(hwnd, kStateWord)); }
-
-// Keeps the record alive while the procedure uses it; the last use of a
-// record whose window is gone releases it.
-class StateUse {
- public:
-  explicit StateUse(ListBoxState *state) : state_(state) { ++state_->depth; }
-  ~StateUse() {
-    if (--state_->depth == 0 && state_->dead) std::unique_ptr<ListBoxState> release(state_);
-  }
-  StateUse(const StateUse &) = delete;
-  StateUse &operator=(const StateUse &) = delete;
-
- private:
-  ListBoxState *state_;
-};
+// The owner may destroy the list box while it handles a notification or draws
+// an item: every path checks destroyed after sending.
+using Record = ControlRecord<ListBoxState, kStateWord>;
 
 // An index from a message parameter: the 16-bit LIT_* forms count as the
 // negative values, anything else is a signed 32-bit index, so that lists
@@ -307,7 +294,7 @@ MRESULT ListboxButtonDown(ListBoxState &state, POINTL ptl, bool doubleClick) {
   if (index == LIT_NONE) return MRFROMLONG(TRUE);
   ShowItem(state, index);
   Select(state, index, true);
-  if (state.dead) return MRFROMLONG(TRUE);
+  if (state.destroyed) return MRFROMLONG(TRUE);
   if (doubleClick) {
     Notify(state, LN_ENTER);
     return MRFROMLONG(TRUE);
@@ -431,15 +418,14 @@ MRESULT ListboxCreate(HWND hwnd, const CREATESTRUCT *create) {
   owned->id = static_cast<USHORT>(create ? create->id : WinQueryWindowUShort(hwnd, QWS_ID));
   owned->style = create ? create->flStyle : WinQueryWindowULong(hwnd, QWL_STYLE);
   owned->itemHeight = FontItemHeight(hwnd);
-  if (!WinSetWindowPtr(hwnd, kStateWord, owned.get())) return MRFROMLONG(TRUE);
-  ListBoxState *state = owned.release();
+  Record::Use state(Record::Attach(hwnd, std::move(owned)));
+  if (!state) return MRFROMLONG(TRUE);
   if (!state->OwnerDraw()) return nullptr;
   // The owner is asked once; its answer holds for every item.
   HWND owner = WinQueryWindow(hwnd, QW_OWNER);
   if (owner == NULLHANDLE) return nullptr;
-  StateUse use(state);
   ULONG answer = LONGFROMMR(WinSendMsg(owner, WM_MEASUREITEM, MPFROMSHORT(state->id), MPFROMSHORT(0)));
-  if (state->dead) return MRFROMLONG(TRUE);
+  if (state->destroyed) return MRFROMLONG(TRUE);
   if (LOUSHORT(answer) != 0) {
     state->itemHeight = LOUSHORT(answer);
     state->heightFixed = true;
@@ -450,8 +436,7 @@ MRESULT ListboxCreate(HWND hwnd, const CREATESTRUCT *create) {
 
 void ListboxDestroy(ListBoxState &state) {
   StopTracking(state);
-  WinSetWindowPtr(state.hwnd, kStateWord, nullptr);
-  state.dead = true;
+  Record::Detach(state.hwnd);
 }
 
 void ListboxPresParamChanged(ListBoxState &state, ULONG id) {
@@ -466,9 +451,8 @@ void ListboxPresParamChanged(ListBoxState &state, ULONG id) {
 
 MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CREATE) return ListboxCreate(hwnd, static_cast<const CREATESTRUCT *>(PVOIDFROMMP(mp2)));
-  ListBoxState *state = StateOf(hwnd);
+  Record::Use state(hwnd);
   if (!state) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  StateUse use(state);
   switch (msg) {
     case WM_DESTROY:
       ListboxDestroy(*state);

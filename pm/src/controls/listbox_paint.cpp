@@ -110,7 +110,7 @@ void DrawOneItem(ListBoxState &state, HPS hps, LONG index, const RECTL &rcl, con
       answered = LONGFROMMR(WinSendMsg(owner, WM_DRAWITEM, MPFROMSHORT(state.id), MPFROMP(&item))) != 0;
       GpiRestorePS(hps, -1);
     }
-    if (state.dead) return;
+    if (state.destroyed) return;
     if (answered && item.fsState) InvertRect(hps, Intersect(item.rclItem, rcl));
   }
   // The owner may have taken the item away meanwhile.
@@ -253,7 +253,7 @@ void PaintListBox(ListBoxState &state, HPS hps, const RECTL &rclPaint) {
       break;
     }
     DrawOneItem(state, hps, static_cast<LONG>(index), ItemRect(state, static_cast<LONG>(index)), colors);
-    if (state.dead) return;
+    if (state.destroyed) return;
   }
 }
 

@@ -1,6 +1,7 @@
 // What one list box keeps, and the geometry and drawing its procedure uses.
 #pragma once
 
+#include "controls/control_record.h"
 #include "controls/scrollbar.h"
 
 #include <pm/listbox.h>
@@ -19,7 +20,7 @@ struct ListBoxItem {
 
 enum class ListDrag { None, Select, Thumb, Arrow, Page };
 
-struct ListBoxState {
+struct ListBoxState : RecordLife {
   HWND hwnd = NULLHANDLE;
   USHORT id = 0;
   ULONG style = 0;
@@ -45,11 +46,6 @@ struct ListBoxState {
   LONG grab = 0;  // thumb dragging: where along the thumb it was taken
   POINTL lastMouse{0, 0};
   LONG wheelRest = 0;  // the part of a wheel turn not scrolled yet, in rows x WHEEL_DELTA
-  // The owner may destroy the list box while it handles a notification or
-  // draws an item: the record then outlives WM_DESTROY until the outermost
-  // call of the procedure returns, and every path checks dead after sending.
-  int depth = 0;
-  bool dead = false;
 
   bool OwnerDraw() const { return (style & LS_OWNERDRAW) != 0; }
   bool HorzScroll() const { return (style & LS_HORZSCROLL) != 0; }

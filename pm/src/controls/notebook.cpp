@@ -25,6 +25,9 @@ namespace {
 constexpr LONG kStateWord = 4;
 constexpr ULONG kWindowWords = kStateWord + sizeof(void *);
 
+// The owner may destroy the notebook while it handles BKN_PAGESELECTED.
+using Record = ControlRecord<NotebookState, kStateWord>;
+
 MRESULT Invalid() { return reinterpret_cast<MRESULT>(~std::uintptr_t{0}); }
 
 size_t IndexOf(const NotebookState &book, ULONG id) { return book.pageIndex.Find(book.pages, id); }
@@ -84,8 +87,7 @@ void ShowTopWindow(NotebookState &book) {
 void Redraw(const NotebookState &book) { WinInvalidateRect(book.hwnd, nullptr, FALSE); }
 
 // Tells the owner synchronously that newId is the top page now. False when
-// the owner destroyed the notebook meanwhile: the state is gone then (freed
-// by the outermost notification) and the caller must not touch it.
+// the owner destroyed the notebook meanwhile: the caller must not go on then.
 bool NotifySelected(NotebookState &book, ULONG oldId, ULONG newId) {
   PAGESELECTNOTIFY notify{book.hwnd, oldId, newId};
   HWND owner = WinQueryWindow(book.hwnd, QW_OWNER);
@@ -95,9 +97,7 @@ bool NotifySelected(NotebookState &book, ULONG oldId, ULONG newId) {
   book.notifying = true;
   WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, BKN_PAGESELECTED), MPFROMP(&notify));
   book.notifying = was;
-  if (!book.destroyed) return true;
-  if (!was) std::unique_ptr<NotebookState> gone(&book);
-  return false;
+  return !book.destroyed;
 }
 
 // Makes id the top page: its predecessor's window is hidden, the owner told,
@@ -407,28 +407,16 @@ MRESULT Create(HWND hwnd, const CREATESTRUCT *cs) {
   book->style = cs ? cs->flStyle : 0;
   book->pageColor = static_cast<LONG>(SystemColor(SYSCLR_PAGEBACKGROUND).value_or(0xFFFFFF));
   book->majorColor = book->pageColor;
-  if (!WinSetWindowPtr(hwnd, kStateWord, book.get())) return MRFROMLONG(TRUE);
-  book.release();
-  return MRFROMLONG(FALSE);
-}
-
-void Destroy(HWND hwnd) {
-  NotebookState *book = NotebookOf(hwnd);
-  WinSetWindowPtr(hwnd, kStateWord, nullptr);
-  if (book->notifying) {
-    book->destroyed = true;  // the notification that is under way frees it
-    return;
-  }
-  std::unique_ptr<NotebookState> gone(book);
+  return MRFROMLONG(Record::Attach(hwnd, std::move(book)) ? FALSE : TRUE);
 }
 
 MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CREATE) return Create(hwnd, static_cast<const CREATESTRUCT *>(PVOIDFROMMP(mp2)));
-  NotebookState *book = NotebookOf(hwnd);
+  Record::Use book(hwnd);
   if (!book) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
     case WM_DESTROY:
-      Destroy(hwnd);
+      Record::Detach(hwnd);
       return nullptr;
     case WM_PAINT:
       Paint(*book);
@@ -504,8 +492,6 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 }  // namespace
-
-NotebookState *NotebookOf(HWND hwnd) { return static_cast<NotebookState *>(WinQueryWindowPtr(hwnd, kStateWord)); }
 
 const NotebookPage *FindPage(const NotebookState &book, ULONG id) {
   if (id == 0) return nullptr;

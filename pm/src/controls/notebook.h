@@ -3,6 +3,7 @@
 
 #include <pm/types.h>
 
+#include "controls/control_record.h"
 #include "controls/page_index.h"
 
 #include <string>
@@ -19,7 +20,7 @@ struct NotebookPage {
   std::string statusText;
 };
 
-struct NotebookState {
+struct NotebookState : RecordLife {
   HWND hwnd = NULLHANDLE;
   ULONG style = 0;
   std::vector<NotebookPage> pages;  // in book order
@@ -34,7 +35,6 @@ struct NotebookState {
   LONG pageColor;
   LONG majorColor;
   bool notifying = false;  // inside BKN_PAGESELECTED: the new page is shown afterwards
-  bool destroyed = false;  // destroyed by the owner during a notification; freed when it returns
 };
 
 // Where everything lies in the notebook window, from its size and font.
@@ -61,7 +61,6 @@ void PaintNotebook(const NotebookState &book, HPS hps, SIZEL window);
 // The font height the notebook lays itself out with: its font's maximum baseline extent.
 LONG NotebookTextHeight(HWND hwnd);
 
-NotebookState *NotebookOf(HWND hwnd);
 const NotebookPage *FindPage(const NotebookState &book, ULONG id);
 
 void RegisterNotebookClass();

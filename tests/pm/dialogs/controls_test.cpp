@@ -8,6 +8,7 @@
 #include <pm/static.h>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -211,6 +212,42 @@ TEST_F(ControlTest, QwlUserStaysTheApplications) {
     EXPECT_EQ(WinQueryWindowPtr(hwnd, QWL_USER), record.get());
     ASSERT_TRUE(WinDestroyWindow(hwnd));
     EXPECT_EQ(*record, 42);  // still the application's to free
+  }
+}
+
+
+// A press on a control takes the focus first; the window that loses it may
+// destroy the control there and then. The press then ends quietly: no
+// capture is left behind and nothing is touched of the control's record.
+HWND victim = NULLHANDLE;
+
+MRESULT DestroysTheVictimOnLosingTheFocus(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_SETFOCUS && !LONGFROMMP(mp2) && victim != NULLHANDLE) WinDestroyWindow(std::exchange(victim, NULLHANDLE));
+  return StandInProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ControlTest, AControlDestroyedAsItsPressTakesTheFocusLeavesNoCapture) {
+  ASSERT_TRUE(WinRegisterClass(hab, "FocusKeeper", DestroysTheVictimOnLosingTheFocus, 0, 8));
+  HWND keeper = WinCreateWindow(top, "FocusKeeper", "", WS_VISIBLE, 150, 0, 50, 50, top, HWND_TOP, 8, nullptr, nullptr);
+  ASSERT_NE(keeper, NULLHANDLE);
+  struct Case {
+    PCSZ cls;
+    ULONG style;
+    bool item;  // a list box item under the press
+  } cases[] = {{WC_BUTTON, BS_PUSHBUTTON, false}, {WC_LISTBOX, 0, true}, {WC_NOTEBOOK, BKS_SPIRALBIND, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.cls);
+    HWND control = Make(c.cls, "x", c.style, 100, 60);
+    ASSERT_NE(control, NULLHANDLE);
+    if (c.item) WinSendMsg(control, LM_INSERTITEM, MPFROMLONG(static_cast<ULONG>(LIT_END)), MPFROMP("one"));
+    WinSetFocus(HWND_DESKTOP, keeper);
+    msgseq::Pump(hab);
+    victim = control;
+    pm::HeadlessClick(110, 150);
+    msgseq::Pump(hab);
+    EXPECT_FALSE(WinIsWindow(hab, control));
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+    victim = NULLHANDLE;
   }
 }
 
