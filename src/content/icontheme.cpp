@@ -1,5 +1,7 @@
 #include "content/icontheme.h"
 
+#include "content/userfiles.h"
+
 #include <pm/win.h>
 
 #include <dirent.h>
@@ -8,7 +10,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -16,8 +17,8 @@
 namespace {
 
 constexpr const char *kExtensions[] = {".png", ".svg", ".xpm"};
-// Theme index files bigger than this are not read.
-constexpr std::streamsize kMaxIndexBytes = 1 << 20;
+// Theme index and settings files bigger than this are not read.
+constexpr std::size_t kMaxIndexBytes = 1 << 20;
 
 std::string EnvOr(const char *name, const std::string &fallback) {
   const char *value = std::getenv(name);
@@ -54,15 +55,27 @@ std::optional<long> ToLong(const std::string &s) {
 // The sections of an INI-style file: section -> key -> value (first one wins).
 using IniFile = std::map<std::string, std::map<std::string, std::string>>;
 
+// The lines of a settings or theme file: read whole through the opener that
+// takes regular files only, and none larger than kMaxIndexBytes, so that a
+// pipe or a device in its place neither waits nor floods the reader.
+std::optional<std::string> ReadSmallText(const std::string &path) { return ReadFileCapped(path, kMaxIndexBytes); }
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
+  return lines;
+}
+
 std::optional<IniFile> ReadIni(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  const std::optional<std::string> text = ReadSmallText(path);
+  if (!text) return std::nullopt;
   IniFile ini;
-  std::string line, section;
-  std::streamsize read = 0;
-  while (std::getline(in, line)) {
-    read += static_cast<std::streamsize>(line.size()) + 1;
-    if (read > kMaxIndexBytes) break;
+  std::string section;
+  for (std::string_view line : Lines(*text)) {
     std::string t = Trim(line);
     if (t.empty() || t[0] == '#' || t[0] == ';') continue;
     if (t.front() == '[' && t.back() == ']') {
@@ -116,9 +129,8 @@ std::string DesktopIconThemeName() {
     if (key != section->second.end() && !key->second.empty()) return key->second;
   }
   if (!home.empty()) {
-    std::ifstream in(home + "/.gtkrc-2.0");
-    std::string line;
-    while (std::getline(in, line)) {
+    const std::string text = ReadSmallText(home + "/.gtkrc-2.0").value_or("");
+    for (std::string_view line : Lines(text)) {
       std::string t = Trim(line);
       if (t.rfind("gtk-icon-theme-name", 0) != 0) continue;
       std::size_t open = t.find('"'), close = t.rfind('"');

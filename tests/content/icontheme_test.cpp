@@ -6,6 +6,11 @@
 
 #include "support/scratch.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 namespace {
 
 class IconThemeTest : public ::testing::Test {
@@ -69,6 +74,37 @@ TEST_F(IconThemeTest, TakesTheNearestSizeNotSmallerWhereThereIsAChoice) {
   // Without a theme, or with one that does not exist, hicolor alone.
   EXPECT_EQ(Find("parent", 24, ""), "sys/icons/hicolor/32x32/apps/parent.png");
   EXPECT_EQ(Find("parent", 24, "Nonesuch"), "sys/icons/hicolor/32x32/apps/parent.png");
+}
+
+// A theme index or settings file that is a pipe, a device or one endless line
+// is passed over without waiting for it or reading it: the theme counts as
+// missing, and the next settings file is asked.
+TEST_F(IconThemeTest, IndexAndSettingsFilesThatAreNoSmallPlainFilesArePassedOver) {
+  kliv::test::ScopedEnv home("HOME", dir / "home");
+  kliv::test::ScopedEnv config("XDG_CONFIG_HOME", dir / "config");
+  kliv::test::ScopedEnv configDirs("XDG_CONFIG_DIRS", dir / "xdg");
+  dir.Write("xdg/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Parent\n");
+  const std::string index = dir / "user/icons/Mine/index.theme";
+  const std::string settings = dir / "config/gtk-3.0/settings.ini";
+  std::filesystem::create_directories(dir / "config/gtk-3.0");
+  struct Case {
+    const char *what;
+    std::function<void(const std::string &)> make;
+  } cases[] = {
+      {"a pipe", [](const std::string &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a device", [](const std::string &p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"one line of 2 MiB", [&](const std::string &p) { dir.Write(p.substr(dir.path().string().size() + 1),
+                                                                  "[Icon Theme]\nInherits=" + std::string(2 << 20, 'x')); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string &file : {index, settings}) {
+      std::filesystem::remove(file);
+      c.make(file);
+    }
+    EXPECT_EQ(Find("parent", 24), "sys/icons/hicolor/32x32/apps/parent.png");  // Mine unread, Parent unreached
+    EXPECT_EQ(DesktopIconThemeName(), "Parent");
+  }
 }
 
 TEST_F(IconThemeTest, HostPlacesFollowTheEnvironmentAndTheDesktopTheme) {

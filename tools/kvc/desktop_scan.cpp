@@ -2,7 +2,7 @@
 
 #include "exec_line.h"
 
-#include "dos/regular_file.h"
+#include "base/regular_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,14 +2,15 @@
 
 #include "outfile.h"
 
+#include "base/regular_file.h"
 #include "image/icon_decode.h"
 #include "image/icon_fit.h"
 
 #include <png.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace kvc {
@@ -17,21 +18,17 @@ namespace kvc {
 namespace {
 
 // As the platform's own icon reader: no icon file comes near this.
-constexpr std::uintmax_t kMaxIconFileBytes = std::uintmax_t{32} << 20;
+constexpr std::size_t kMaxIconFileBytes = std::uintmax_t{32} << 20;
 
 }  // namespace
 
 bool WriteIconAsPng(const std::string &iconFile, LONG size, const std::string &pngFile, std::string *error) {
-  std::error_code ec;
-  const auto bytesOnDisk = std::filesystem::file_size(iconFile, ec);
-  if (ec || bytesOnDisk > kMaxIconFileBytes) {
-    *error = ec ? ec.message() : "file too large";
+  const std::optional<std::vector<std::byte>> raw = pm::ReadRegularFile(iconFile, kMaxIconFileBytes);
+  if (!raw) {
+    *error = errno == EINVAL ? "not a regular file" : errno == EFBIG ? "file too large" : std::strerror(errno);
     return false;
   }
-  std::ifstream in(iconFile, std::ios::binary);
-  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto bytes = std::as_bytes(std::span(raw.data(), raw.size()));
-  const pm::DecodedIcons decoded = pm::DecodeIconFile(bytes, pm::MemberChoice{size, size});
+  const pm::DecodedIcons decoded = pm::DecodeIconFile(*raw, pm::MemberChoice{size, size});
   if (!decoded || decoded.images.empty()) {
     *error = decoded ? "no picture" : decoded.error;
     return false;

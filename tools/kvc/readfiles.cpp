@@ -9,8 +9,9 @@
 #include "content/globals.h"
 #include "content/report_list.h"
 #include "content/settings.h"
-#include "dos/hostpath.h"
 #include "textlines.h"
+
+#include <pm/dos.h>
 
 namespace kvc {
 
@@ -24,8 +25,7 @@ std::string Plural(unsigned long n, const char *one, const char *many) {
 // numbers for the reports from it (those from first on).
 void AddFindings(const DATAFILEINFO &info, std::vector<Report> *reports, std::size_t first) {
   if (info.Lines > 0) {
-    std::optional<std::string> path = pm::MapHostPath(info.OpenedName);
-    std::FILE *in = path ? std::fopen(path->c_str(), "r") : nullptr;
+    std::FILE *in = DosOpenFileForReading(info.OpenedName.c_str(), "r");
     if (in != nullptr) {
       TextLines lines = ScanTextLines(in, static_cast<unsigned long>(info.Lines));
       std::fclose(in);

@@ -3,6 +3,7 @@
 #include <pm/prf.h>
 
 #include "base/profile_ini.h"
+#include "base/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,25 +42,6 @@ std::optional<FileStamp> StampOf(const std::string &path) {
   return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-std::optional<std::string> ReadSmallFile(const std::string &path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  char chunk[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (text.size() + static_cast<std::size_t>(n) > kProfileMaxSize) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
-
 struct CachedProfile {
   FileStamp stamp;
   IniFile ini;
@@ -74,7 +56,7 @@ std::optional<std::string> LookUp(const std::string &path, std::string_view app,
   std::lock_guard lock(cacheMutex);
   auto it = cache.find(path);
   if (it == cache.end() || !(it->second.stamp == *stamp)) {
-    std::optional<std::string> text = ReadSmallFile(path);
+    std::optional<std::string> text = ReadRegularText(path, kProfileMaxSize);
     if (!text) return std::nullopt;
     it = cache.insert_or_assign(path, CachedProfile{*stamp, IniFile::Parse(*text)}).first;
   }

@@ -1,5 +1,7 @@
 #include "core/helplib.h"
 
+#include "base/regular_file.h"
+
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -136,17 +138,9 @@ HelpLibrary ParseHelpLibrary(std::string_view text, std::vector<HelpLibraryError
 }
 
 std::optional<HelpLibrary> LoadHelpLibrary(const std::string &hostPath) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(hostPath.c_str(), "rbe"), std::fclose);
-  if (!file) return std::nullopt;
-  std::string text;
-  char buffer[8192];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    if (text.size() + n > kMaxLibraryBytes) return std::nullopt;
-    text.append(buffer, n);
-  }
-  if (std::ferror(file.get())) return std::nullopt;
-  return ParseHelpLibrary(text);
+  const std::optional<std::string> text = ReadRegularText(hostPath, kMaxLibraryBytes);
+  if (!text) return std::nullopt;
+  return ParseHelpLibrary(*text);
 }
 
 }  // namespace pm

@@ -4,7 +4,7 @@
 
 #include "base/profile.h"
 #include "dos/codepage.h"
-#include "dos/regular_file.h"
+#include "base/regular_file.h"
 
 #include <dirent.h>
 #include <time.h>

@@ -1,6 +1,7 @@
 #include "gpi/font_match_cache.h"
 
 #include "base/byte_stream.h"
+#include "base/regular_file.h"
 #include "base/user_cache.h"
 
 #include <fcntl.h>
@@ -285,25 +286,10 @@ bool FaceMatchCache::Load() {
   if (loaded_) return valid_;
   loaded_ = true;
   if (file_.empty()) return false;
-  int fd = open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
-  std::string bytes;
-  struct stat st {};
   // Only a plain file of this user's, of a sane size, is read.
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size >= 0 &&
-      static_cast<std::uint64_t>(st.st_size) <= kMaxFaceMatchFileBytes) {
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-  }
-  close(fd);
-  std::optional<FaceMatchRecord> record = ParseFaceMatches(bytes);
+  const std::optional<std::string> bytes = ReadRegularText(file_, kMaxFaceMatchFileBytes, FileOwner::ThisUser);
+  if (!bytes) return false;
+  std::optional<FaceMatchRecord> record = ParseFaceMatches(*bytes);
   if (!record || !StampHolds(*record)) return false;
   record_ = std::move(*record);
   valid_ = true;

@@ -1,6 +1,6 @@
 // WinLoadFileIcon and WinFreeFileIcon.
 #include "dos/hostpath.h"
-#include "dos/regular_file.h"
+#include "base/regular_file.h"
 #include "image/file_icon_prefetch.h"
 #include "image/icon_pointer.h"
 

@@ -233,11 +233,17 @@ TEST_F(FontMatchStamp, DamagedFilesAreIgnoredAndRewritten) {
     cache.Store(request, bogus, [&] { return std::vector<std::string>{conf, fonts}; });
     EXPECT_TRUE(Believed());
   }
-  // Only a plain file is read, not one that a link puts in its place.
+  // Only a plain file is read, not one that a link puts in its place, nor a
+  // pipe, which is not waited on; the next answer takes the place of either.
   std::string real = dir / "real";
   std::filesystem::rename(file, real);
   std::filesystem::create_symlink(real, file);
   EXPECT_FALSE(Believed());
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_FALSE(Believed());
+  FaceMatchCache(file).Store(request, bogus, [&] { return std::vector<std::string>{conf, fonts}; });
+  EXPECT_TRUE(Believed());
 }
 
 TEST_F(FontMatchStamp, WidthsHoldForTheirFaceFileSizeAndMeasureOnly) {

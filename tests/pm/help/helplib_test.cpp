@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
 namespace {
@@ -82,6 +85,13 @@ TEST(HelpLibrary, BundledLibraryHasItsPanel) {
 
 TEST(HelpLibrary, MissingOrOversizedFilesAreNotLibraries) {
   EXPECT_FALSE(pm::LoadHelpLibrary("/nonexistent/KLIV.HLP"));
+  // Neither a pipe nor a device is waited on or read.
+  const std::string fifo = ::testing::TempDir() + "pipe.hlp";
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(pm::LoadHelpLibrary(fifo));
+  ::unlink(fifo.c_str());
+  EXPECT_FALSE(pm::LoadHelpLibrary("/dev/zero"));
   std::string path = ::testing::TempDir() + "big.hlp";
   {
     std::ofstream out(path);

@@ -1,4 +1,4 @@
-#include "dos/regular_file.h"
+#include "base/regular_file.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -60,13 +60,16 @@ std::optional<std::vector<std::byte>> ReadRegularFile(const std::string &hostPat
   const int fd = OpenChecked(hostPath, 0, maxBytes, &st);
   if (fd < 0) return std::nullopt;
   std::optional<std::vector<std::byte>> bytes;
+  int why = ENODATA;
   if (st.st_size > 0) {
     bytes.emplace(static_cast<std::size_t>(st.st_size));
     const std::ptrdiff_t got = ReadUpTo(fd, bytes->data(), bytes->size());
+    if (got < 0) why = errno;
     bytes->resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     if (bytes->empty()) bytes.reset();
   }
   ::close(fd);
+  if (!bytes) errno = why;
   return bytes;
 }
 

@@ -18,7 +18,8 @@ namespace pm {
 int OpenRegularFile(const std::string &hostPath, std::uintmax_t maxBytes = UINTMAX_MAX);
 
 // The bytes of the regular file at hostPath when it holds 1 to maxBytes of
-// them; nothing otherwise.
+// them; nothing otherwise, errno set as by OpenRegularFile (ENODATA for an
+// empty file).
 std::optional<std::vector<std::byte>> ReadRegularFile(const std::string &hostPath, std::size_t maxBytes);
 
 // Whose files a reader takes: caches are read only when they are the user's
