@@ -138,7 +138,7 @@ bool TextBefore(const std::string &a, const std::string &b) {
   return a.size() < b.size();
 }
 
-LONG ListboxInsertItem(ListBoxState &state, LONG index, PCSZ text) {
+LONG ListBoxInsertItem(ListBoxState &state, LONG index, PCSZ text) {
   std::string value = text ? text : "";
   if (state.items.size() >= static_cast<std::size_t>(0x7FFFFFFE)) return LIT_MEMERROR;
   LONG count = state.Count();
@@ -169,7 +169,7 @@ LONG ListboxInsertItem(ListBoxState &state, LONG index, PCSZ text) {
   return at;
 }
 
-LONG ListboxDeleteItem(ListBoxState &state, LONG index) {
+LONG ListBoxDeleteItem(ListBoxState &state, LONG index) {
   if (!ValidIndex(state, index)) return LIT_ERROR;
   InvalidateItemsFrom(state, index);
   state.items.erase(state.items.begin() + index);
@@ -188,7 +188,7 @@ LONG ListboxDeleteItem(ListBoxState &state, LONG index) {
   return state.Count();
 }
 
-void ListboxDeleteAll(ListBoxState &state) {
+void ListBoxDeleteAll(ListBoxState &state) {
   state.items.clear();
   state.items.shrink_to_fit();
   state.selected = state.shownSelected = LIT_NONE;
@@ -199,7 +199,7 @@ void ListboxDeleteAll(ListBoxState &state) {
   WinInvalidateRect(state.hwnd, nullptr, FALSE);
 }
 
-LONG ListboxQueryItemText(const ListBoxState &state, LONG index, LONG cchMax, PSZ buffer) {
+LONG ListBoxQueryItemText(const ListBoxState &state, LONG index, LONG cchMax, PSZ buffer) {
   if (!ValidIndex(state, index) || !buffer || cchMax <= 0) return 0;
   const std::string &text = state.items[static_cast<std::size_t>(index)].text;
   auto n = static_cast<LONG>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(cchMax - 1)));
@@ -208,7 +208,7 @@ LONG ListboxQueryItemText(const ListBoxState &state, LONG index, LONG cchMax, PS
   return n;
 }
 
-BOOL ListboxSetItemText(ListBoxState &state, LONG index, PCSZ text) {
+BOOL ListBoxSetItemText(ListBoxState &state, LONG index, PCSZ text) {
   if (!ValidIndex(state, index)) return FALSE;
   ListBoxItem &item = state.items[static_cast<std::size_t>(index)];
   item.text = text ? text : "";
@@ -221,7 +221,7 @@ BOOL ListboxSetItemText(ListBoxState &state, LONG index, PCSZ text) {
   return TRUE;
 }
 
-LONG ListboxQuerySelection(const ListBoxState &state, LONG after) {
+LONG ListBoxQuerySelection(const ListBoxState &state, LONG after) {
   if (state.selected == LIT_NONE) return LIT_NONE;
   if (after == LIT_FIRST || state.selected > after) return state.selected;
   return LIT_NONE;
@@ -284,7 +284,7 @@ bool StartOnScrollBar(ListBoxState &state, ScrollBar &bar, bool vertical, POINTL
   return true;
 }
 
-MRESULT ListboxButtonDown(ListBoxState &state, POINTL ptl, bool doubleClick) {
+MRESULT ListBoxButtonDown(ListBoxState &state, POINTL ptl, bool doubleClick) {
   LayoutListBox(state);
   state.lastMouse = ptl;
   if (WinQueryFocus(HWND_DESKTOP) != state.hwnd) WinSetFocus(HWND_DESKTOP, state.hwnd);
@@ -304,7 +304,7 @@ MRESULT ListboxButtonDown(ListBoxState &state, POINTL ptl, bool doubleClick) {
   return MRFROMLONG(TRUE);
 }
 
-void ListboxMouseMove(ListBoxState &state, POINTL ptl) {
+void ListBoxMouseMove(ListBoxState &state, POINTL ptl) {
   state.lastMouse = ptl;
   switch (state.drag) {
     case ListDrag::Select: {
@@ -340,7 +340,7 @@ void ListboxMouseMove(ListBoxState &state, POINTL ptl) {
 
 // Three rows a notch, or a page when fewer rows show; the fractions of a notch
 // that smooth-scrolling devices send add up to the same.
-void ListboxWheel(ListBoxState &state, SHORT delta) {
+void ListBoxWheel(ListBoxState &state, SHORT delta) {
   LONG rowsPerNotch = std::min<LONG>(3, FullRows(state));
   if ((state.wheelRest < 0) != (delta < 0)) state.wheelRest = 0;  // turned back: start afresh
   state.wheelRest += static_cast<LONG>(delta) * rowsPerNotch;
@@ -349,7 +349,7 @@ void ListboxWheel(ListBoxState &state, SHORT delta) {
   if (rows != 0) ScrollTo(state, state.top - rows);
 }
 
-void ListboxRepeat(ListBoxState &state) {
+void ListBoxRepeat(ListBoxState &state) {
   if (state.drag != ListDrag::Arrow && state.drag != ListDrag::Page) {
     WinStopTimer(WinQueryAnchorBlock(state.hwnd), state.hwnd, kRepeatTimer);
     return;
@@ -360,7 +360,7 @@ void ListboxRepeat(ListBoxState &state) {
   WinStartTimer(WinQueryAnchorBlock(state.hwnd), state.hwnd, kRepeatTimer, kRepeatMs);
 }
 
-MRESULT ListboxChar(ListBoxState &state, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT ListBoxChar(ListBoxState &state, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   USHORT flags = SHORT1FROMMP(mp1);
   USHORT vk = SHORT2FROMMP(mp2);
   if ((flags & KC_VIRTUALKEY) == 0 || (flags & (KC_ALT | KC_CTRL))) return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -412,7 +412,7 @@ MRESULT ListboxChar(ListBoxState &state, HWND hwnd, ULONG msg, MPARAM mp1, MPARA
 
 // ---------------------------------------------------------------- life
 
-MRESULT ListboxCreate(HWND hwnd, const CREATESTRUCT *create) {
+MRESULT ListBoxCreate(HWND hwnd, const CREATESTRUCT *create) {
   auto owned = std::make_unique<ListBoxState>();
   owned->hwnd = hwnd;
   owned->id = static_cast<USHORT>(create ? create->id : WinQueryWindowUShort(hwnd, QWS_ID));
@@ -434,12 +434,12 @@ MRESULT ListboxCreate(HWND hwnd, const CREATESTRUCT *create) {
   return nullptr;
 }
 
-void ListboxDestroy(ListBoxState &state) {
+void ListBoxDestroy(ListBoxState &state) {
   StopTracking(state);
   Record::Detach(state.hwnd);
 }
 
-void ListboxPresParamChanged(ListBoxState &state, ULONG id) {
+void ListBoxPresParamChanged(ListBoxState &state, ULONG id) {
   if (id == PP_FONTNAMESIZE) {
     if (!state.heightFixed) state.itemHeight = FontItemHeight(state.hwnd);
     for (ListBoxItem &item : state.items) item.width = -1;
@@ -450,12 +450,12 @@ void ListboxPresParamChanged(ListBoxState &state, ULONG id) {
 }
 
 MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_CREATE) return ListboxCreate(hwnd, static_cast<const CREATESTRUCT *>(PVOIDFROMMP(mp2)));
+  if (msg == WM_CREATE) return ListBoxCreate(hwnd, static_cast<const CREATESTRUCT *>(PVOIDFROMMP(mp2)));
   Record::Use state(hwnd);
   if (!state) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
     case WM_DESTROY:
-      ListboxDestroy(*state);
+      ListBoxDestroy(*state);
       return nullptr;
     case WM_PAINT: {
       RECTL rcl{0, 0, 0, 0};
@@ -469,7 +469,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return nullptr;
     case WM_PRESPARAMCHANGED:
-      ListboxPresParamChanged(*state, LONGFROMMP(mp1));
+      ListBoxPresParamChanged(*state, LONGFROMMP(mp1));
       return nullptr;
     case WM_ENABLE:
       WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -482,35 +482,35 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_BUTTON1DOWN:
-      return ListboxButtonDown(*state, PointFromMp(mp1), false);
+      return ListBoxButtonDown(*state, PointFromMp(mp1), false);
     case WM_BUTTON1DBLCLK:
-      return ListboxButtonDown(*state, PointFromMp(mp1), true);
+      return ListBoxButtonDown(*state, PointFromMp(mp1), true);
     case WM_MOUSEMOVE:
-      if (state->drag != ListDrag::None) ListboxMouseMove(*state, PointFromMp(mp1));
+      if (state->drag != ListDrag::None) ListBoxMouseMove(*state, PointFromMp(mp1));
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_BUTTON1UP:
       StopTracking(*state);
       return MRFROMLONG(TRUE);
     case WM_MOUSEWHEEL:
-      ListboxWheel(*state, static_cast<SHORT>(SHORT1FROMMP(mp2)));
+      ListBoxWheel(*state, static_cast<SHORT>(SHORT1FROMMP(mp2)));
       return MRFROMLONG(TRUE);
     case WM_TIMER:
       if (SHORT1FROMMP(mp1) == kRepeatTimer) {
-        ListboxRepeat(*state);
+        ListBoxRepeat(*state);
         return nullptr;
       }
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR:
-      return ListboxChar(*state, hwnd, msg, mp1, mp2);
+      return ListBoxChar(*state, hwnd, msg, mp1, mp2);
 
     case LM_QUERYITEMCOUNT:
       return MRFROMLONG(static_cast<ULONG>(state->Count()));
     case LM_INSERTITEM:
-      return MrFromIndex(ListboxInsertItem(*state, IndexFromMp(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2))));
+      return MrFromIndex(ListBoxInsertItem(*state, IndexFromMp(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2))));
     case LM_DELETEITEM:
-      return MrFromIndex(ListboxDeleteItem(*state, IndexFromMp(mp1)));
+      return MrFromIndex(ListBoxDeleteItem(*state, IndexFromMp(mp1)));
     case LM_DELETEALL:
-      ListboxDeleteAll(*state);
+      ListBoxDeleteAll(*state);
       return MRFROMLONG(TRUE);
     case LM_SETTOPINDEX: {
       LONG index = IndexFromMp(mp1);
@@ -530,7 +530,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(Select(*state, index, true) ? TRUE : FALSE);
     }
     case LM_QUERYSELECTION:
-      return MrFromIndex(ListboxQuerySelection(*state, IndexFromMp(mp1)));
+      return MrFromIndex(ListBoxQuerySelection(*state, IndexFromMp(mp1)));
     case LM_SETITEMHANDLE: {
       LONG index = IndexFromMp(mp1);
       if (!ValidIndex(*state, index)) return MRFROMLONG(FALSE);
@@ -543,14 +543,14 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return reinterpret_cast<MRESULT>(state->items[static_cast<std::size_t>(index)].handle);
     }
     case LM_SETITEMTEXT:
-      return MRFROMLONG(ListboxSetItemText(*state, IndexFromMp(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2))));
+      return MRFROMLONG(ListBoxSetItemText(*state, IndexFromMp(mp1), static_cast<PCSZ>(PVOIDFROMMP(mp2))));
     case LM_QUERYITEMTEXTLENGTH: {
       LONG index = IndexFromMp(mp1);
       if (!ValidIndex(*state, index)) return MrFromIndex(LIT_ERROR);
       return MRFROMLONG(static_cast<ULONG>(state->items[static_cast<std::size_t>(index)].text.size()));
     }
     case LM_QUERYITEMTEXT:
-      return MRFROMLONG(static_cast<ULONG>(ListboxQueryItemText(
+      return MRFROMLONG(static_cast<ULONG>(ListBoxQueryItemText(
           *state, static_cast<SHORT>(SHORT1FROMMP(mp1)), SHORT2FROMMP(mp1), static_cast<PSZ>(PVOIDFROMMP(mp2)))));
     case LM_SETITEMHEIGHT: {
       LONG height = static_cast<LONG>(LONGFROMMP(mp1));
