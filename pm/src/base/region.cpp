@@ -7,6 +7,8 @@ namespace pm {
 
 bool RectIsEmpty(const RECTL &r) { return r.xLeft >= r.xRight || r.yBottom >= r.yTop; }
 
+bool RectContains(const RECTL &r, LONG x, LONG y) { return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop; }
+
 RECTL RectIntersection(const RECTL &a, const RECTL &b) {
   RECTL r{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
           std::min(a.yTop, b.yTop)};
@@ -59,8 +61,7 @@ RECTL Region::Bounds() const {
 }
 
 bool Region::Contains(LONG x, LONG y) const {
-  return std::any_of(rects_.begin(), rects_.end(),
-                     [&](const RECTL &r) { return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop; });
+  return std::any_of(rects_.begin(), rects_.end(), [&](const RECTL &r) { return RectContains(r, x, y); });
 }
 
 std::size_t Region::Area() const {

@@ -11,6 +11,7 @@
 namespace pm {
 
 bool RectIsEmpty(const RECTL &r);
+bool RectContains(const RECTL &r, LONG x, LONG y);
 RECTL RectIntersection(const RECTL &a, const RECTL &b);
 RECTL RectBounds(const RECTL &a, const RECTL &b);
 RECTL RectOffset(const RECTL &r, LONG dx, LONG dy);

@@ -2,6 +2,7 @@
 // border when it is the default button, halftoned text when disabled. A
 // press (mouse released over it, the space bar, BM_CLICK) posts WM_COMMAND
 // to the owner with the button's id and CMDSRC_PUSHBUTTON.
+#include "base/region.h"
 #include "controls/control_paint.h"
 #include "controls/control_record.h"
 #include "controls/standard_classes.h"
@@ -117,9 +118,7 @@ void ButtonPaint(HWND hwnd, const ButtonState &state) {
 bool Inside(HWND hwnd, MPARAM mp1) {
   RECTL rect;
   WinQueryWindowRect(hwnd, &rect);
-  const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1));
-  const LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-  return x >= rect.xLeft && x < rect.xRight && y >= rect.yBottom && y < rect.yTop;
+  return RectContains(rect, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)));
 }
 
 MRESULT ButtonMouseDown(HWND hwnd, ButtonState &state) {

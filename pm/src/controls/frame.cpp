@@ -2,6 +2,7 @@
 // activation, minimising and restoring, and the system commands.
 #include "controls/frame_internal.h"
 
+#include "base/region.h"
 #include "core/focus.h"
 #include "core/window_table.h"
 
@@ -183,9 +184,8 @@ void FramePaint(HWND hwnd) {
       // What was filled over the client and its children is theirs to draw again.
       SWP at{};
       WinQueryWindowPos(client, &at);
-      RECTL over{std::max(area.xLeft, painted.xLeft) - at.x, std::max(area.yBottom, painted.yBottom) - at.y,
-                 std::min(area.xRight, painted.xRight) - at.x, std::min(area.yTop, painted.yTop) - at.y};
-      if (over.xLeft < over.xRight && over.yBottom < over.yTop) WinInvalidateRect(client, &over, TRUE);
+      const RECTL over = RectOffset(RectIntersection(area, painted), -at.x, -at.y);
+      if (!RectIsEmpty(over)) WinInvalidateRect(client, &over, TRUE);
     }
   } else {
     FillInterior(hps, hwnd, inside);

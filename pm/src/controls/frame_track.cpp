@@ -1,6 +1,7 @@
 // Moving and sizing a frame: the limits its procedure gives through
 // WM_QUERYTRACKINFO, and the tracking loop that follows the pointer (or the
 // arrow keys) until the button is released.
+#include "base/region.h"
 #include "controls/frame_internal.h"
 
 #include <pm/win.h>
@@ -56,7 +57,7 @@ RECTL Tracked(const TRACKINFO &info, ULONG flags, LONG dx, LONG dy) {
 // The pointer held inside the tracking boundary: a pointer beyond the
 // desktop's edge (a drag that left the host's window) counts as at the edge.
 POINTL Within(const RECTL &boundary, POINTL pt) {
-  if (boundary.xRight <= boundary.xLeft || boundary.yTop <= boundary.yBottom) return pt;
+  if (RectIsEmpty(boundary)) return pt;
   return POINTL{std::clamp(pt.x, boundary.xLeft, boundary.xRight - 1),
                 std::clamp(pt.y, boundary.yBottom, boundary.yTop - 1)};
 }

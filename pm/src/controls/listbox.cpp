@@ -2,6 +2,7 @@
 // mouse. Drawing and geometry are in listbox_paint.cpp.
 #include "controls/listbox.h"
 
+#include "base/region.h"
 #include "controls/listbox_state.h"
 
 #include <pm/gpi.h>
@@ -266,7 +267,7 @@ void ScrollStep(ListBoxState &state, bool vertical, ScrollPart part) {
 
 bool StartOnScrollBar(ListBoxState &state, ScrollBar &bar, bool vertical, POINTL ptl) {
   const RECTL &r = bar.Rect();
-  if (ptl.x < r.xLeft || ptl.x >= r.xRight || ptl.y < r.yBottom || ptl.y >= r.yTop) return false;
+  if (!RectContains(r, ptl.x, ptl.y)) return false;
   ScrollPart part = bar.HitTest(ptl);
   if (part == ScrollPart::None) return true;
   state.dragVertical = vertical;

@@ -2,6 +2,7 @@
 // painted are drawn, so the cost of a paint does not grow with the list.
 #include "controls/listbox_state.h"
 
+#include "base/region.h"
 #include "controls/clip_scope.h"
 #include "gpi/draw_context.h"
 #include "gpi/ps.h"
@@ -16,15 +17,6 @@ namespace pm {
 namespace {
 
 constexpr LONG kTextIndent = 2;
-
-RECTL Intersect(const RECTL &a, const RECTL &b) {
-  RECTL r{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
-          std::min(a.yTop, b.yTop)};
-  if (r.xLeft >= r.xRight || r.yBottom >= r.yTop) return RECTL{0, 0, 0, 0};
-  return r;
-}
-
-bool IsEmpty(const RECTL &r) { return r.xLeft >= r.xRight || r.yBottom >= r.yTop; }
 
 // A colour of the list box as RGB: its presentation parameter (inherited),
 // else the system colour.
@@ -66,7 +58,7 @@ class RgbScope {
 
 void InvertRect(HPS hps, const RECTL &rcl) {
   PresSpace *ps = FindPresSpace(hps);
-  if (!ps || IsEmpty(rcl)) return;
+  if (!ps || RectIsEmpty(rcl)) return;
   DrawContext dc(*ps, 0, FM_INVERT);
   dc.raster().FillRect(rcl);
 }
@@ -88,7 +80,7 @@ void DrawItemText(const ListBoxState &state, HPS hps, LONG index, const RECTL &r
 // drawing to the owner and inverts the returned rectangle while fsState is
 // still set; FALSE makes the list box draw the item itself.
 void DrawOneItem(ListBoxState &state, HPS hps, LONG index, const RECTL &rcl, const Colors &colors) {
-  ClipScope clip(hps, Intersect(rcl, ItemArea(state)));
+  ClipScope clip(hps, RectIntersection(rcl, ItemArea(state)));
   // Rows inside the bounds of the update area but outside the area itself
   // are left alone: the owner hears only of items that need drawing.
   if (clip.Empty()) return;
@@ -111,7 +103,7 @@ void DrawOneItem(ListBoxState &state, HPS hps, LONG index, const RECTL &rcl, con
       GpiRestorePS(hps, -1);
     }
     if (state.destroyed) return;
-    if (answered && item.fsState) InvertRect(hps, Intersect(item.rclItem, rcl));
+    if (answered && item.fsState) InvertRect(hps, RectIntersection(item.rclItem, rcl));
   }
   // The owner may have taken the item away meanwhile.
   if (!answered && index < state.Count()) DrawItemText(state, hps, index, rcl, colors);
@@ -227,17 +219,17 @@ void PaintListBox(ListBoxState &state, HPS hps, const RECTL &rclPaint) {
   DrawBorder(hps, win);
   ScrollPart vPressed = state.dragVertical ? state.pressed : ScrollPart::None;
   ScrollPart hPressed = state.dragVertical ? ScrollPart::None : state.pressed;
-  if (!IsEmpty(Intersect(rclPaint, state.vscroll.Rect()))) state.vscroll.Paint(hps, vPressed);
+  if (!RectIsEmpty(RectIntersection(rclPaint, state.vscroll.Rect()))) state.vscroll.Paint(hps, vPressed);
   if (state.HorzScroll()) {
-    if (!IsEmpty(Intersect(rclPaint, state.hscroll.Rect()))) state.hscroll.Paint(hps, hPressed);
+    if (!RectIsEmpty(RectIntersection(rclPaint, state.hscroll.Rect()))) state.hscroll.Paint(hps, hPressed);
     RECTL corner{state.hscroll.Rect().xRight, state.hscroll.Rect().yBottom, state.vscroll.Rect().xRight,
                  state.hscroll.Rect().yTop};
     WinFillRect(hps, &corner, SYSCLR_BUTTONMIDDLE);
   }
 
   RECTL area = ItemArea(state);
-  RECTL todo = Intersect(area, rclPaint);
-  if (IsEmpty(todo)) return;
+  RECTL todo = RectIntersection(area, rclPaint);
+  if (RectIsEmpty(todo)) return;
   Colors colors = ListColors(state.hwnd);
   LONG h = std::max<LONG>(state.itemHeight, 1);
   LONG firstRow = (area.yTop - todo.yTop) / h;
@@ -248,7 +240,7 @@ void PaintListBox(ListBoxState &state, HPS hps, const RECTL &rclPaint) {
       // Below the last item: the list's background.
       RgbScope rgb(hps);
       RECTL rest{area.xLeft, area.yBottom, area.xRight, area.yTop - row * h};
-      RECTL fill = Intersect(rest, todo);
+      RECTL fill = RectIntersection(rest, todo);
       WinFillRect(hps, &fill, colors.back);
       break;
     }

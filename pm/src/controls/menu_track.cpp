@@ -1,6 +1,7 @@
 // Running an open pull-down menu: it holds the pointer and reads the
 // thread's mouse and keyboard input itself until an item is chosen or the
 // menu is dismissed; everything else is dispatched as usual meanwhile.
+#include "base/region.h"
 #include "controls/frame_internal.h"
 #include "controls/menu_internal.h"
 
@@ -23,7 +24,7 @@ int ItemAt(HWND menu, const MenuData &data, POINTL desktop) {
   std::vector<RECTL> rects = PulldownLayout(menu, data, nullptr);
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const RECTL &r = rects[i];
-    if (x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop) return static_cast<int>(i);
+    if (RectContains(r, x, y)) return static_cast<int>(i);
   }
   return -1;
 }

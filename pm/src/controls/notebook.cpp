@@ -4,6 +4,7 @@
 // shown, so it can give the page its window during the notification.
 #include "controls/notebook.h"
 
+#include "base/region.h"
 #include "core/dialog.h"
 #include "gpi/colors.h"
 
@@ -273,8 +274,6 @@ bool CalcPageRect(const NotebookState &book, PRECTL rcl, bool toPage) {
   return true;
 }
 
-bool Contains(const RECTL &r, LONG x, LONG y) { return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop; }
-
 // The page next to the top one (-1 before, +1 after), or 0.
 ULONG Neighbour(const NotebookState &book, int direction) {
   size_t i = IndexOf(book, book.topId);
@@ -286,8 +285,8 @@ ULONG Neighbour(const NotebookState &book, int direction) {
 bool Click(NotebookState &book, LONG x, LONG y) {
   NotebookLayout l = CurrentLayout(book);
   KeepTopTabShown(book, l);
-  if (Contains(l.backButton, x, y)) return TurnToPage(book, Neighbour(book, -1)), true;
-  if (Contains(l.forwardButton, x, y)) return TurnToPage(book, Neighbour(book, +1)), true;
+  if (RectContains(l.backButton, x, y)) return TurnToPage(book, Neighbour(book, -1)), true;
+  if (RectContains(l.forwardButton, x, y)) return TurnToPage(book, Neighbour(book, +1)), true;
   if (x < l.tabLeft || x >= l.tabRight || y >= l.tabTop) return false;
   size_t n = static_cast<size_t>((l.tabTop - y) / std::max<LONG>(1, l.tabCy));
   if (n >= l.tabsShown) return false;

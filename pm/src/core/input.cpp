@@ -1,5 +1,6 @@
 #include "core/input.h"
 
+#include "base/region.h"
 #include "core/control_module.h"
 #include "core/focus.h"
 #include "core/geometry.h"
@@ -60,7 +61,7 @@ HWND WindowUnder(const ThreadState &state, POINTL pt) {
     const Window *t = FindRealWindow(top);
     if (!t || !(t->style & WS_VISIBLE)) continue;
     RECTL r = RectInParent(*t);
-    if (pt.x < r.xLeft || pt.x >= r.xRight || pt.y < r.yBottom || pt.y >= r.yTop) continue;
+    if (!RectContains(r, pt.x, pt.y)) continue;
     // The topmost window there takes the input, whichever thread owns it.
     if (t->queue != state.queue) return NULLHANDLE;
     POINTL local{pt.x - t->x, pt.y - t->y};

@@ -1,4 +1,5 @@
 // Questions about the window trees, changing parent and owner, and enabling.
+#include "base/region.h"
 #include "core/dispatch.h"
 #include "core/focus.h"
 #include "core/geometry.h"
@@ -25,7 +26,7 @@ HWND ChildAt(const Window &parent, POINTL pt, bool deep) {
     const Window *c = FindRealWindow(child);
     if (!c || !(c->style & WS_VISIBLE)) continue;
     RECTL r = RectInParent(*c);
-    if (pt.x < r.xLeft || pt.x >= r.xRight || pt.y < r.yBottom || pt.y >= r.yTop) continue;
+    if (!RectContains(r, pt.x, pt.y)) continue;
     if (!deep) return child;
     HWND below = ChildAt(*c, POINTL{pt.x - c->x, pt.y - c->y}, true);
     return below != NULLHANDLE ? below : child;

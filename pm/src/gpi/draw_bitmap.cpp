@@ -1,4 +1,5 @@
 // Copying bitmaps onto a presentation space.
+#include "base/region.h"
 #include "gpi/bitmap.h"
 #include "gpi/bitmap_format.h"
 #include "gpi/draw_context.h"
@@ -28,7 +29,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LON
     src.xRight = std::clamp(pwrcSrc->xRight, 0, b->Width());
     src.yTop = std::clamp(pwrcSrc->yTop, 0, b->Height());
   }
-  if (src.xLeft >= src.xRight || src.yBottom >= src.yTop) return TRUE;
+  if (pm::RectIsEmpty(src)) return TRUE;
   LONG srcCx = src.xRight - src.xLeft, srcCy = src.yTop - src.yBottom;
 
   RECTL dst;
@@ -42,7 +43,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LON
     dst = RECTL{static_cast<LONG>(left), static_cast<LONG>(bottom), static_cast<LONG>(left + srcCx),
                 static_cast<LONG>(bottom + srcCy)};
   }
-  if (dst.xLeft >= dst.xRight || dst.yBottom >= dst.yTop) return TRUE;
+  if (pm::RectIsEmpty(dst)) return TRUE;
 
   // 1-bit bitmaps take the two colours, so their source rectangle is made
   // into pels first; so is the source of a bitmap drawn onto itself, so that

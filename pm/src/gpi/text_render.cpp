@@ -1,5 +1,7 @@
 #include "gpi/text_render.h"
 
+#include "base/region.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -7,37 +9,23 @@ namespace pm {
 
 namespace {
 
-RECTL Intersect(const RECTL &a, const RECTL &b) {
-  return RECTL{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
-               std::min(a.yTop, b.yTop)};
-}
-
-bool IsEmpty(const RECTL &r) { return r.xLeft >= r.xRight || r.yBottom >= r.yTop; }
-
-// Offsets a presentation-space rectangle to the surface, saturating far out.
-RECTL ToSurface(const TextTarget &target, const RECTL &r) {
-  auto shift = [](LONG v, LONG by) {
-    std::int64_t s = std::int64_t{v} + by;
-    return static_cast<LONG>(std::clamp<std::int64_t>(s, INT32_MIN, INT32_MAX));
-  };
-  return RECTL{shift(r.xLeft, target.origin.x), shift(r.yBottom, target.origin.y), shift(r.xRight, target.origin.x),
-               shift(r.yTop, target.origin.y)};
-}
+// A presentation-space rectangle on the surface, saturating far out.
+RECTL ToSurface(const TextTarget &target, const RECTL &r) { return RectOffset(r, target.origin.x, target.origin.y); }
 
 // Calls paint once for each visible surface rectangle within area.
 template <typename Paint>
 void ForEachVisible(const TextTarget &target, const RECTL &area, const RECTL *bound, Paint paint) {
   if (!target.surface || target.clipAll) return;
-  RECTL within = Intersect(area, RECTL{0, 0, target.surface->Width(), target.surface->Height()});
-  if (bound) within = Intersect(within, ToSurface(target, *bound));
-  if (IsEmpty(within)) return;
+  RECTL within = RectIntersection(area, RECTL{0, 0, target.surface->Width(), target.surface->Height()});
+  if (bound) within = RectIntersection(within, ToSurface(target, *bound));
+  if (RectIsEmpty(within)) return;
   if (target.clip.empty()) {
     paint(within);
     return;
   }
   for (const RECTL &clip : target.clip) {
-    RECTL part = Intersect(within, clip);
-    if (!IsEmpty(part)) paint(part);
+    RECTL part = RectIntersection(within, clip);
+    if (!RectIsEmpty(part)) paint(part);
   }
 }
 

@@ -5,6 +5,7 @@
 // needs.
 #include "display/sdl/sdl_backend.h"
 
+#include "base/region.h"
 #include "display/backend_select.h"
 #include "display/sdl/host_screen.h"
 #include "display/sdl/sdl_events.h"
@@ -73,9 +74,9 @@ class SdlDesktop final : public SdlDisplay {
     const LONG w = std::min<LONG>(screen->w, desktop.Width());
     const LONG h = std::min<LONG>(screen->h, desktop.Height());
     for (const RECTL &r : dirty) {
-      const LONG x0 = std::max<LONG>(r.xLeft, 0), x1 = std::min<LONG>(r.xRight, w);
-      const LONG y0 = std::max<LONG>(r.yBottom, 0), y1 = std::min<LONG>(r.yTop, h);
-      if (x0 >= x1 || y0 >= y1) continue;
+      const RECTL part = RectIntersection(r, RECTL{0, 0, w, h});
+      if (RectIsEmpty(part)) continue;
+      const LONG x0 = part.xLeft, x1 = part.xRight, y0 = part.yBottom, y1 = part.yTop;
       for (LONG y = y0; y < y1; ++y) {
         auto *row = static_cast<Uint8 *>(screen->pixels) + std::size_t(desktop.Height() - 1 - y) * screen->pitch;
         const Pel *src = desktop.Row(y) + x0;

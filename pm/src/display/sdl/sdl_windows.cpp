@@ -8,6 +8,7 @@
 #include "display/sdl/sdl_windows.h"
 
 #include "base/host_environment.h"
+#include "base/region.h"
 #include "display/backend_select.h"
 #include "display/sdl/host_screen.h"
 #include "display/sdl/sdl_backend.h"
@@ -48,8 +49,7 @@ SDL_HitTestResult HitTest(SDL_Window *, const SDL_Point *p, void *data) {
   if (!l.surface || !l.enabled) return SDL_HITTEST_NORMAL;
   const LONG cx = l.surface->Width(), cy = l.surface->Height();
   const LONG x = p->x / hw.scale, y = cy - 1 - p->y / hw.scale;  // window coordinates, y upwards
-  if (x >= l.caption.xLeft && x < l.caption.xRight && y >= l.caption.yBottom && y < l.caption.yTop)
-    return SDL_HITTEST_DRAGGABLE;
+  if (RectContains(l.caption, x, y)) return SDL_HITTEST_DRAGGABLE;
   const LONG b = l.sizeBorder;
   if (b <= 0 || x < 0 || y < 0 || x >= cx || y >= cy) return SDL_HITTEST_NORMAL;
   if (x >= b && y >= b && x < cx - b && y < cy - b) return SDL_HITTEST_NORMAL;
@@ -294,9 +294,9 @@ class SdlWindows final : public SdlDisplay {
     std::vector<SDL_Rect> shown;
     std::vector<Uint32> line;
     for (const RECTL &r : rects) {
-      const LONG x0 = std::max<LONG>(r.xLeft, 0), x1 = std::min<LONG>(r.xRight, w);
-      const LONG y0 = std::max<LONG>(r.yBottom, lowest), y1 = std::min<LONG>(r.yTop, src->Height());
-      if (x0 >= x1 || y0 >= y1) continue;
+      const RECTL part = RectIntersection(r, RECTL{0, lowest, w, src->Height()});
+      if (RectIsEmpty(part)) continue;
+      const LONG x0 = part.xLeft, x1 = part.xRight, y0 = part.yBottom, y1 = part.yTop;
       line.resize(std::size_t(x1 - x0) * s);
       for (LONG y = y0; y < y1; ++y) {
         const Pel *from = src->Row(y) + x0;
