@@ -5,9 +5,12 @@
 
 #include <pm/dos.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -20,20 +23,52 @@ bool OpensAsFile(const std::string &name) {
   return true;
 }
 
-}  // namespace
-
-std::string FindDataFile(const std::string &programDir, const std::string &word) {
-  const std::string name = IsAbsoluteName(word.c_str()) ? word : programDir + word;
-  if (!OpensAsFile(name) && OpensAsFile(name + ".KV")) return name + ".KV";
-  return name;
+// The name, or it with ".KV" when only that one opens.
+DATAFILEPLACE Look(const std::string &name) {
+  if (OpensAsFile(name)) return {name, true, name};
+  if (OpensAsFile(name + ".KV")) return {name + ".KV", true, name};
+  return {name, false, name};
 }
 
-std::vector<std::string> DataFileWords(int argc, char *const *argv) {
+bool FromCurrentFolder(const std::string &word) {
+  for (const char *start : {"./", "../", ".\\", "..\\"})
+    if (word.starts_with(start)) return true;
+  return word == "." || word == "..";
+}
+
+// The current folder with its separator; empty when the host cannot tell it,
+// and names stay relative to it.
+std::string CurrentFolder() {
+  std::vector<char> buffer(PATH_MAX);
+  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return {};
+  std::string folder = buffer.data();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+DATAFILEPLACE FindDataFile(const std::string &programDir, const std::string &word) {
+  if (IsAbsoluteName(word.c_str())) return Look(word);
+  if (FromCurrentFolder(word)) {
+    const bool here = word.starts_with("./") || word.starts_with(".\\");
+    return Look(CurrentFolder() + (here ? word.substr(2) : word));
+  }
+  DATAFILEPLACE beside = Look(programDir + word);
+  if (beside.found) return beside;
+  DATAFILEPLACE here = Look(CurrentFolder() + word);
+  if (here.found || here.name == beside.name) return here;
+  beside.lookedAt += "' or '" + here.name;
+  return beside;
+}
+
+std::vector<std::string> DataFileWords(int argc, char *const *argv, const std::string &programDir) {
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i] != nullptr ? argv[i] : "");
   if (words.empty()) {
+    // The bundled notebook is the program's own: never one of the current folder.
     const std::string user = UserDataFile();
-    words.push_back(user.empty() ? "KLIV.DAT" : user);
+    words.push_back(user.empty() ? programDir + "KLIV.DAT" : user);
   }
   return words;
 }
@@ -41,9 +76,9 @@ std::vector<std::string> DataFileWords(int argc, char *const *argv) {
 std::vector<std::string> DataFileFullNames(const std::string &programDir, const std::vector<std::string> &words) {
   std::vector<std::string> names;
   for (const std::string &word : words) {
-    const std::string name = FindDataFile(programDir, word);
+    const DATAFILEPLACE place = FindDataFile(programDir, word);
     char full[PATH_MAX];
-    if (::realpath(name.c_str(), full) != nullptr) names.emplace_back(full);
+    if (place.found && ::realpath(place.name.c_str(), full) != nullptr) names.emplace_back(full);
   }
   return names;
 }

@@ -5,16 +5,26 @@
 #include <string>
 #include <vector>
 
-// The data file a word names: the word as it stands when it is absolute,
-// otherwise behind programDir (the program's folder with its separator). The
-// name with ".KV" appended when only that one is a file.
-std::string FindDataFile(const std::string &programDir, const std::string &word);
+struct DATAFILEPLACE {
+  std::string name;      // the file to open: with ".KV" appended when only that one is a file
+  bool found;            // name opens as a regular file (also with ".KV")
+  std::string lookedAt;  // where it was looked for, as the could-not-open message names it
+};
+
+// The data file a word names. An absolute word stands as it is; one that
+// begins with "./" or "../" is taken from the current folder; any other
+// relative word from programDir (the program's folder with its separator),
+// else, where it is not there, from the current folder. A word found in
+// neither names both places in lookedAt: "A' or 'B", for the message that
+// quotes the name.
+DATAFILEPLACE FindDataFile(const std::string &programDir, const std::string &word);
 
 // The words the loader reads for a command line (argv[1] to argv[argc-1]):
-// without any, the user's own notebook where there is one, else "KLIV.DAT".
-std::vector<std::string> DataFileWords(int argc, char *const *argv);
+// without any, the user's own notebook where there is one, else the bundled
+// KLIV.DAT in programDir.
+std::vector<std::string> DataFileWords(int argc, char *const *argv, const std::string &programDir);
 
 // The files' full names, as a notebook's window state is kept under: each found
-// file with its folders resolved (links followed), names of files that are not
-// there left out.
+// file with its folders resolved (links followed), files that are not there
+// left out.
 std::vector<std::string> DataFileFullNames(const std::string &programDir, const std::vector<std::string> &words);

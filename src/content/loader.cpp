@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "content/datafile.h"
+#include "content/datanames.h"
 #include "content/globals.h"
 #include "content/iconio.h"
 #include "content/iconpath.h"
 #include "content/names.h"
 #include "content/pgmptr.h"
 #include "content/settings.h"
-#include "content/userdata.h"
 #include "dbcs/dbcs.h"
 
 namespace {
@@ -42,14 +42,19 @@ void AddProgress(ReportSink &sink, LONG PerKIncrement) {
   sink.Progress();
 }
 
-// Reads one data file: the word as it stands when it is absolute, otherwise
-// behind the program's directory. A name that does not fit DataFileName is
-// reported like a file that cannot be opened.
+// Reads one data file, found as FindDataFile says: a relative word beside the
+// program, else in the current folder. A word found nowhere is reported with
+// every place it was looked for; a name that does not fit DataFileName like a
+// file that cannot be opened.
 void ReadOneFile(ContentModel &model, ReportSink &sink, const std::string &dir, PCSZ word, PULONG pError) {
-  const std::string prefix = IsAbsoluteName(word) ? std::string() : dir;
+  const DATAFILEPLACE place = FindDataFile(dir, word);
   CHAR DataFileName[NAME_SIZE];
-  if (!JoinName(DataFileName, sizeof DataFileName, prefix, word)) {
-    sink.FileUnopened(CutToFit(prefix + word).c_str());
+  if (!place.found && place.lookedAt != place.name) {
+    sink.FileUnopened(CutToFit(place.lookedAt).c_str());
+    return;
+  }
+  if (!JoinName(DataFileName, sizeof DataFileName, std::string(), place.name.c_str())) {
+    sink.FileUnopened(CutToFit(place.name).c_str());
     return;
   }
   ReadDataFile(model, sink, DataFileName, pError);
@@ -86,12 +91,7 @@ void LoadContent(ContentModel &model, ReportSink &sink, const START_TYPE &start)
   }
 
   ULONG error = 0;
-  // Without arguments: the user's own notebook where there is one, else the bundled one.
-  const std::string userFile = start.argc <= 1 ? UserDataFile() : std::string();
-  for (LONG index = 1; index == 1 || index < start.argc; ++index) {
-    PCSZ word = start.argc > 1 ? start.argv[index] : userFile.empty() ? "KLIV.DAT" : userFile.c_str();
-    ReadOneFile(model, sink, dir, word != nullptr ? word : "", &error);
-  }
+  for (const std::string &word : DataFileWords(start.argc, start.argv, dir)) ReadOneFile(model, sink, dir, word.c_str(), &error);
 
   FinishWindowSize(model);
 

@@ -31,7 +31,8 @@ bool SnapshotRun() {
 }
 
 std::vector<std::string> NotebookFiles() {
-  return DataFileFullNames(DirectoryOf(pgmptr()), DataFileWords(start_data.argc, start_data.argv));
+  const std::string dir = DirectoryOf(pgmptr());
+  return DataFileFullNames(dir, DataFileWords(start_data.argc, start_data.argv, dir));
 }
 
 const std::optional<NOTEBOOKSTATE> &KeptState() { return Kept; }

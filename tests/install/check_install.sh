@@ -59,7 +59,7 @@ grep -qx complete <<<"$loaded" && grep -q '"reports": \[\]' <<<"$loaded" ||
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" >/dev/null
 
-# Completion: kvc's commands and options, kliv's data files from the installed folder.
+# Completion: kvc's commands and options, kliv's data files from the installed folder
 completes() {
   local expected=$1
   shift
@@ -76,5 +76,8 @@ completes() {
 completes "dump decompile" _kvc kvc d
 completes "--help --dir --screen --bytes" _kvc kvc load --
 completes "KLIV.DAT KLIV.KV" _kliv kliv K
+# and those of the current folder, where a relative name is looked for next.
+mkdir -p "$work/notes" && touch "$work/notes/my.dat"
+(cd "$work/notes" && completes "my.dat" _kliv kliv m) || exit 1
 completes "--help --version --" _kliv kliv -
 echo "install check: passed"

@@ -70,7 +70,7 @@ TEST(KlivProgram, HelpVersionAndUsageErrors) {
   std::string out, err;
   EXPECT_EQ(RunKliv({"--help"}, &out), 0);
   EXPECT_NE(out.find("Usage: kliv [--help | --version] [--] [DATAFILE...]"), std::string::npos) << out;
-  EXPECT_NE(out.find("Relative names are taken from the directory of the kliv program"), std::string::npos);
+  EXPECT_NE(out.find("then in the current directory; one beginning with ./ or ../ only in the"), std::string::npos);
   EXPECT_EQ(RunKliv({"--version"}, &out), 0);
   EXPECT_EQ(out.rfind("kliv ", 0), 0u) << out;
   EXPECT_NE(out.find("\nCopyright (c) 2026 The KLIV authors\n"), std::string::npos) << out;

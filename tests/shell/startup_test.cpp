@@ -11,6 +11,7 @@
 #include <pm/prf.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace app_test {
 namespace {
@@ -105,7 +106,8 @@ TEST_F(StartupTest, ErrorReportsAreShownOneAfterAnother) {
   ASSERT_EQ(boxes.size(), 3u) << testing::PrintToString(boxes);
   EXPECT_EQ(boxes[0], "Error|There is a missing quote on line 2.");
   EXPECT_EQ(boxes[1], "Error|There is a parsing error on line 3.");
-  EXPECT_EQ(boxes[2], "Error|I could not open the file '" + (program / "MISSING") + "'.");
+  EXPECT_EQ(boxes[2], "Error|I could not open the file '" + (program / "MISSING") + "' or '" +
+                          std::filesystem::current_path().string() + "/MISSING'.");
 }
 
 // Behind an error box the dialog goes on: loading finishes and the title

@@ -1,5 +1,6 @@
 // Which data files the loader reads, in which form, and what it tells the
 // start-up dialog about them.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,9 @@ TEST_F(LoaderTest, TheKvFallbackIsReadInTheFormOfItsContent) {
   program.Write("BOTH", "PAGE Plain d h b\n");
   program.Write("BOTH.KV", "PAGE Fallback d h b\n");
   Messages messages = Run({"TEXTUAL", "PACKED", "BOTH", "NEITHER.DAT"});
-  EXPECT_EQ(Reports(messages), (Messages{"report kind=3 file=" + Dir() + "NEITHER.DAT"}));
+  // Looked for beside the program, then in the current folder.
+  EXPECT_EQ(Reports(messages), (Messages{"report kind=3 file=" + Dir() + "NEITHER.DAT' or '" +
+                                         std::filesystem::current_path().string() + "/NEITHER.DAT"}));
   EXPECT_EQ(PageTitles(), "FromText;FromBinary;Plain;");
 }
 

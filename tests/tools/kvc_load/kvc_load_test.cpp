@@ -1,6 +1,8 @@
 // kvc load runs the notebook's loader and prints what it posts, then the model.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ TEST_F(KvcLoad, PrintsTheMessagesInOrderThenTheSumAndTheModel) {
   EXPECT_EQ(r.err, "");
   const std::string head = "progress\n"
                            "report kind=1 line=3\n"
-                           "report kind=3 file=" + dir + "/missing.dat\n"
+                           "report kind=3 file=" + dir + "/missing.dat' or '" +
+                           std::filesystem::current_path().string() + "/missing.dat\n"
                            "progress\nprogress\nprogress\ncomplete\n"
                            "PerK=1536\n";
   ASSERT_EQ(r.out.substr(0, head.size()), head);
