@@ -3,7 +3,7 @@
 
 #include "content/globals.h"
 #include "dbcs/dbcs.h"
-#include "shell/draw3d.h"
+#include "draw/draw3d.h"
 
 #include <pm/font.h>
 #include <pm/gpi.h>

@@ -7,7 +7,7 @@
 #include "content/loader.h"
 #include "content/report_post.h"
 #include "dbcs/dbcs.h"
-#include "shell/draw3d.h"
+#include "draw/draw3d.h"
 
 #include <pm/accel.h>
 #include <pm/dialog.h>

@@ -5,7 +5,7 @@
 #include "content/globals.h"
 #include "gpi/ps.h"
 #include "gpi/surface.h"
-#include "shell/draw3d.h"
+#include "draw/draw3d.h"
 
 #include <pm/font.h>
 #include <pm/gpi.h>

@@ -1,4 +1,4 @@
-#include "shell/draw3d.h"
+#include "draw/draw3d.h"
 
 void Draw3DFrame(HPS hps, PRECTL ptlRect, BOOL fIn, SHORT sSizeShadow)
 {

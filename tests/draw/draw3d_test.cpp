@@ -1,5 +1,5 @@
 // The bevelled frame of the start-up dialog's progress area and of selected entries.
-#include "shell/draw3d.h"
+#include "draw/draw3d.h"
 #include "support/pel_canvas.h"
 
 #include <pm/gpi.h>
