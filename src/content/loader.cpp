@@ -111,7 +111,7 @@ void LoadContent(ContentModel &model, ReportSink &sink, const START_TYPE &start)
   entryNames.reserve(entries);
   for (PAGE_PTR page = model.TopPage(); page != nullptr; page = page->next) {
     for (ITEM_PTR item = page->items; item != nullptr; item = item->next) {
-      if (!ResolveIconName(dir, item->icon, sIcon)) {
+      if (!ResolveIconName(dir, item->icon, sIcon, &model)) {
         entryNames.push_back(NO_NAME);
         continue;
       }

@@ -6,6 +6,7 @@
 #include "loader_fixture.h"
 #include "content/icontheme.h"
 #include "support/kvfile.h"
+#include "support/run_program.h"
 #include "support/scratch.h"
 
 namespace loader_test {
@@ -124,6 +125,32 @@ TEST_F(LoaderTest, ABareNameWithoutExtensionThatDpathDoesNotYieldComesFromTheIco
   EXPECT_EQ(std::string(CachedIcon("my-app.svg")->name), data / "icons/hicolor/scalable/apps/my-app.svg");
   EXPECT_EQ(entries[1]->hPtr.load(), DefaultIcon);  // an extension: a file name, not a theme name
   EXPECT_EQ(entries[2]->hPtr.load(), DefaultIcon);
+  ResetHostIconTheme();
+}
+
+// A compiled notebook carries its icons: a theme with an icon of the same name
+// is not asked, and no file is opened (no second cache record).
+TEST_F(LoaderTest, AnEmbeddedIconWinsOverTheThemeOfTheSameName) {
+  kliv::test::ScratchDir data;
+  data.Write("icons/hicolor/index.theme", "[Icon Theme]\nDirectories=scalable/apps\n[scalable/apps]\nSize=48\nType=Scalable\n"
+                                          "MinSize=8\nMaxSize=512\n");
+  data.Write("icons/hicolor/scalable/apps/my-app.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
+  kliv::test::ScopedEnv dirs("XDG_DATA_DIRS", data.path().string());
+  kliv::test::ScopedEnv home("XDG_DATA_HOME", data / "none");
+  ResetHostIconTheme();
+  MakeIcon(data.path() / "embed" / "my-app");
+  const std::string text = data.Write("N.DAT", "PAGE p d h b\nITEM e p my-app one w\nITEM e p my-app two w\n");
+  const auto compiled =
+      kliv::test::RunProgram(KLIV_BINARY_DIR "/bin/kvc", {"compile", "--icons", data / "embed", "-o", Dir() + "N.KV", text},
+                             data.path());
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+
+  Run({"N.KV"});
+  ASSERT_NE(top_icon_ptr, nullptr);
+  EXPECT_EQ(top_icon_ptr->next, nullptr);
+  EXPECT_STREQ(top_icon_ptr->name, "my-app");
+  for (ITEM_PTR entry : Entries()) EXPECT_EQ(entry->hPtr.load(), top_icon_ptr->hPtr);
   ResetHostIconTheme();
 }
 
