@@ -2,11 +2,12 @@
 // Reads the data files as the loader does and writes their content in the
 // binary form, with the icon of every entry embedded once per base name.
 #include "compile.h"
-#include "binwrite.h"
 #include "commands.h"
 #include "outfile.h"
 #include "readfiles.h"
 
+#include "content/binwrite.h"
+#include "content/embedicons.h"
 #include "content/globals.h"
 #include "content/iconpath.h"
 #include "content/names.h"
@@ -29,7 +30,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace kvc {
@@ -61,67 +61,6 @@ void ReportMissingIcon(PCSZ icon, const std::vector<std::string> &tried) {
   std::fprintf(stderr, "kvc: warning: no icon file for \"%s\"; its entries get no embedded icon\n",
                Printable(icon).c_str());
 }
-
-// The icons to embed, in the order of the entries: the first entry naming a
-// base name decides its file. Each is loaded when it is asked for and freed
-// once the next one is.
-class EntryIcons : public IconSource {
- public:
-  EntryIcons(std::string iconDir, const std::string &firstInput)
-      // The first data file's directory stands for the program's directory.
-      : iconDir_(std::move(iconDir)), baseDir_(DirectoryOf(firstInput.c_str())), page_(top_page_ptr) {
-    item_ = page_ != nullptr ? page_->items : nullptr;
-  }
-  ~EntryIcons() override { Release(); }
-  EntryIcons(const EntryIcons &) = delete;
-  EntryIcons &operator=(const EntryIcons &) = delete;
-
-  bool Next(EmbeddedIcon *icon) override {
-    Release();
-    CHAR sIcon[ICON_NAME_SIZE];
-    while (ITEM_PTR i = NextItem()) {
-      std::string base = BaseNameOf(i->icon);
-      if (base.empty()) continue;
-      if (!tried_.insert(mc_foldkey(base.c_str())).second) continue;
-      std::vector<std::string> names;
-      if (!iconDir_.empty()) names.push_back(iconDir_ + "/" + base);
-      if (ResolveIconName(baseDir_, i->icon, sIcon)) names.emplace_back(sIcon);
-      for (const std::string &name : names)
-        if (held_ == NULLHANDLE) held_ = WinLoadFileIcon(name.c_str(), FALSE);
-      if (held_ == NULLHANDLE) {
-        ReportMissingIcon(i->icon, names);
-        continue;
-      }
-      *icon = EmbeddedIcon{base, held_};
-      return true;
-    }
-    return false;
-  }
-
- private:
-  ITEM_PTR NextItem() {
-    while (item_ == nullptr && page_ != nullptr) {
-      page_ = page_->next;
-      item_ = page_ != nullptr ? page_->items : nullptr;
-    }
-    ITEM_PTR i = item_;
-    if (i != nullptr) item_ = i->next;
-    return i;
-  }
-
-  void Release() {
-    if (held_ != NULLHANDLE) WinFreeFileIcon(held_);
-    held_ = NULLHANDLE;
-  }
-
-  const std::string iconDir_;
-  const std::string baseDir_;
-  PAGE_PTR page_;
-  ITEM_PTR item_;
-  // Base names already tried, by the key under which mc_stricmp finds them equal.
-  std::unordered_set<std::string> tried_;
-  HPOINTER held_ = NULLHANDLE;
-};
 
 }  // namespace
 
@@ -157,11 +96,12 @@ constexpr Option OPTIONS[] = {
 int CompileFiles(const std::vector<std::string> &inputs, const std::string &iconDir, const std::string &output) {
   if (int status = ReadInputs(inputs); status != 0) return status;
   std::vector<std::string> errors;
-  if (!CheckBinaryForm(&errors)) {
+  if (!CheckBinaryForm(Content, &errors)) {
     for (const std::string &e : errors) std::fprintf(stderr, "kvc: %s\n", e.c_str());
     return 1;
   }
-  EntryIcons icons(iconDir, inputs.front());
+  // The first data file's directory stands for the program's directory.
+  EntryIcons icons(Content, iconDir, DirectoryOf(inputs.front().c_str()), ReportMissingIcon);
 
   OutputFile out(output);
   if (!out.Open()) {
@@ -169,7 +109,7 @@ int CompileFiles(const std::vector<std::string> &inputs, const std::string &icon
     return 1;
   }
   errno = 0;
-  bool written = WriteBinaryForm(out.Stream(), icons);
+  bool written = WriteBinaryForm(Content, out.Stream(), icons);
   if (!written) out.NoteWriteError();
   if (!written || !out.Commit()) {
     std::fprintf(stderr, "kvc: cannot write %s: %s\n", output.c_str(),

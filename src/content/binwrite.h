@@ -3,15 +3,13 @@
 // record per embedded icon.
 #pragma once
 
-#include "content/globals.h"
+#include "content/model.h"
 
 #include <pm/types.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-namespace kvc {
 
 struct EmbeddedIcon {
   std::string name;  // the ICON record's name: the icon file's base name
@@ -31,11 +29,9 @@ class IconSource {
 // Checks that the model can be carried by the binary form: no page titled
 // "*dummy*" (the reader would merge it) and a window title of at most 299
 // bytes. Each fault is described in *errors.
-bool CheckBinaryForm(std::vector<std::string> *errors);
+bool CheckBinaryForm(const ContentModel &model, std::vector<std::string> *errors);
 
 // Writes the model and the icons, with every setting that the data files set
 // (SettingsGiven), also one equal to its default; false when a write fails or
 // an icon cannot be serialised.
-bool WriteBinaryForm(std::FILE *out, IconSource &icons);
-
-}  // namespace kvc
+bool WriteBinaryForm(const ContentModel &model, std::FILE *out, IconSource &icons);

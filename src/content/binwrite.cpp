@@ -1,6 +1,5 @@
-#include "binwrite.h"
+#include "content/binwrite.h"
 
-#include "content/globals.h"
 #include "content/iconio.h"
 #include "content/settings.h"
 
@@ -9,8 +8,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
-
-namespace kvc {
 
 namespace {
 
@@ -56,9 +53,10 @@ class RecordWriter {
 
 }  // namespace
 
-bool CheckBinaryForm(std::vector<std::string> *errors) {
+bool CheckBinaryForm(const ContentModel &model, std::vector<std::string> *errors) {
+  const WINDOWDATA &layout = model.WindowData;
   std::size_t before = errors->size();
-  if (WindowData.WindowTitle != nullptr && std::strlen(WindowData.WindowTitle) > kTitleMax)
+  if (layout.WindowTitle != nullptr && std::strlen(layout.WindowTitle) > kTitleMax)
     errors->push_back("the window title is longer than " + std::to_string(kTitleMax) +
                       " bytes, which the binary form cannot carry");
   int number = 0;
@@ -67,7 +65,7 @@ bool CheckBinaryForm(std::vector<std::string> *errors) {
       if (std::strlen(s) > kStringMax) return true;
     return false;
   };
-  for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next) {
+  for (PAGE_PTR p = model.TopPage(); p != nullptr; p = p->next) {
     std::string page = "page " + std::to_string(++number);
     if (std::strcmp(p->title, "*dummy*") == 0)
       errors->push_back(
@@ -81,22 +79,23 @@ bool CheckBinaryForm(std::vector<std::string> *errors) {
   return errors->size() == before;
 }
 
-bool WriteBinaryForm(std::FILE *out, IconSource &icons) {
+bool WriteBinaryForm(const ContentModel &model, std::FILE *out, IconSource &icons) {
+  const WINDOWDATA &layout = model.WindowData;
   RecordWriter w(out);
   w.Bytes("KV\0\0", 4);
-  const ULONG given = SettingsGiven;
-  if ((given & SETTING_TITLE) != 0 && WindowData.WindowTitle != nullptr) w.Setting("TTLE", WindowData.WindowTitle);
-  if ((given & SETTING_FONT) != 0) w.Setting("FONT", WindowData.FontNameSize);
-  if ((given & SETTING_FONT_SMALL) != 0) w.Setting("FNTS", WindowData.FontNameSmall);
-  if ((given & SETTING_FONT_LARGE) != 0) w.Setting("FNTL", WindowData.FontNameLarge);
+  const ULONG given = model.SettingsGiven;
+  if ((given & SETTING_TITLE) != 0 && layout.WindowTitle != nullptr) w.Setting("TTLE", layout.WindowTitle);
+  if ((given & SETTING_FONT) != 0) w.Setting("FONT", layout.FontNameSize);
+  if ((given & SETTING_FONT_SMALL) != 0) w.Setting("FNTS", layout.FontNameSmall);
+  if ((given & SETTING_FONT_LARGE) != 0) w.Setting("FNTL", layout.FontNameLarge);
   if ((given & SETTING_TEXTONLY) != 0) w.Tag("TEXT");
-  if ((given & SETTING_HEIGHT) != 0) w.Number("HGHT", WindowData.Height);
-  if ((given & SETTING_WIDTH) != 0) w.Number("WDTH", WindowData.Width);
-  if ((given & SETTING_MAX_HEIGHT) != 0) w.Number("MAXH", WindowData.MaxCy);
-  if ((given & SETTING_MAX_WIDTH) != 0) w.Number("MAXW", WindowData.MaxCx);
-  if ((given & SETTING_MIN_HEIGHT) != 0) w.Number("MINH", WindowData.MinCy);
-  if ((given & SETTING_MIN_WIDTH) != 0) w.Number("MINW", WindowData.MinCx);
-  for (PAGE_PTR p = top_page_ptr; p != nullptr; p = p->next) {
+  if ((given & SETTING_HEIGHT) != 0) w.Number("HGHT", layout.Height);
+  if ((given & SETTING_WIDTH) != 0) w.Number("WDTH", layout.Width);
+  if ((given & SETTING_MAX_HEIGHT) != 0) w.Number("MAXH", layout.MaxCy);
+  if ((given & SETTING_MAX_WIDTH) != 0) w.Number("MAXW", layout.MaxCx);
+  if ((given & SETTING_MIN_HEIGHT) != 0) w.Number("MINH", layout.MinCy);
+  if ((given & SETTING_MIN_WIDTH) != 0) w.Number("MINW", layout.MinCx);
+  for (PAGE_PTR p = model.TopPage(); p != nullptr; p = p->next) {
     w.Tag("PAGE");
     w.Strings({p->title, p->desc, p->help, p->button});
     for (ITEM_PTR i = p->items; i != nullptr; i = i->next) {
@@ -111,5 +110,3 @@ bool WriteBinaryForm(std::FILE *out, IconSource &icons) {
   }
   return w.Ok();
 }
-
-}  // namespace kvc
