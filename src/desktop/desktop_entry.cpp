@@ -1,8 +1,8 @@
-#include "desktop_entry.h"
+#include "desktop/desktop_entry.h"
 
 #include <cstdlib>
 
-namespace kvc {
+namespace desktop {
 
 namespace {
 
@@ -156,4 +156,4 @@ std::vector<std::string> DesktopEntry::List(const std::string &key) const {
   return items;
 }
 
-}  // namespace kvc
+}  // namespace desktop

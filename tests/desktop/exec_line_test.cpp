@@ -1,7 +1,7 @@
 // Exec lines as desktop entries write them, through the quoting rules into an
 // argument vector, and from there through the data file and the launcher's
 // own split back into the same vector, or refused.
-#include "exec_line.h"
+#include "desktop/exec_line.h"
 
 #include "content/globals.h"
 #include "content/report_list.h"
@@ -22,15 +22,15 @@ using Args = std::vector<std::string>;
 using namespace std::string_view_literals;
 
 // The program and parameters the data file gives back for an ITEM line.
-std::pair<std::string, std::string> ReadBack(const kvc::LaunchLine &line) {
+std::pair<std::string, std::string> ReadBack(const desktop::LaunchLine &line) {
   static const UCHAR singleByte[] = {0, 0};
   BuildDbcsTable(singleByte, sizeof singleByte);
   ReleaseModel();
   ULONG error = 0;
   LONG number = 0;
   ReportList reports;
-  for (std::string text : {std::string("PAGE a b c d"), "ITEM " + *kvc::TextFormString(line.exec) + " " +
-                                                             *kvc::TextFormString(line.parms) + " \"\" \"d\""}) {
+  for (std::string text : {std::string("PAGE a b c d"), "ITEM " + *desktop::TextFormString(line.exec) + " " +
+                                                             *desktop::TextFormString(line.parms) + " \"\" \"d\""}) {
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
     ParseTextLine(Content, reports, buffer.data(), ++number, &error);
@@ -45,7 +45,7 @@ std::pair<std::string, std::string> ReadBack(const kvc::LaunchLine &line) {
 }
 
 TEST(ExecLineTest, RealWorldLinesGiveTheirArgumentsAndComeBackFromTheLauncher) {
-  const kvc::ExecFields fields{"app-icon", "My App", "/usr/share/applications/app.desktop"};
+  const desktop::ExecFields fields{"app-icon", "My App", "/usr/share/applications/app.desktop"};
   struct Case {
     std::string_view exec;  // as written in the file
     Args argv;         // empty: the line is refused
@@ -89,7 +89,7 @@ TEST(ExecLineTest, RealWorldLinesGiveTheirArgumentsAndComeBackFromTheLauncher) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.exec);
     std::string error;
-    const auto argv = kvc::ExecArguments(c.exec, fields, &error);
+    const auto argv = desktop::ExecArguments(c.exec, fields, &error);
     if (c.argv.empty()) {
       EXPECT_FALSE(argv);
       EXPECT_FALSE(error.empty());
@@ -97,7 +97,7 @@ TEST(ExecLineTest, RealWorldLinesGiveTheirArgumentsAndComeBackFromTheLauncher) {
     }
     ASSERT_TRUE(argv) << error;
     EXPECT_EQ(*argv, c.argv);
-    const auto line = kvc::CarryArguments(*argv, &error);
+    const auto line = desktop::CarryArguments(*argv, &error);
     ASSERT_EQ(line.has_value(), c.carried) << error;
     if (!line) continue;
     // What the data file hands the launcher, and how the launcher splits it.
@@ -107,7 +107,7 @@ TEST(ExecLineTest, RealWorldLinesGiveTheirArgumentsAndComeBackFromTheLauncher) {
   }
   // Without an icon %i gives no arguments at all.
   std::string error;
-  EXPECT_EQ(*kvc::ExecArguments("prog %i", kvc::ExecFields{}, &error), Args{"prog"});
+  EXPECT_EQ(*desktop::ExecArguments("prog %i", desktop::ExecFields{}, &error), Args{"prog"});
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-#include "exec_line.h"
+#include "desktop/exec_line.h"
 
-#include "desktop_entry.h"
+#include "desktop/desktop_entry.h"
 #include "dos/cmdline.h"
 #include "dos/codepage.h"
 
 #include <strings.h>
 
-namespace kvc {
+namespace desktop {
 
 namespace {
 
@@ -184,4 +184,4 @@ std::optional<std::string> TextFormString(std::string_view s) {
   return quoted;
 }
 
-}  // namespace kvc
+}  // namespace desktop

@@ -3,12 +3,12 @@
 // and hidden, undisplayed, uninstalled and other desktops' entries drop out.
 #pragma once
 
-#include "desktop_entry.h"
+#include "desktop/desktop_entry.h"
 
 #include <string>
 #include <vector>
 
-namespace kvc {
+namespace desktop {
 
 struct DesktopScanOptions {
   std::vector<std::string> dataDirs;         // each holding applications/
@@ -40,4 +40,4 @@ DesktopScan ScanApplications(const DesktopScanOptions &options);
 // then $XDG_DATA_DIRS (/usr/local/share:/usr/share).
 std::vector<std::string> EnvironmentDataDirs();
 
-}  // namespace kvc
+}  // namespace desktop

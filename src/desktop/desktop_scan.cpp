@@ -1,6 +1,6 @@
-#include "desktop_scan.h"
+#include "desktop/desktop_scan.h"
 
-#include "exec_line.h"
+#include "desktop/exec_line.h"
 
 #include "base/regular_file.h"
 
@@ -16,7 +16,7 @@
 #include <set>
 #include <sstream>
 
-namespace kvc {
+namespace desktop {
 
 namespace {
 
@@ -169,4 +169,4 @@ DesktopScan ScanApplications(const DesktopScanOptions &options) {
   return scan;
 }
 
-}  // namespace kvc
+}  // namespace desktop

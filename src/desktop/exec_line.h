@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kvc {
+namespace desktop {
 
 // What the field codes %i, %c and %k stand for.
 struct ExecFields {
@@ -42,4 +42,4 @@ std::optional<LaunchLine> CarryArguments(const std::vector<std::string> &argv, s
 // before the end, a line end, a NUL byte).
 std::optional<std::string> TextFormString(std::string_view s);
 
-}  // namespace kvc
+}  // namespace desktop

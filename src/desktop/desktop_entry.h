@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kvc {
+namespace desktop {
 
 // LANG_COUNTRY.ENCODING@MODIFIER split into its parts (the encoding dropped).
 struct MessageLocale {
@@ -42,4 +42,4 @@ class DesktopEntry {
 // Decodes the escapes of a string value.
 std::string DecodeEscapes(std::string_view value);
 
-}  // namespace kvc
+}  // namespace desktop
