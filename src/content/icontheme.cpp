@@ -1,5 +1,6 @@
 #include "content/icontheme.h"
 
+#include "content/iconthemeindex.h"
 #include "content/userfiles.h"
 
 #include <pm/win.h>
@@ -8,11 +9,14 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -44,17 +48,6 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(from, to - from + 1));
 }
 
-std::optional<long> ToLong(const std::string &s) {
-  if (s.empty()) return std::nullopt;
-  char *end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (*end != '\0' || v < 0 || v > 1 << 16) return std::nullopt;
-  return v;
-}
-
-// The sections of an INI-style file: section -> key -> value (first one wins).
-using IniFile = std::map<std::string, std::map<std::string, std::string>>;
-
 // The lines of a settings or theme file: read whole through the opener that
 // takes regular files only, and none larger than kMaxIndexBytes, so that a
 // pipe or a device in its place neither waits nor floods the reader.
@@ -70,25 +63,6 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-std::optional<IniFile> ReadIni(const std::string &path) {
-  const std::optional<std::string> text = ReadSmallText(path);
-  if (!text) return std::nullopt;
-  IniFile ini;
-  std::string section;
-  for (std::string_view line : Lines(*text)) {
-    std::string t = Trim(line);
-    if (t.empty() || t[0] == '#' || t[0] == ';') continue;
-    if (t.front() == '[' && t.back() == ']') {
-      section = t.substr(1, t.size() - 2);
-      continue;
-    }
-    std::size_t eq = t.find('=');
-    if (eq == std::string::npos) continue;
-    ini[section].emplace(Trim(std::string_view(t).substr(0, eq)), Trim(std::string_view(t).substr(eq + 1)));
-  }
-  return ini;
-}
-
 bool IsDirectory(const std::string &path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -96,16 +70,49 @@ bool IsDirectory(const std::string &path) {
 
 }  // namespace
 
-// One theme's index: its parents and its icon folders with their sizes.
-struct IconThemeLookup::Theme {
-  struct Dir {
-    std::string path;  // relative to the theme folder
-    long minSize = 0, maxSize = 0;  // the sizes the folder's icons serve
-  };
-  std::vector<std::string> inherits;
-  std::vector<Dir> dirs;
-  std::vector<std::string> roots;  // the theme's folder in each base folder that has one
+// Heterogeneous lookups: a name asked for as a string_view is not copied.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
+
+// One theme: its index, its folder in each base folder that has one, and,
+// listed once on the first lookup, every icon name with the files that hold
+// it, in the order the lookup weighs them: the index's folders in order, the
+// base folders in order, then the extensions in order.
+struct IconThemeLookup::Theme {
+  struct File {
+    std::uint32_t dir, root, ext;
+    auto operator<=>(const File &) const = default;
+  };
+  IconThemeIndex index;
+  std::vector<std::string> roots;
+  bool listed = false;
+  std::unordered_map<std::string, std::vector<File>, NameHash, std::equal_to<>> icons;
+
+  void ListIcons();
+};
+
+void IconThemeLookup::Theme::ListIcons() {
+  listed = true;
+  for (std::uint32_t d = 0; d < index.dirs.size(); ++d) {
+    for (std::uint32_t r = 0; r < roots.size(); ++r) {
+      DIR *folder = ::opendir((roots[r] + "/" + index.dirs[d].path).c_str());
+      if (folder == nullptr) continue;
+      while (const dirent *e = ::readdir(folder)) {
+        const std::string_view file = e->d_name;
+        for (std::uint32_t x = 0; x < std::size(kExtensions); ++x) {
+          const std::string_view ext = kExtensions[x];
+          if (file.size() > ext.size() && file.ends_with(ext))
+            icons[std::string(file.substr(0, file.size() - ext.size()))].push_back(File{d, r, x});
+        }
+      }
+      ::closedir(folder);
+    }
+  }
+  // Within one folder the listing's order is the file system's.
+  for (auto &[name, files] : icons) std::sort(files.begin(), files.end());
+}
 
 IconThemePlaces IconThemePlacesUnder(const std::vector<std::string> &dataDirs, std::string theme) {
   IconThemePlaces places;
@@ -121,10 +128,11 @@ std::string DesktopIconThemeName() {
   for (const std::string &d : SplitList(EnvOr("XDG_CONFIG_DIRS", "/etc/xdg"), ':')) configDirs.push_back(d);
   for (const std::string &d : configDirs) {
     if (d.empty()) continue;
-    auto ini = ReadIni(d + "/gtk-3.0/settings.ini");
-    if (!ini) continue;
-    auto section = ini->find("Settings");
-    if (section == ini->end()) continue;
+    const auto text = ReadSmallText(d + "/gtk-3.0/settings.ini");
+    if (!text) continue;
+    const IniSections ini = ParseIniText(*text);
+    auto section = ini.find("Settings");
+    if (section == ini.end()) continue;
     auto key = section->second.find("gtk-icon-theme-name");
     if (key != section->second.end() && !key->second.empty()) return key->second;
   }
@@ -163,52 +171,29 @@ IconThemeLookup::IconThemeLookup(IconThemePlaces places) : places_(std::move(pla
     const Theme *theme = LoadTheme(name);
     if (theme == nullptr) continue;
     chain_.push_back(name);
-    for (auto it = theme->inherits.rbegin(); it != theme->inherits.rend(); ++it) pending.push_back(*it);
+    const std::vector<std::string> &inherits = theme->index.inherits;
+    for (auto it = inherits.rbegin(); it != inherits.rend(); ++it) pending.push_back(*it);
   }
   chain_.push_back("hicolor");
 }
 
 IconThemeLookup::~IconThemeLookup() = default;
 
-const IconThemeLookup::Theme *IconThemeLookup::LoadTheme(const std::string &name) {
+IconThemeLookup::Theme *IconThemeLookup::LoadTheme(const std::string &name) {
   auto found = themes_.find(name);
   if (found != themes_.end()) return found->second.get();
   if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return nullptr;
   auto theme = std::make_unique<Theme>();
-  std::optional<IniFile> index;
+  std::optional<std::string> index;
   for (const std::string &base : places_.baseDirs) {
     const std::string root = base + "/" + name;
     if (!IsDirectory(root)) continue;
     theme->roots.push_back(root);
-    if (!index) index = ReadIni(root + "/index.theme");
+    if (!index) index = ReadSmallText(root + "/index.theme");
   }
   Theme *result = nullptr;
   if (index) {
-    const auto &head = (*index)["Icon Theme"];
-    auto value = [&](const std::map<std::string, std::string> &s, const char *key) {
-      auto it = s.find(key);
-      return it == s.end() ? std::string() : it->second;
-    };
-    for (const std::string &parent : SplitList(value(head, "Inherits"), ',')) theme->inherits.push_back(Trim(parent));
-    for (const std::string &dirName : SplitList(value(head, "Directories"), ',')) {
-      auto section = index->find(Trim(dirName));
-      if (section == index->end()) continue;
-      const auto &keys = section->second;
-      auto size = ToLong(value(keys, "Size"));
-      auto scale = ToLong(value(keys, "Scale"));
-      if (!size || (scale && *scale != 1)) continue;
-      Theme::Dir dir{section->first, *size, *size};
-      const std::string type = value(keys, "Type");
-      if (type == "Scalable") {
-        dir.minSize = ToLong(value(keys, "MinSize")).value_or(*size);
-        dir.maxSize = ToLong(value(keys, "MaxSize")).value_or(*size);
-      } else if (type != "Fixed") {
-        const long threshold = ToLong(value(keys, "Threshold")).value_or(2);
-        dir.minSize = *size - threshold;
-        dir.maxSize = *size + threshold;
-      }
-      theme->dirs.push_back(std::move(dir));
-    }
+    theme->index = ParseIconThemeIndex(*index);
     result = theme.get();
   }
   themes_.emplace(name, std::move(theme));
@@ -228,33 +213,35 @@ bool IconThemeLookup::HasFile(const std::string &dir, const std::string &file) {
   return it->second.count(file) != 0;
 }
 
-std::string IconThemeLookup::LookupInTheme(const Theme &theme, std::string_view name, LONG size) {
+std::string IconThemeLookup::LookupInTheme(Theme &theme, std::string_view name, LONG size) {
+  if (!theme.listed) theme.ListIcons();
+  auto icon = theme.icons.find(name);
+  if (icon == theme.icons.end()) return {};
   // Exact first (the first folder in the index's order); then the smallest
   // that is larger, then the largest that is smaller.
-  std::string bestLarger, bestSmaller;
+  const Theme::File *bestLarger = nullptr, *bestSmaller = nullptr;
   long larger = 0, smaller = 0;
-  for (const Theme::Dir &dir : theme.dirs) {
-    for (const std::string &root : theme.roots) {
-      const std::string folder = root + "/" + dir.path;
-      for (const char *ext : kExtensions) {
-        const std::string file = std::string(name) + ext;
-        if (!HasFile(folder, file)) continue;
-        if (size >= dir.minSize && size <= dir.maxSize) return folder + "/" + file;
-        if (dir.minSize > size) {
-          if (bestLarger.empty() || dir.minSize - size < larger) bestLarger = folder + "/" + file, larger = dir.minSize - size;
-        } else if (bestSmaller.empty() || size - dir.maxSize < smaller) {
-          bestSmaller = folder + "/" + file, smaller = size - dir.maxSize;
-        }
-      }
+  for (const Theme::File &file : icon->second) {
+    const IconThemeDir &dir = theme.index.dirs[file.dir];
+    if (size >= dir.minSize && size <= dir.maxSize) {
+      bestLarger = &file;
+      break;
+    }
+    if (dir.minSize > size) {
+      if (bestLarger == nullptr || dir.minSize - size < larger) bestLarger = &file, larger = dir.minSize - size;
+    } else if (bestSmaller == nullptr || size - dir.maxSize < smaller) {
+      bestSmaller = &file, smaller = size - dir.maxSize;
     }
   }
-  return !bestLarger.empty() ? bestLarger : bestSmaller;
+  const Theme::File &chosen = bestLarger != nullptr ? *bestLarger : *bestSmaller;
+  return theme.roots[chosen.root] + "/" + theme.index.dirs[chosen.dir].path + "/" + std::string(name) +
+         kExtensions[chosen.ext];
 }
 
 std::string IconThemeLookup::Find(std::string_view name, LONG size) {
   if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
   for (const std::string &themeName : chain_) {
-    const Theme *theme = LoadTheme(themeName);
+    Theme *theme = LoadTheme(themeName);
     if (theme == nullptr) continue;
     std::string found = LookupInTheme(*theme, name, size);
     if (!found.empty()) return found;

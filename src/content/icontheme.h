@@ -29,7 +29,9 @@ IconThemePlaces IconThemePlacesUnder(const std::vector<std::string> &dataDirs, s
 // The icon theme the desktop has chosen (GTK's settings), or empty.
 std::string DesktopIconThemeName();
 
-// One set of places, with the theme indexes and folder listings read once.
+// One set of places, with the theme indexes and folder listings read once:
+// each theme's folders are listed on its first lookup into one table of its
+// icon names, so a lookup costs the same however many folders a theme has.
 class IconThemeLookup {
  public:
   explicit IconThemeLookup(IconThemePlaces places);
@@ -43,8 +45,8 @@ class IconThemeLookup {
 
  private:
   struct Theme;
-  const Theme *LoadTheme(const std::string &name);
-  std::string LookupInTheme(const Theme &theme, std::string_view name, LONG size);
+  Theme *LoadTheme(const std::string &name);
+  std::string LookupInTheme(Theme &theme, std::string_view name, LONG size);
   bool HasFile(const std::string &dir, const std::string &file);
 
   IconThemePlaces places_;
