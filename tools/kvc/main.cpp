@@ -1,4 +1,6 @@
 // kvc: checks, dumps and converts the notebook's data files.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,7 +9,21 @@
 #include "dbcs/dbcs.h"
 #include "about/about.h"
 
+namespace {
+
+extern "C" void IgnoreFileSizeSignal(int) {}
+
+}  // namespace
+
 int main(int argc, char **argv) {
+  // Past the file-size limit (ulimit -f) a write fails with EFBIG instead of
+  // the signal ending kvc: the failure is reported, and a temporary output
+  // file removed, as for a full disk. A handler, unlike SIG_IGN, is not
+  // handed on to the programs kvc starts.
+  struct sigaction fileSize {};
+  fileSize.sa_handler = IgnoreFileSizeSignal;
+  sigemptyset(&fileSize.sa_mask);
+  ::sigaction(SIGXFSZ, &fileSize, nullptr);
   if (argc < 2) return kvc::UsageError(nullptr, "no command given");
   if (std::strcmp(argv[1], "--help") == 0) {
     kvc::PrintHelp(stdout);

@@ -1,7 +1,8 @@
 // Output files of kvc are written under a temporary name in their directory
 // and renamed into place only when complete, so a failure leaves the old file.
 // A termination signal (SIGTERM, SIGINT, SIGHUP) while a temporary file is
-// open removes it before the process ends.
+// open removes it before the process ends. (kvc turns a write past the file
+// size limit into a write error, EFBIG, that is reported as any other.)
 #pragma once
 
 #include <cstdio>

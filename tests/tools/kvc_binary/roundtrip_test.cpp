@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -294,6 +295,34 @@ TEST_F(KvcBinary, ATerminatedCompileLeavesNoTemporaryFile) {
     EXPECT_FALSE(temporary());
     EXPECT_FALSE(fs::exists(dir_ / "big.kv"));
   }
+}
+
+// Past the file-size limit the compile fails as on a full disk: a message, exit
+// status 1, no temporary file, and no output.
+TEST_F(KvcBinary, ACompilePastTheFileSizeLimitFailsAndLeavesNothing) {
+  std::string text = "PAGE p d h b\n";
+  for (int i = 0; i < 20000; ++i) text += "ITEM x - - d w\n";
+  Write("big.dat", text);
+  const std::string err = Path("stderr");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::freopen(err.c_str(), "w", stderr);
+    const rlimit limit{16384, 16384};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    execl(Kvc().c_str(), "kvc", "compile", Path("big.dat").c_str(), "-o", Path("big.kv").c_str(),
+          static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::stringstream message;
+  message << std::ifstream(err).rdbuf();
+  EXPECT_NE(message.str().find("File too large"), std::string::npos) << message.str();
+  for (const auto &e : fs::directory_iterator(dir_))
+    EXPECT_NE(e.path().filename().string().rfind("big.kv", 0), 0u) << e.path();
 }
 
 TEST_F(KvcBinary, TheBundledNotebookSurvivesBothWaysIconsIncluded) {
