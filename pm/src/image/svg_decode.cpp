@@ -41,16 +41,6 @@ std::size_t SkipBlanks(std::string_view s, std::size_t at) {
   return at;
 }
 
-bool StartsWithNoCase(std::string_view s, std::size_t at, std::string_view prefix) {
-  if (s.size() - std::min(at, s.size()) < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = s[at + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 // The end of a document type declaration starting at `at`, internal subset included.
 std::size_t SkipDoctype(std::string_view s, std::size_t at) {
   int depth = 0;
@@ -60,24 +50,6 @@ std::size_t SkipDoctype(std::string_view s, std::size_t at) {
     else if (s[at] == '>' && depth <= 0) return at + 1;
   }
   return std::string_view::npos;
-}
-
-// A reference value that stays inside the document: a fragment or inline data.
-bool IsInsideReference(std::string_view value) {
-  std::size_t at = SkipBlanks(value, 0);
-  return (at < value.size() && value[at] == '#') || StartsWithNoCase(value, at, "data:");
-}
-
-// The value of the attribute whose name ends at `at` ("href" just read), or
-// nothing when no '=' and quote follow.
-std::optional<std::string_view> AttributeValue(std::string_view s, std::size_t at) {
-  at = SkipBlanks(s, at);
-  if (at >= s.size() || s[at] != '=') return std::nullopt;
-  at = SkipBlanks(s, at + 1);
-  if (at >= s.size() || (s[at] != '"' && s[at] != '\'')) return std::nullopt;
-  std::size_t end = s.find(s[at], at + 1);
-  if (end == std::string_view::npos) end = s.size();
-  return s.substr(at + 1, end - at - 1);
 }
 
 // The drawing helper stands beside the program file (or, for the test programs
@@ -195,28 +167,6 @@ bool LooksLikeSvg(std::span<const std::byte> bytes) {
   else if (s.compare(at, 8, "<svg:svg") == 0) at += 8;
   else return false;
   return at < s.size() && (IsXmlBlank(s[at]) || s[at] == '>' || s[at] == '/');
-}
-
-std::string SvgOutsideReference(std::span<const std::byte> bytes) {
-  const std::string_view s = AsText(bytes);
-  for (std::size_t at = s.find("href"); at != std::string_view::npos; at = s.find("href", at + 4)) {
-    auto value = AttributeValue(s, at + 4);
-    if (value && !IsInsideReference(*value)) return "SVG picture refers to another file";
-  }
-  for (std::size_t at = s.find("url("); at != std::string_view::npos; at = s.find("url(", at + 4)) {
-    std::size_t v = SkipBlanks(s, at + 4);
-    if (v < s.size() && (s[v] == '"' || s[v] == '\'')) ++v;
-    if (!IsInsideReference(s.substr(v, 6))) return "SVG picture refers to another file";
-  }
-  if (s.find("@import") != std::string_view::npos || s.find("<?xml-stylesheet") != std::string_view::npos)
-    return "SVG picture refers to a style sheet";
-  for (std::size_t at = s.find("<!ENTITY"); at != std::string_view::npos; at = s.find("<!ENTITY", at + 8)) {
-    std::size_t end = s.find('>', at);
-    std::string_view decl = s.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    if (decl.find("SYSTEM") != std::string_view::npos || decl.find("PUBLIC") != std::string_view::npos)
-      return "SVG picture refers to an external entity";
-  }
-  return {};
 }
 
 DecodedIcons DecodeSvg(std::span<const std::byte> bytes, LONG size, std::chrono::milliseconds timeLimit) {

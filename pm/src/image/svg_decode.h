@@ -2,6 +2,7 @@
 #pragma once
 
 #include "image/icon_image.h"
+#include "image/svg_references.h"
 #include "image/svg_render.h"
 
 #include <chrono>
@@ -17,10 +18,6 @@ inline constexpr std::chrono::milliseconds kSvgTimeLimit{2000};
 
 // An XML document whose root element is <svg>.
 bool LooksLikeSvg(std::span<const std::byte> bytes);
-
-// Why the picture is not drawn at all: a reference to anything outside it (a
-// file, a URL, an external entity or style sheet). Empty when it may be drawn.
-std::string SvgOutsideReference(std::span<const std::byte> bytes);
 
 // RenderSvg in the drawing helper (kliv-svgdraw), a process of its own that is
 // ended after timeLimit, after the checks of SvgOutsideReference; the drawing

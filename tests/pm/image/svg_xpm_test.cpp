@@ -12,6 +12,8 @@
 
 #include "support/scratch.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -71,6 +73,57 @@ TEST(SvgDecodeTest, RefusesOutsideReferencesHugeCanvasesBadXmlAndSlowDrawing) {
   EXPECT_EQ(pm::DecodeSvg(Bytes(kQuarters), 32, std::chrono::milliseconds(0)).error,
             "SVG picture takes too long to draw");
   EXPECT_FALSE(pm::LooksLikeSvg(Bytes("<html><svg></svg></html>")));
+}
+
+std::string Base64(const std::string &s) {
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); i += 3) {
+    std::uint32_t v = static_cast<unsigned char>(s[i]) << 16;
+    if (i + 1 < s.size()) v |= static_cast<unsigned char>(s[i + 1]) << 8;
+    if (i + 2 < s.size()) v |= static_cast<unsigned char>(s[i + 2]);
+    const std::size_t bytes = std::min<std::size_t>(3, s.size() - i);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= bytes ? digits[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+// References are read as the XML and CSS parsers will read them: character
+// references and escapes resolved, without regard to case, and in the SVG
+// pictures that data: URLs nest.
+TEST(SvgDecodeTest, ReferencesAreReadAsTheParsersReadThem) {
+  const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">";
+  const std::string outside = head + "<image href=\"/etc/hosts\"/></svg>";
+  const std::string clean = head + "<rect width=\"4\" height=\"4\"/></svg>";
+  std::string deep = outside;
+  for (int i = 0; i < 6; ++i) deep = head + "<image href=\"data:image/svg+xml;base64," + Base64(deep) + "\"/></svg>";
+  struct Case {
+    const char *what;
+    std::string svg;
+    const char *why;  // empty: drawn
+  } cases[] = {
+      {"character references in url(", head + "<rect fill=\"u&#x72;l(other.svg#p)\"/></svg>", "another file"},
+      {"upper-case URL(", head + "<rect style=\"fill:URL( 'other.svg#p' )\"/></svg>", "another file"},
+      {"CSS escape in url(", head + "<style>rect{fill:u\\72 l(x.svg)}</style></svg>", "another file"},
+      {"character reference in @import", head + "<style>&#x40;import 'a.css';</style></svg>", "style sheet"},
+      {"character reference in SYSTEM", "<!DOCTYPE svg [<!ENTITY e &#x53;YSTEM \"file:///etc/passwd\">]>" + clean,
+       "external entity"},
+      {"nested base64 SVG", head + "<image href=\"data:image/svg+xml;base64," + Base64(outside) + "\"/></svg>",
+       "another file"},
+      {"nested percent-encoded SVG in a style", head + "<rect style=\"fill:url('DATA:Image/SVG+XML,%3Csvg%3E%3Cimage "
+                                                       "href=%22http://example.org/x%22/%3E%3C/svg%3E')\"/></svg>",
+       "another file"},
+      {"nested too deep", deep, "too deep"},
+      {"fragment by a character reference", head + "<use xlink:href=\"&#35;r\"/></svg>", ""},
+      {"nested clean SVG", head + "<image href=\"data:image/svg+xml;base64," + Base64(clean) + "\"/></svg>", ""},
+      {"other inline data", head + "<image href=\"data:image/png;base64,iVBORw0KGgo=\"/></svg>", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string why = pm::SvgOutsideReference(Bytes(c.svg));
+    if (*c.why == '\0') EXPECT_EQ(why, "");
+    else EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  }
 }
 
 TEST(SvgDecodeTest, FileIconOfAnSvgHasTheIconSizeAndARefusedOneNone) {
