@@ -79,6 +79,10 @@ inline constexpr ULONG DT_BOTTOM = 0x0800;
 inline constexpr ULONG DT_MNEMONIC = 0x2000;
 inline constexpr ULONG DT_WORDBREAK = 0x4000;
 inline constexpr ULONG DT_ERASERECT = 0x8000;
+// A line wider than its rectangle keeps its beginning: it starts at the left
+// edge, whatever the alignment, and ends after its last whole character that
+// leaves room for an ellipsis. Not with DT_WORDBREAK.
+inline constexpr ULONG DT_ELLIPSIS = 0x00010000;
 
 // Draws one line of text in prcl, cchText bytes or, with -1, up to the zero
 // byte, in clrFore (clrBack fills the rectangle with DT_ERASERECT). Returns

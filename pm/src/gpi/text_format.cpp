@@ -82,6 +82,34 @@ Line BreakLine(const Font &font, std::span<const DecodedChar> chars, LONG width,
 
 std::int64_t HalfOf(std::int64_t v) { return v >> 1; }
 
+constexpr char32_t kEllipsis = 0x2026;
+
+// A run wider than width is cut after its last whole character that leaves
+// room for the ellipsis, blanks before the cut dropped, and the ellipsis put
+// behind it; a mnemonic cut away is no longer marked. False when it fits.
+bool CutWithEllipsis(const Font &font, Shown &shown, TextRun &run, std::int64_t width) {
+  if (run.advance <= width) return false;
+  const std::uint32_t end = shown.chars.empty() ? 0 : shown.chars.back().offset + shown.chars.back().length;
+  const DecodedChar mark{kEllipsis, end, 0};
+  TextRun ellipsis = LayOutText(font, std::span<const DecodedChar>(&mark, 1));
+  std::size_t keep = 0;
+  while (keep < run.glyphs.size()) {
+    const std::int64_t after = keep + 1 < run.glyphs.size() ? run.glyphs[keep + 1].x : run.advance;
+    if (after + ellipsis.advance > width) break;
+    ++keep;
+  }
+  while (keep > 0 && IsBlank(run.glyphs[keep - 1].from.c)) --keep;
+  const LONG pen = keep < run.glyphs.size() ? run.glyphs[keep].x : run.advance;
+  run.glyphs.resize(keep);
+  for (PlacedGlyph &g : ellipsis.glyphs) {
+    g.x += pen;
+    run.glyphs.push_back(std::move(g));
+  }
+  run.advance = pen + ellipsis.advance;
+  if (shown.mnemonic >= static_cast<std::ptrdiff_t>(keep)) shown.mnemonic = -1;
+  return true;
+}
+
 // Positions far outside any surface are pinned where they still cannot overflow.
 LONG Narrow(std::int64_t v) { return static_cast<LONG>(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30)); }
 
@@ -105,10 +133,13 @@ LONG FormatText(const TextTarget *target, const FontState &fontState, std::span<
 
   // Positions are worked out wide: rectangles come from callers and may lie anywhere.
   using Wide = std::int64_t;
+  // A cut line starts at the left edge: its beginning is what it keeps.
+  const bool cut = (flags & DT_ELLIPSIS) && !(flags & DT_WORDBREAK) &&
+                   CutWithEllipsis(font, shown, run, Wide{rect.xRight} - rect.xLeft);
   Wide x = rect.xLeft;
-  if (flags & DT_RIGHT) {
+  if (!cut && (flags & DT_RIGHT)) {
     x = Wide{rect.xRight} - run.advance;
-  } else if (flags & DT_CENTER) {
+  } else if (!cut && (flags & DT_CENTER)) {
     x = rect.xLeft + HalfOf(Wide{rect.xRight} - rect.xLeft - run.advance);
   }
   const Wide lineHeight = metrics.MaxBaselineExt();
@@ -117,7 +148,10 @@ LONG FormatText(const TextTarget *target, const FontState &fontState, std::span<
   if (flags & DT_BOTTOM) {
     baselineWide = Wide{rect.yBottom} + metrics.descender;
   } else if (flags & DT_VCENTER) {
-    baselineWide = rect.yBottom + HalfOf(Wide{rect.yTop} - rect.yBottom - lineHeight) + metrics.descender;
+    // A line taller than its rectangle sits on the bottom: what it loses is
+    // the room above its letters, not their descenders.
+    const Wide spare = std::max<Wide>(Wide{rect.yTop} - rect.yBottom - lineHeight, 0);
+    baselineWide = rect.yBottom + HalfOf(spare) + metrics.descender;
   } else {
     baselineWide = Wide{rect.yTop} - leading - metrics.ascender;
   }

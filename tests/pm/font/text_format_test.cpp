@@ -128,6 +128,71 @@ TEST(TextFormat, DrawingStaysInTheExtentAndTheRectangle) {
   EXPECT_EQ(ink.xRight, 60);
 }
 
+// With DT_ELLIPSIS a line too wide for its rectangle starts at the left edge,
+// whatever its alignment, and ends after its last whole character that
+// leaves room for "…" (blanks before the cut dropped); a line that fits is
+// drawn as without the flag. Double-byte text is cut between characters.
+TEST(TextFormat, ALineTooWideKeepsItsBeginningAndEndsInAnEllipsis) {
+  FontState font = FontNamed("10.Helv");
+  const std::string kana = "\x82\xa0\x82\xa2\x82\xa4\x82\xa6";  // four double-byte characters in code page 932
+  auto decode = [](std::string_view text, bool dbcs) { return dbcs ? DecodeText(text, 932, "IBM-943") : Latin(text); };
+  auto width = [&](std::string_view text, bool dbcs) { return AdvanceOfText(font.Current(), decode(text, dbcs)); };
+  const DecodedChar mark{0x2026, 0, 0};
+  const LONG dots = AdvanceOfText(font.Current(), std::span<const DecodedChar>(&mark, 1));
+  ASSERT_GT(dots, 0);
+  const std::string text = "A rather long text";
+  struct Case {
+    std::string text;
+    bool dbcs;
+    LONG width;
+    std::string shown;  // before the ellipsis; the whole text when it fits
+    bool cut;
+  };
+  const Case cases[] = {
+      {text, false, width(text, false), text, false},
+      {text, false, width("A rather", false) + dots, "A rather", true},
+      {text, false, width("A rather ", false) + dots, "A rather", true},
+      {text, false, width("A rather", false) + dots - 1, "A rathe", true},
+      {text, false, dots, "", true},
+      {text, false, 0, "", true},
+      {kana, true, width(kana.substr(0, 4), true) + dots + 1, kana.substr(0, 4), true},
+  };
+  for (const Case &c : cases) {
+    for (ULONG align : {DT_LEFT, DT_CENTER, DT_RIGHT}) {
+      SCOPED_TRACE(testing::Message() << testing::PrintToString(c.text) << " in " << c.width << ", align " << align);
+      const RECTL rect{10, 0, 10 + c.width, 40};
+      std::vector<DecodedChar> chars = decode(c.text, c.dbcs);
+      Canvas got(200, 40), want(200, 40);
+      RECTL gotRect = rect, wantRect = rect;
+      FormatText(&got.target, font, chars, static_cast<std::uint32_t>(c.text.size()), gotRect, {kBlue, kGray},
+                 align | DT_VCENTER | DT_ELLIPSIS);
+      std::vector<DecodedChar> expected = decode(c.shown, c.dbcs);
+      if (c.cut) expected.push_back(mark);
+      FormatText(&want.target, font, expected, static_cast<std::uint32_t>(c.shown.size()), wantRect, {kBlue, kGray},
+                 (c.cut ? DT_LEFT : align) | DT_VCENTER);
+      EXPECT_TRUE(got.SameAs(want));
+      EXPECT_LE(got.Ink().xRight, rect.xRight + 1);
+    }
+  }
+}
+
+// A line taller than its rectangle, centred, sits on the rectangle's bottom:
+// its descenders stay inside.
+TEST(TextFormat, ALineTallerThanItsRectangleKeepsItsDescent) {
+  FontState font = FontNamed("18.Helv.Bold");
+  const LONG height = font.Metrics().MaxBaselineExt();
+  for (LONG room : {height - 1, height - 6}) {
+    SCOPED_TRACE(room);
+    RECTL box = Extent("gyp", RECTL{0, 10, 100, 10 + room}, DT_CENTER | DT_VCENTER, font);
+    EXPECT_EQ(box.yBottom, 10);
+    Canvas canvas(100, 60);
+    canvas.Draw("gyp", RECTL{0, 10, 100, 10 + room}, DT_CENTER | DT_VCENTER, font);
+    Canvas free(100, 60);
+    free.Draw("gyp", RECTL{0, 10, 100, 10 + height}, DT_CENTER | DT_VCENTER, font);
+    EXPECT_EQ(canvas.Ink().yBottom, free.Ink().yBottom);
+  }
+}
+
 TEST(TextFormat, RectanglesAtTheEndsOfTheRangeAreSafe) {
   FontState font = FontNamed("10.Helv");
   const RECTL extremes[] = {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
