@@ -4,6 +4,7 @@
 #include <pm/gpi.h>
 #include <pm/win.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,7 @@ namespace {
 struct TextLine {
   LONG start;
   LONG count;
+  bool last;  // the last line shown, holding the rest of the text
 };
 
 constexpr ULONG kAlignFlags = DT_LEFT | DT_CENTER | DT_RIGHT | DT_MNEMONIC;
@@ -35,13 +37,16 @@ void DrawControlText(HPS hps, const char *text, RECTL rect, LONG colour, ULONG f
   if (!text) return;
   const LONG length = static_cast<LONG>(std::strlen(text));
   if (!(flags & DT_WORDBREAK)) {
-    WinDrawText(hps, length, const_cast<PCH>(text), &rect, colour, 0, flags & ~DT_ERASERECT);
+    WinDrawText(hps, length, const_cast<PCH>(text), &rect, colour, 0, (flags & ~DT_ERASERECT) | DT_ELLIPSIS);
     return;
   }
   FONTMETRICS metrics{};
   GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
   const LONG lineHeight = metrics.lMaxBaselineExt > 0 ? metrics.lMaxBaselineExt : 1;
   const LONG height = rect.yTop - rect.yBottom;
+  // As many lines as fit whole, and at least one; the last of them takes the
+  // rest of the text, cut with an ellipsis where it is too long.
+  const LONG room = std::max<LONG>(height / lineHeight, 1);
   std::vector<TextLine> lines;
   for (LONG start = 0; start < length;) {
     RECTL probe = rect;
@@ -49,9 +54,12 @@ void DrawControlText(HPS hps, const char *text, RECTL rect, LONG colour, ULONG f
                             DT_QUERYEXTENT | DT_WORDBREAK | (flags & DT_MNEMONIC));
     // A word wider than the control is shown cut rather than lost.
     if (used <= 0) used = length - start;
-    lines.push_back(TextLine{start, used});
+    if (start + used < length && static_cast<LONG>(lines.size()) + 1 == room) {
+      lines.push_back(TextLine{start, length - start, true});
+      break;
+    }
+    lines.push_back(TextLine{start, used, false});
     start += used;
-    if (static_cast<LONG>(lines.size()) * lineHeight >= height) break;
   }
   const LONG block = static_cast<LONG>(lines.size()) * lineHeight;
   LONG top = rect.yTop;
@@ -59,11 +67,29 @@ void DrawControlText(HPS hps, const char *text, RECTL rect, LONG colour, ULONG f
     top = rect.yBottom + block;
   else if (flags & DT_VCENTER)
     top = rect.yTop - ((height - block) >> 1);
+  // A block taller than the control keeps its last line's descent.
+  if (block > height) top = rect.yBottom + block;
   for (const TextLine &line : lines) {
     RECTL lineRect{rect.xLeft, top - lineHeight, rect.xRight, top};
-    WinDrawText(hps, line.count, const_cast<PCH>(text + line.start), &lineRect, colour, 0,
-                (flags & kAlignFlags) | DT_TOP);
+    const ULONG lineFlags = (flags & kAlignFlags) | DT_TOP | (line.last ? DT_ELLIPSIS : 0);
+    WinDrawText(hps, line.count, const_cast<PCH>(text + line.start), &lineRect, colour, 0, lineFlags);
     top -= lineHeight;
+  }
+}
+
+void DrawFocusFrame(HPS hps, const RECTL &rect, LONG colour) {
+  if (rect.xRight <= rect.xLeft || rect.yTop <= rect.yBottom) return;
+  auto dot = [&](LONG x, LONG y) {
+    RECTL pel{x, y, x + 1, y + 1};
+    WinFillRect(hps, &pel, colour);
+  };
+  for (LONG x = rect.xLeft; x < rect.xRight; x += 2) {
+    dot(x, rect.yBottom);
+    dot(x, rect.yTop - 1);
+  }
+  for (LONG y = rect.yBottom; y < rect.yTop; y += 2) {
+    dot(rect.xLeft, y);
+    dot(rect.xRight - 1, y);
   }
 }
 

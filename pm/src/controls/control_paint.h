@@ -13,9 +13,14 @@ LONG ControlColour(HWND hwnd, ULONG ppRgb, ULONG ppIndex, LONG sysColour);
 // Puts the presentation space in RGB mode, so the colours above can be used.
 void UseRgbColours(HPS hps);
 
-// Draws text in rect with the DT_* alignment flags; with DT_WORDBREAK it is
-// broken into as many lines as fit, the block aligned as a whole.
+// Draws text in rect with the DT_* alignment flags, cut with an ellipsis
+// where it is too wide; with DT_WORDBREAK it is broken into as many lines as
+// fit whole (at least one), the block aligned as a whole and the last line
+// ending in an ellipsis when text is left over.
 void DrawControlText(HPS hps, const char *text, RECTL rect, LONG colour, ULONG flags);
+
+// The focus frame: a dotted outline just inside rect, every other pel in the colour.
+void DrawFocusFrame(HPS hps, const RECTL &rect, LONG colour);
 
 // Gives every other pel of rect the colour: the halftone of disabled controls.
 void HalftoneRect(HPS hps, const RECTL &rect, LONG colour);

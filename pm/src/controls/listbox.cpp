@@ -478,6 +478,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_SETFOCUS: {
       bool gaining = LONGFROMMP(mp2) != 0;
       state->focused = gaining;
+      InvalidateItem(*state, state->selected);
       if (!gaining) StopTracking(*state);
       Notify(*state, gaining ? LN_SETFOCUS : LN_KILLFOCUS);
       return nullptr;

@@ -4,6 +4,7 @@
 
 #include "base/region.h"
 #include "controls/clip_scope.h"
+#include "controls/control_paint.h"
 #include "gpi/draw_context.h"
 #include "gpi/ps.h"
 
@@ -69,9 +70,12 @@ void DrawItemText(const ListBoxState &state, HPS hps, LONG index, const RECTL &r
   RECTL fill = rcl;
   WinFillRect(hps, &fill, selected ? colors.hiliteBack : colors.back);
   const ListBoxItem &item = state.items[static_cast<std::size_t>(index)];
-  RECTL text{rcl.xLeft + kTextIndent - state.xOffset, rcl.yBottom, rcl.xRight + 1000000, rcl.yTop};
+  // A list that scrolls sideways shows its texts whole; one that does not cuts them to its width.
+  const bool scrolls = state.HorzScroll();
+  const LONG right = scrolls ? rcl.xRight + 1000000 : rcl.xRight - kTextIndent;
+  RECTL text{rcl.xLeft + kTextIndent - state.xOffset, rcl.yBottom, right, rcl.yTop};
   WinDrawText(hps, static_cast<LONG>(item.text.size()), const_cast<PCH>(item.text.c_str()), &text,
-              selected ? colors.hiliteFore : colors.fore, 0, DT_LEFT | DT_VCENTER);
+              selected ? colors.hiliteFore : colors.fore, 0, DT_LEFT | DT_VCENTER | (scrolls ? 0 : DT_ELLIPSIS));
 }
 
 // Fills the owner-item record, clips to the part of the item inside the item
@@ -107,6 +111,11 @@ void DrawOneItem(ListBoxState &state, HPS hps, LONG index, const RECTL &rcl, con
   }
   // The owner may have taken the item away meanwhile.
   if (!answered && index < state.Count()) DrawItemText(state, hps, index, rcl, colors);
+  // Where the keyboard acts: a dotted frame round the selected item while the list has the focus.
+  if (selected && state.focused && index < state.Count()) {
+    RgbScope rgb(hps);
+    DrawFocusFrame(hps, rcl, state.OwnerDraw() ? colors.fore : colors.hiliteFore);
+  }
   if (selected) {
     state.shownSelected = index;
   } else if (state.shownSelected == index) {

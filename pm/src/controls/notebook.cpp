@@ -423,6 +423,12 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_SETFOCUS:
       Redraw(*book);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_SETWINDOWPARAMS: {
+      // The window text is what an empty book shows.
+      MRESULT result = WinDefWindowProc(hwnd, msg, mp1, mp2);
+      Redraw(*book);
+      return result;
+    }
     case WM_SIZE:
     case WM_PRESPARAMCHANGED:
       KeepTopTabShown(*book, CurrentLayout(*book));

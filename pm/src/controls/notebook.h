@@ -55,6 +55,8 @@ struct NotebookLayout {
 NotebookLayout LayoutNotebook(const NotebookState &book, SIZEL window, LONG textCy);
 // The tab rectangle of the n-th tab shown (0 at the top).
 RECTL TabRect(const NotebookLayout &layout, size_t n);
+// Where a tab's text goes, clear of its edges.
+RECTL TabTextRect(const RECTL &tab);
 
 void PaintNotebook(const NotebookState &book, HPS hps, SIZEL window);
 

@@ -1,11 +1,12 @@
 // Painting a notebook: the book's surroundings, the back pages behind the top
-// page, the binding, the major tabs, the status line and the page buttons.
+// page, the binding, the major tabs, the status line and the page buttons; a
+// book without pages shows its window text instead.
 // Page windows are children and paint themselves; the notebook clips them.
 #include "controls/notebook.h"
 
 #include "controls/clip_scope.h"
+#include "controls/control_paint.h"
 #include "gpi/colors.h"
-#include "gpi/text_decode.h"
 
 #include <pm/gpi.h>
 #include <pm/notebook.h>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace pm {
 
@@ -88,65 +88,20 @@ void PaintBinding(HPS hps, const NotebookState &book, const NotebookLayout &l, L
   }
 }
 
+// One line of text in rcl, from its beginning and cut with an ellipsis when it is too wide.
 void DrawText(HPS hps, const std::string &text, RECTL rcl, LONG colour, ULONG align) {
   if (text.empty() || rcl.xRight <= rcl.xLeft) return;
   std::string copy = text;
-  WinDrawText(hps, -1, copy.data(), &rcl, colour, 0, align | DT_VCENTER);
+  WinDrawText(hps, -1, copy.data(), &rcl, colour, 0, align | DT_VCENTER | DT_ELLIPSIS);
 }
 
-LONG TextWidth(HPS hps, const std::string &text) {
-  POINTL box[TXTBOX_COUNT]{};
-  if (text.empty() ||
-      !GpiQueryTextBox(hps, static_cast<LONG>(text.size()), const_cast<PCH>(text.data()), TXTBOX_COUNT, box))
-    return 0;
-  return box[TXTBOX_CONCAT].x;
-}
-
-// A text cut at a character boundary and ended with "..." so that it fits
-// width; the whole text when it fits as it is.
-std::string FitText(HPS hps, const std::string &text, LONG width) {
-  if (TextWidth(hps, text) <= width) return text;
-  static const std::string kEllipsis = "...";
-  std::vector<DecodedChar> chars = DecodeProcessText(text);
-  // The longest run of whole characters that fits with the ellipsis behind it.
-  size_t fits = 0, tooMany = chars.size();
-  while (tooMany - fits > 1) {
-    size_t mid = (fits + tooMany) / 2;
-    std::string cut = text.substr(0, chars[mid].offset) + kEllipsis;
-    if (TextWidth(hps, cut) <= width) {
-      fits = mid;
-    } else {
-      tooMany = mid;
-    }
-  }
-  size_t bytes = fits < chars.size() ? chars[fits].offset : text.size();
-  if (fits == 0 && TextWidth(hps, kEllipsis) > width) return "";
-  return text.substr(0, bytes) + kEllipsis;
-}
-
-// The status text stays on its line: cut to fit, and clipped to the line, so
-// that it never runs over the binding or under the page buttons.
+// The status text stays on its line, clipped to it, so that it never runs
+// over the binding or under the page buttons.
 void DrawStatusText(HPS hps, const std::string &text, const RECTL &rcl, LONG colour, ULONG align) {
   if (rcl.xRight <= rcl.xLeft) return;
   ClipScope clip(hps, rcl);
   if (clip.Empty()) return;
-  DrawText(hps, FitText(hps, text, rcl.xRight - rcl.xLeft), rcl, colour, align);
-}
-
-// The focus mark: a dotted frame just inside rcl, every other pel set.
-void FocusFrame(HPS hps, const RECTL &rcl, LONG colour) {
-  auto dot = [&](LONG x, LONG y) {
-    RECTL pel{x, y, x + 1, y + 1};
-    WinFillRect(hps, &pel, colour);
-  };
-  for (LONG x = rcl.xLeft; x < rcl.xRight; x += 2) {
-    dot(x, rcl.yBottom);
-    dot(x, rcl.yTop - 1);
-  }
-  for (LONG y = rcl.yBottom; y < rcl.yTop; y += 2) {
-    dot(rcl.xLeft, y);
-    dot(rcl.xRight - 1, y);
-  }
+  DrawText(hps, text, rcl, colour, align);
 }
 
 // The tabs behind the top page's: the major-tab colour, shaded a step darker
@@ -179,10 +134,10 @@ void PaintTabs(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG
     Line(hps, edge, body.xRight - 1, body.yTop - 1, body.xRight - 1, body.yBottom);
     Line(hps, edge, body.xRight - 1, body.yBottom, body.xLeft, body.yBottom);
     Line(hps, Rgb(SYSCLR_BUTTONLIGHT), body.xLeft + (top ? 0 : 1), body.yTop - 2, body.xRight - 2, body.yTop - 2);
-    RECTL inside{tab.xLeft + 2, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 1};
-    DrawText(hps, page.tabText, inside, text, DT_LEFT);
+    DrawText(hps, page.tabText, TabTextRect(tab), text, DT_LEFT);
     // With the focus on the notebook, the tab of the keyboard cursor carries the focus mark.
-    if (page.id == (book.cursorId != 0 ? book.cursorId : book.topId) && focused) FocusFrame(hps, RECTL{tab.xLeft + 1, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 3}, text);
+    if (page.id == (book.cursorId != 0 ? book.cursorId : book.topId) && focused)
+      DrawFocusFrame(hps, RECTL{tab.xLeft + 1, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 3}, text);
   }
 }
 
@@ -221,6 +176,16 @@ void PaintNotebook(const NotebookState &book, HPS hps, SIZEL window) {
   Outline(hps, l.page, edge);
   PaintBinding(hps, book, l, edge, Rgb(SYSCLR_DIALOGBACKGROUND));
   PaintTabs(hps, book, l, edge, text);
+
+  // A book without pages shows its window text on the page, where a page would be.
+  if (book.pages.empty()) {
+    std::string said(static_cast<size_t>(WinQueryWindowTextLength(book.hwnd)) + 1, '\0');
+    said.resize(static_cast<size_t>(WinQueryWindowText(book.hwnd, static_cast<LONG>(said.size()), said.data())));
+    RECTL area = l.pageWindow;
+    area.xLeft += kStatusPad + ((book.style & BKS_SPIRALBIND) ? kHoleX : 0);
+    area.xRight -= kStatusPad;
+    DrawText(hps, said, area, text, DT_CENTER);
+  }
 
   const NotebookPage *top = FindPage(book, book.topId);
   if (top && (top->style & BKA_STATUSTEXTON)) {

@@ -19,8 +19,7 @@ constexpr LONG kSpiralCx = 14;       // rings and their holes
 constexpr LONG kSolidCx = 6;
 constexpr LONG kBackPageStep = 2;    // each back page shows this much more
 constexpr LONG kBackPages = 3;
-constexpr LONG kTabTextPad = 2;      // on either side of a tab's text
-constexpr LONG kTabTopGap = 4;       // the first tab starts below the page's top edge
+constexpr LONG kTabTextPad = 3;      // on either side of a tab's text: its edge and two free pels
 
 // A rectangle with its right and top edges not left of or below its left and bottom.
 RECTL Ordered(LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
@@ -59,7 +58,8 @@ NotebookLayout LayoutNotebook(const NotebookState &book, SIZEL window, LONG text
 
   l.tabLeft = l.page.xRight + l.backPagesDepth;
   l.tabRight = l.tabLeft + tabCx + 2 * kTabTextPad;
-  l.tabTop = l.page.yTop - kTabTopGap;
+  // The first tab's top edge goes on from the page's, so no back page shows above it.
+  l.tabTop = l.page.yTop;
   LONG room = l.tabTop - l.page.yBottom;
   l.tabsShown = (room > 0 && l.tabCy > 0) ? static_cast<size_t>(room / l.tabCy) : 0;
   return l;
@@ -68,6 +68,11 @@ NotebookLayout LayoutNotebook(const NotebookState &book, SIZEL window, LONG text
 RECTL TabRect(const NotebookLayout &layout, size_t n) {
   LONG top = layout.tabTop - static_cast<LONG>(n) * layout.tabCy;
   return RECTL{layout.tabLeft, top - layout.tabCy, layout.tabRight, top};
+}
+
+RECTL TabTextRect(const RECTL &tab) {
+  return RECTL{tab.xLeft + kTabTextPad, tab.yBottom + 1, std::max(tab.xLeft + kTabTextPad, tab.xRight - kTabTextPad),
+               tab.yTop - 1};
 }
 
 LONG NotebookTextHeight(HWND hwnd) {

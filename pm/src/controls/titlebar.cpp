@@ -1,5 +1,6 @@
 // The title bar: the frame's text centred on the active or inactive title
-// colour; pressing it starts moving the frame.
+// colour (from its beginning and cut with an ellipsis when it is too long);
+// pressing it starts moving the frame.
 #include "controls/frame_internal.h"
 
 #include <pm/font.h>
@@ -29,7 +30,7 @@ void TitleBarPaint(HWND hwnd) {
     WinQueryWindowText(hwnd, length + 1, text.data());
     RECTL box = all;
     WinDrawText(hps, -1, text.data(), &box, active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT,
-                active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE, DT_CENTER | DT_VCENTER);
+                active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE, DT_CENTER | DT_VCENTER | DT_ELLIPSIS);
   }
   WinEndPaint(hps);
 }

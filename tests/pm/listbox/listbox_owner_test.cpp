@@ -125,6 +125,46 @@ TEST_F(ListBoxTest, TheOwnersAnswerDecidesWhoShowsTheSelection) {
   }
 }
 
+// While the list has the focus its selected item wears a dotted frame, over
+// the owner's drawing too; without the focus, and on other items, none.
+TEST_F(ListBoxTest, TheSelectedItemShowsTheFocusOnlyWhileTheListHasIt) {
+  const pm::Pel textColour = static_cast<pm::Pel>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOWTEXT, 0));
+  const pm::Pel hiliteText = static_cast<pm::Pel>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_HILITEFOREGROUND, 0));
+  struct Case {
+    ULONG style;
+    pm::Pel frame, selected, plain;
+  };
+  const Case cases[] = {
+      {LS_OWNERDRAW, textColour, Rgb(kOwnerSelected), Rgb(kOwnerPlain)},
+      {0, hiliteText, static_cast<pm::Pel>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_HILITEBACKGROUND, 0)),
+       static_cast<pm::Pel>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ENTRYFIELD, 0))},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.style);
+    HWND list = MakeList(c.style);
+    Fill(list, 20, "");
+    WinSendMsg(list, LM_SETITEMHEIGHT, MPFROMLONG(kItemHeight), MPVOID);
+    WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(1), MPFROMLONG(TRUE));
+    msgseq::Pump(hab);
+    // The corners of row 1 (selected) and of row 0.
+    const LONG row1Top = kAreaTop - kItemHeight - 1, row1Bottom = kAreaTop - 2 * kItemHeight;
+    auto corners = [&] {
+      return std::vector<pm::Pel>{ListPel(kAreaLeft, row1Top), ListPel(kAreaLeft, row1Bottom),
+                                  ListPel(kAreaRight - 1, row1Bottom), ListPel(kAreaLeft, kAreaTop - 1)};
+    };
+    const std::vector<pm::Pel> bare{c.selected, c.selected, c.selected, c.plain};
+    EXPECT_EQ(corners(), bare);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, list));
+    msgseq::Pump(hab);
+    EXPECT_EQ(corners(), (std::vector<pm::Pel>{c.frame, c.frame, c.frame, c.plain}));
+    WinSetFocus(HWND_DESKTOP, top);
+    msgseq::Pump(hab);
+    EXPECT_EQ(corners(), bare);
+    WinDestroyWindow(list);
+    msgseq::Pump(hab);
+  }
+}
+
 // A row cut by the bottom of the list: the owner draws past its item (the
 // fixture's owner always does), and the clip keeps the border whole.
 TEST_F(ListBoxTest, APartlyShownRowLeavesTheBorderWhole) {

@@ -32,17 +32,17 @@ class NotebookPaint : public NotebookTest {
     // Where this book (400 x 300, spiral binding, 50 x 24 tabs, the test
     // fonts' 16-pel text) puts its pieces, worked out by hand: a 2-pel margin,
     // 14 pels of binding, three back pages of 2 pels and the tab column with
-    // 2 pels either side of the tab text; the status line is the text and 6.
+    // 3 pels either side of the tab text; the status line is the text and 6.
     ASSERT_EQ(pm::NotebookTextHeight(book), 16);
-    layout.page = {16, 8, 338, 298};
+    layout.page = {16, 8, 336, 298};
     layout.binding = {2, 8, 16, 298};
-    layout.pageWindow = {17, 31, 337, 297};
-    layout.statusLine = {17, 9, 293, 31};
-    layout.backButton = {293, 9, 315, 31};
-    layout.forwardButton = {315, 9, 337, 31};
+    layout.pageWindow = {17, 31, 335, 297};
+    layout.statusLine = {17, 9, 291, 31};
+    layout.backButton = {291, 9, 313, 31};
+    layout.forwardButton = {313, 9, 335, 31};
   }
-  // The n-th tab shown: the column runs from 344 to 398, from 4 pels below the page's top.
-  static RECTL Tab(LONG n) { return RECTL{344, 270 - 24 * n, 398, 294 - 24 * n}; }
+  // The n-th tab shown: the column runs from 342 to 398, from the page's top down.
+  static RECTL Tab(LONG n) { return RECTL{342, 274 - 24 * n, 398, 298 - 24 * n}; }
   pm::Pel At(LONG x, LONG y) {
     POINTL pt = OnDesktop(book, x, y);
     return pm::DisplayDesktop().At(pt.x, pt.y);
@@ -125,7 +125,7 @@ TEST_F(NotebookPaint, TheTopTabIsJoinedToItsPageAndTheOthersAreDarker) {
   EXPECT_TRUE(ColoursIn(RECTL{layout.page.xRight, midY, other.xLeft, midY + 1}).count(edge));
 }
 
-// A status text wider than its line ends in "..." inside the line: none of
+// A status text wider than its line ends in "…" inside the line: none of
 // it reaches the binding or the page buttons.
 TEST_F(NotebookPaint, AStatusTextWiderThanItsLineIsCut) {
   const RECTL &s = layout.statusLine;
@@ -155,6 +155,49 @@ TEST_F(NotebookPaint, AStatusTextWiderThanItsLineIsCut) {
   };
   EXPECT_TRUE(inked(RECTL{s.xLeft + 8, s.yBottom, s.xLeft + 24, s.yTop}));
   EXPECT_TRUE(inked(RECTL{s.xRight - 20, s.yBottom, s.xRight - 4, s.yTop}));
+}
+
+// Tab texts keep two free pels from either edge of their tab; one wider than
+// its tab keeps its beginning and is cut before the tab's end.
+TEST_F(NotebookPaint, TabTextsKeepClearOfTheTabsEdges) {
+  // Anything but the tab's paper between its top and bottom edges is text.
+  auto inked = [&](LONG x0, LONG x1, const RECTL &tab) {
+    std::set<pm::Pel> seen = ColoursIn(RECTL{x0, tab.yBottom + 2, x1, tab.yTop - 3});
+    seen.erase(At(tab.xLeft + 2, tab.yBottom + 2));
+    return !seen.empty();
+  };
+  WinSendMsg(book, BKM_SETTABTEXT, MPFROMLONG(ids[1]), MPFROMP("Wide tab text that the tab cannot hold"));
+  WinSendMsg(book, BKM_SETTABTEXT, MPFROMLONG(ids[2]), MPFROMP("WWWWWWWW"));
+  Settle();
+  for (LONG n : {1, 2}) {
+    SCOPED_TRACE(n);
+    RECTL tab = Tab(n);
+    EXPECT_FALSE(inked(tab.xLeft + 1, tab.xLeft + 3, tab));
+    EXPECT_FALSE(inked(tab.xRight - 3, tab.xRight - 1, tab));
+    EXPECT_TRUE(inked(tab.xLeft + 3, tab.xLeft + 8, tab));    // the beginning
+  }
+}
+
+// A book without pages shows its window text on its page, centred.
+TEST_F(NotebookTest, ABookWithoutPagesShowsItsTextOnThePage) {
+  Owner().makePages = false;
+  HWND book = MakeBook(400, 300);
+  const char said[] = "Nothing here yet";
+  WinSetWindowText(book, const_cast<char *>(said));
+  Settle();
+  auto inked = [&](const RECTL &r) {
+    for (LONG y = r.yBottom; y < r.yTop; ++y)
+      for (LONG x = r.xLeft; x < r.xRight; ++x) {
+        POINTL pt = OnDesktop(book, x, y);
+        if (pm::DisplayDesktop().At(pt.x, pt.y) == Rgb(SYSCLR_WINDOWTEXT)) return true;
+      }
+    return false;
+  };
+  // The page of this book, without tabs, runs from 16 to 386 and from 8 to 298; the
+  // binding's holes lie at its left edge, the page buttons at its bottom right.
+  EXPECT_TRUE(inked(RECTL{150, 140, 250, 190}));
+  EXPECT_FALSE(inked(RECTL{30, 40, 100, 290}));
+  EXPECT_FALSE(inked(RECTL{300, 40, 380, 290}));
 }
 
 MRESULT FieldPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
