@@ -39,6 +39,15 @@ PSZ FillLine(HPS hps, PSZ sLine, PSZ pWord, LONG SpaceLen, LONG RectLen) {
   return nullptr;
 }
 
+// Puts pWord and every word after it into sLine, one blank apart.
+void TakeTheRest(PSZ sLine, PSZ pWord) {
+  std::strcpy(sLine, pWord);
+  while ((pWord = mc_strtok(nullptr, " ")) != nullptr) {
+    std::strcat(sLine, " ");
+    std::strcat(sLine, pWord);
+  }
+}
+
 void LineTo(HPS hps, LONG x, LONG y) {
   POINTL ptl{x, y};
   GpiLine(hps, &ptl);
@@ -102,16 +111,18 @@ void DrawItem(POWNERITEM pOwnerItem) {
     rclShadowBox.yTop += 2;
   }
 
+  // A line too long for its box keeps its beginning and ends in an ellipsis.
+  const ULONG flText = DT_CENTER | DT_VCENTER | DT_ELLIPSIS;
   if (!Needtwo) {
-    WinDrawText(hps, -1, desc, &rclShadowBox, CLR_BLUE, CLR_PALEGRAY, DT_CENTER | DT_VCENTER);
+    WinDrawText(hps, -1, desc, &rclShadowBox, CLR_BLUE, CLR_PALEGRAY, flText);
   } else {
     RECTL rclTop, rclBottom;
     CHAR Top[DRAWITEM_LINE_SIZE];
     CHAR Bottom[DRAWITEM_LINE_SIZE];
     DivideRect(&rclShadowBox, &rclTop, &rclBottom);
     DivideText(hps, desc, Top, Bottom, rclShadowBox.xRight - rclShadowBox.xLeft);
-    WinDrawText(hps, -1, Top, &rclTop, CLR_BLUE, CLR_PALEGRAY, DT_CENTER | DT_VCENTER);
-    WinDrawText(hps, -1, Bottom, &rclBottom, CLR_BLUE, CLR_PALEGRAY, DT_CENTER | DT_VCENTER);
+    WinDrawText(hps, -1, Top, &rclTop, CLR_BLUE, CLR_PALEGRAY, flText);
+    WinDrawText(hps, -1, Bottom, &rclBottom, CLR_BLUE, CLR_PALEGRAY, flText);
   }
 
   pOwnerItem->rclItem.xLeft = OFF_THE_LIST;
@@ -140,7 +151,7 @@ void DivideText(HPS hps, PSZ pString, PSZ sTop, PSZ sBottom, LONG RectLen) {
   if (pWord == nullptr) return;
   pWord = FillLine(hps, sTop, pWord, SpaceLen, RectLen);
   if (pWord == nullptr) return;
-  FillLine(hps, sBottom, pWord, SpaceLen, RectLen);
+  TakeTheRest(sBottom, pWord);
 }
 
 LONG GetStringSize(HPS hps, PCSZ szString) {

@@ -22,6 +22,10 @@ constexpr LONG DEFAULT_TAB_HEIGHT = 26;
 
 constexpr ULONG IDS_ERROR_TITLE = 4096;
 constexpr ULONG IDS_INTERNAL_ERROR = 4352;
+constexpr ULONG IDS_NO_NOTEBOOK = 4357;
+
+// No tab takes more than this share of the notebook's width; a longer tab text ends in an ellipsis.
+constexpr LONG TAB_SHARE_DIVISOR = 4;
 
 // Notebook answers that mean "no": 0, or -1 in the whole result.
 bool IsInvalid(MRESULT mr) { return reinterpret_cast<std::intptr_t>(mr) == BOOKERR_INVALID_PARAMETERS; }
@@ -73,6 +77,9 @@ BOOL SetTabDimensions(HWND hwndNB) {
     if (lWidth > lLongest) lLongest = lWidth;
   }
   WinReleasePS(hps);
+  // The notebook is as wide as the frame it is about to fill.
+  LONG lLargest = WindowData.FrameCx / TAB_SHARE_DIVISOR;
+  if (lLargest > 0 && lLongest > lLargest) lLongest = lLargest;
   WindowData.LongestString = lLongest;
   if (lLongest == 0) return TRUE;
 
@@ -112,6 +119,13 @@ BOOL SetUpPage(HWND hwndNB, PAGE_PTR page_ptr) {
 BOOL TurnToFirstPage(HWND hwndClient) {
   HWND hwndNB = WinWindowFromID(hwndClient, ID_NOTEBOOK);
   MRESULT mrPage = WinSendMsg(hwndNB, BKM_QUERYPAGEID, MPFROMLONG(0), MPFROM2SHORT(BKA_FIRST, BKA_MAJOR));
+  // Nothing could be read: the empty book says so, and how to make a notebook.
+  if (top_page_ptr == nullptr && LONGFROMMR(mrPage) == 0) {
+    CHAR sText[256];
+    WinLoadString(hab, 0, IDS_NO_NOTEBOOK, sizeof sText, sText);
+    WinSetWindowText(hwndNB, sText);
+    return FALSE;
+  }
   if (IsInvalid(mrPage) || LONGFROMMR(mrPage) == 0) {
     ErrorMsg(hwndClient);
     return FALSE;

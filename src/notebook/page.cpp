@@ -8,6 +8,7 @@
 #include "shell/keptstate.h"
 
 #include <pm/dialog.h>
+#include <pm/font.h>
 #include <pm/gpi.h>
 #include <pm/listbox.h>
 #include <pm/msgbox.h>
@@ -44,21 +45,33 @@ void FillList(HWND hwndDlg, PAGE_PTR page_ptr) {
   WinSendMsg(hwndList, LM_SELECTITEM, MPFROMLONG(KeptSelection(page_ptr)), MPFROMLONG(TRUE));
 }
 
-void InitPageDialog(HWND hwnd, PAGE_PTR page_ptr) {
+// The height of a text control: its template's, or more where its font's
+// glyphs reach further above and below their baseline.
+LONG TextControlHeight(HWND hwndDlg, ULONG id) {
+  HWND hwndControl = WinWindowFromID(hwndDlg, id);
   SWP swp{};
+  WinQueryWindowPos(hwndControl, &swp);
+  FONTMETRICS fm;
+  std::memset(&fm, 0, sizeof fm);
+  HPS hps = WinGetPS(hwndControl);
+  if (hps != NULLHANDLE && GpiQueryFontMetrics(hps, sizeof fm, &fm) && fm.lMaxBaselineExt > swp.cy)
+    swp.cy = fm.lMaxBaselineExt;
+  if (hps != NULLHANDLE) WinReleasePS(hps);
+  return swp.cy;
+}
+
+void InitPageDialog(HWND hwnd, PAGE_PTR page_ptr) {
   WinSetWindowPtr(hwnd, QWL_USER, page_ptr);
-
-  WinQueryWindowPos(WinWindowFromID(hwnd, ID_PAGE_CAPTION), &swp);
-  WindowData.CaptionHeight = swp.cy;
-  WinQueryWindowPos(WinWindowFromID(hwnd, ID_PAGE_INSTRUCTIONS), &swp);
-  WindowData.InstructionsHeight = swp.cy;
-
-  ComputePageLayout();
-  PlacePageControls(hwnd);
 
   SetFont(hwnd, ID_PAGE_LISTBOX, WindowData.FontNameSize);
   SetFont(hwnd, ID_PAGE_CAPTION, WindowData.FontNameLarge);
   SetFont(hwnd, ID_PAGE_INSTRUCTIONS, WindowData.FontNameSmall);
+
+  WindowData.CaptionHeight = TextControlHeight(hwnd, ID_PAGE_CAPTION);
+  WindowData.InstructionsHeight = TextControlHeight(hwnd, ID_PAGE_INSTRUCTIONS);
+
+  ComputePageLayout();
+  PlacePageControls(hwnd);
 
   if (page_ptr == nullptr) return;
   WinSetDlgItemText(hwnd, ID_PAGE_CAPTION, page_ptr->title != nullptr ? page_ptr->title : "");

@@ -254,11 +254,11 @@ TEST(DivideText, SplitsByMeasuredWordWidths) {
     std::string top, bottom;
   } cases[] = {
       {"aa bb cc", aa + sp + bb + 1, "aa bb", "cc"},         // two words fit below the limit
-      {"aa bb cc", aa + sp + bb, "aa", "bb"},                // reaching it exactly does not fit; cc dropped
+      {"aa bb cc", aa + sp + bb, "aa", "bb cc"},             // reaching it exactly does not fit
       {"aa bb cc", aa + sp + bb + sp + cc + 1, "aa bb cc", ""},
       {"wwwwwwwwww aa", aa, "wwwwwwwwww", "aa"},             // a word wider than the box still takes a line
-      {"aa wwwwwwwwww bb", aa, "aa", "wwwwwwwwww"},
-      {"aa bb cc aa bb cc", aa + sp + bb + 1, "aa bb", "cc aa"},  // the rest is dropped
+      {"aa wwwwwwwwww bb", aa, "aa", "wwwwwwwwww bb"},
+      {"aa bb cc aa  bb cc ", aa + sp + bb + 1, "aa bb", "cc aa bb cc"},  // the rest goes below, to be cut there
       {"   aa    bb  ", big, "aa bb", ""},                    // runs of blanks become one
       {"aa\tbb", aa, "aa\tbb", ""},                         // a tab belongs to the word
       {"", 10, "", ""},

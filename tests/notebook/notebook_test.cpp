@@ -9,11 +9,14 @@
 #include "notebook/notebook.h"
 #include "notebook/page.h"
 
+#include <pm/font.h>
 #include <pm/frame.h>
 #include <pm/listbox.h>
 #include <pm/notebook.h>
+#include <pm/static.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,6 +71,24 @@ class NotebookTest : public AppTest {
     return "";
   }
 
+  // The rows of a text control's surface that hold ink: pels other than the
+  // one at its top right corner, which the texts here leave bare.
+  static int InkRows(HWND hwndControl) {
+    HWND top = hwndControl;
+    while (WinQueryWindow(top, QW_PARENT) != HWND_DESKTOP) top = WinQueryWindow(top, QW_PARENT);
+    RECTL rcl{};
+    WinQueryWindowRect(hwndControl, &rcl);
+    WinMapWindowPoints(hwndControl, top, reinterpret_cast<PPOINTL>(&rcl), 2);
+    const pm::Pel bare = WindowPel(top, rcl.xRight - 1, rcl.yTop - 1);
+    int rows = 0;
+    for (LONG y = rcl.yBottom; y < rcl.yTop; ++y) {
+      bool ink = false;
+      for (LONG x = rcl.xLeft; x < rcl.xRight && !ink; ++x) ink = WindowPel(top, x, y) != bare;
+      rows += ink;
+    }
+    return rows;
+  }
+
   HWND hwndFrame = NULLHANDLE, hwndClient = NULLHANDLE, hwndNB = NULLHANDLE;
 };
 
@@ -78,23 +99,25 @@ const std::string kTwoPages =
     "PAGE \"Caption Two\" \"Instructions two\" \"Status two\" \"A much wider tab\"\n"
     "ITEM \"c\" \"\" \"\" \"Entry three\" \"\"\n";
 
-// Without pages the notebook is still made; turning to the first page
-// reports the internal error once.
-TEST_F(NotebookTest, EmptyNotebookReportsTheFirstPageOnce) {
+// Without pages the notebook is still made, and instead of an error box it
+// says on its page that no notebook was found and how to make one.
+TEST_F(NotebookTest, EmptyNotebookSaysHowToMakeOne) {
   Start("TITLE = \"Empty\"\n");
   EXPECT_EQ(WindowData.LongestString, 0);
-  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
-  EXPECT_EQ(boxes[0], "Error|Internal error occurred, continuing.");
+  EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
   char title[64] = "";
   WinQueryWindowText(hwndFrame, sizeof title, title);
   EXPECT_STREQ(title, "Empty");
+  char said[256] = "";
+  WinQueryWindowText(hwndNB, sizeof said, said);
+  EXPECT_STREQ(said, "No notebook was found. Make one with: kvc import -o ~/.config/kliv/KLIV.DAT");
 }
 
 // One tab width for all, the widest button text in the notebook's font; the
 // first page's dialog exists, the second's only once it is selected, and a
 // second selection reuses it.
 TEST_F(NotebookTest, TabsAndPageDialogsOnFirstSelection) {
-  Start(kTwoPages);
+  Start("WIDTH = 80\n" + kTwoPages);
   HPS hps = WinGetPS(hwndNB);
   LONG wide = GetStringSize(hps, "A much wider tab");
   EXPECT_GT(wide, GetStringSize(hps, "Short"));
@@ -119,6 +142,35 @@ TEST_F(NotebookTest, TabsAndPageDialogsOnFirstSelection) {
   WinSendMsg(hwndNB, BKM_TURNTOPAGE, MPFROMLONG(PageId(0)), MPVOID);
   Settle();
   EXPECT_EQ(Page(0)->hwnd, first);
+}
+
+// A tab text wider than a quarter of the frame takes no more than that quarter.
+TEST_F(NotebookTest, NoTabIsWiderThanAQuarterOfTheFrame) {
+  Start(kTwoPages + "PAGE \"Three\" \"\" \"\" \"" + std::string(100, 'w') + "\"\n");
+  EXPECT_EQ(WindowData.LongestString, Pos(hwndFrame).cx / 4);
+}
+
+// The caption's and the instructions' glyphs are whole, descenders
+// included: as many rows of "gyp" show in them as in a control of the same
+// font with room to spare.
+TEST_F(NotebookTest, CaptionAndInstructionsKeepTheirDescenders) {
+  Start("PAGE \"gyp\" \"gyp\" \"\" \"Tab\"\nITEM \"a\" \"\" \"\" \"Entry\" \"\"\n");
+  for (ULONG id : {ID_PAGE_CAPTION, ID_PAGE_INSTRUCTIONS}) {
+    SCOPED_TRACE(id);
+    HWND control = WinWindowFromID(Page(0)->hwnd, id);
+    char font[64] = "";
+    ULONG found = 0;
+    ASSERT_GT(WinQueryPresParam(control, PP_FONTNAMESIZE, 0, &found, sizeof font, font, 0), 0u);
+    HWND roomy = WinCreateWindow(hwndClient, WC_STATIC, "gyp", WS_VISIBLE | SS_TEXT | DT_CENTER | DT_VCENTER, 0, 0,
+                                 200, 120, hwndClient, HWND_TOP, 99, nullptr, nullptr);
+    WinSetPresParam(roomy, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font);
+    Settle();
+    const int whole = InkRows(roomy);
+    WinDestroyWindow(roomy);
+    Settle();
+    EXPECT_GT(whole, 0);
+    EXPECT_EQ(InkRows(control), whole);
+  }
 }
 
 // Both templates: owner-drawn entries with empty texts, text-only entries

@@ -23,6 +23,7 @@ TEST(ResourceSet, Strings) {
       {4354, "I could not open the file '%s'."},
       {4355, "There is a missing quote on line %d."},
       {4356, "There is a parsing error on line %d."},
+      {4357, "No notebook was found. Make one with: kvc import -o ~/.config/kliv/KLIV.DAT"},
   };
   for (const auto &s : strings) {
     char buffer[256];
