@@ -89,7 +89,7 @@ xprop -id "$win" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the notebook is n
 xprop -id "$win" _NET_WM_ICON | grep -q "Icon (" || fail "the notebook's window has no icon"
 
 # A double-click on the entry starts it.
-entry_x=544 entry_y=128
+entry_x=544 entry_y=150
 xdotool mousemove --window "$win" $entry_x $entry_y click --repeat 2 --delay 60 1
 wait_for "$work/marker1" || fail "the double-click started nothing"
 
@@ -140,7 +140,7 @@ wmctrl -i -c "$win"
 ends_with_zero "close"
 
 # Twice the scale: a desktop of half the pixels (a small screen's metrics), each pel 2 x 2 pixels, and a click
-# on the entry's pel (275, 100 from the window's top left) lands on it.
+# on the entry's pel (275, 120 from the window's top left) lands on it.
 rm -f "$work/marker1"
 PM_SCALE=2 "$build_dir/bin/kliv" "$work/E2E.DAT" &
 pid=$!
@@ -148,7 +148,7 @@ win=$(window_named "End to end") || fail "scale 2: no notebook window appeared"
 read -r x y w h < <(geometry "$win")
 near "$w" $(( area_w / 2 * 60 / 100 * 2 )) && near "$h" $(( area_h / 2 * 65 / 100 * 2 )) ||
   fail "scale 2: size ${w}x$h on a work area of ${area_w}x$area_h"
-xdotool mousemove --window "$win" $(( 275 * 2 )) $(( 100 * 2 )) click --repeat 2 --delay 60 1
+xdotool mousemove --window "$win" $(( 275 * 2 )) $(( 120 * 2 )) click --repeat 2 --delay 60 1
 wait_for "$work/marker1" || fail "scale 2: the double-click started nothing"
 xdotool windowfocus --sync "$win" key alt+F4
 ends_with_zero "scale 2: Alt+F4"

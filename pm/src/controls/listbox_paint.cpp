@@ -111,10 +111,12 @@ void DrawOneItem(ListBoxState &state, HPS hps, LONG index, const RECTL &rcl, con
   }
   // The owner may have taken the item away meanwhile.
   if (!answered && index < state.Count()) DrawItemText(state, hps, index, rcl, colors);
-  // Where the keyboard acts: a dotted frame round the selected item while the list has the focus.
+  // Where the keyboard acts: a dotted frame inside the selected item while
+  // the list has the focus, a pel clear of the list's border.
   if (selected && state.focused && index < state.Count()) {
     RgbScope rgb(hps);
-    DrawFocusFrame(hps, rcl, state.OwnerDraw() ? colors.fore : colors.hiliteFore);
+    DrawFocusFrame(hps, RECTL{rcl.xLeft + 1, rcl.yBottom + 1, rcl.xRight - 1, rcl.yTop - 1},
+                   state.OwnerDraw() ? colors.fore : colors.hiliteFore);
   }
   if (selected) {
     state.shownSelected = index;

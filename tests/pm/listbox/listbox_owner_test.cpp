@@ -146,11 +146,11 @@ TEST_F(ListBoxTest, TheSelectedItemShowsTheFocusOnlyWhileTheListHasIt) {
     WinSendMsg(list, LM_SETITEMHEIGHT, MPFROMLONG(kItemHeight), MPVOID);
     WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(1), MPFROMLONG(TRUE));
     msgseq::Pump(hab);
-    // The corners of row 1 (selected) and of row 0.
-    const LONG row1Top = kAreaTop - kItemHeight - 1, row1Bottom = kAreaTop - 2 * kItemHeight;
+    // A pel inside three corners of row 1 (selected), and one of row 0.
+    const LONG row1Top = kAreaTop - kItemHeight - 2, row1Bottom = kAreaTop - 2 * kItemHeight + 1;
     auto corners = [&] {
-      return std::vector<pm::Pel>{ListPel(kAreaLeft, row1Top), ListPel(kAreaLeft, row1Bottom),
-                                  ListPel(kAreaRight - 1, row1Bottom), ListPel(kAreaLeft, kAreaTop - 1)};
+      return std::vector<pm::Pel>{ListPel(kAreaLeft + 1, row1Top), ListPel(kAreaLeft + 1, row1Bottom),
+                                  ListPel(kAreaRight - 2, row1Bottom), ListPel(kAreaLeft + 1, kAreaTop - 2)};
     };
     const std::vector<pm::Pel> bare{c.selected, c.selected, c.selected, c.plain};
     EXPECT_EQ(corners(), bare);
