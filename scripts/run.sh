@@ -11,6 +11,8 @@ build_dir=${BUILD_DIR:-build}
 if [ ! -x "$build_dir/bin/kliv" ]; then
   exec "$build_dir/bin/kvc" dump "${@:-data/KLIV.DAT}"
 fi
+# Without arguments the program would show the desktop's own applications.
+[ $# -gt 0 ] || set -- KLIV.DAT
 export PM_SYSTEM_INI=${PM_SYSTEM_INI:-$PWD/data/system.ini}
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${PM_DISPLAY:-}" ]; then
   export PM_DISPLAY=headless

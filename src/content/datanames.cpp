@@ -46,7 +46,11 @@ std::string CurrentFolder() {
   return folder;
 }
 
+DesktopNotebookMaker desktopNotebook = nullptr;
+
 }  // namespace
+
+void SetDesktopNotebookMaker(DesktopNotebookMaker maker) { desktopNotebook = maker; }
 
 DATAFILEPLACE FindDataFile(const std::string &programDir, const std::string &word) {
   if (IsAbsoluteName(word.c_str())) return Look(word);
@@ -67,8 +71,9 @@ std::vector<std::string> DataFileWords(int argc, char *const *argv, const std::s
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i] != nullptr ? argv[i] : "");
   if (words.empty()) {
     // The bundled notebook is the program's own: never one of the current folder.
-    const std::string user = UserDataFile();
-    words.push_back(user.empty() ? programDir + "KLIV.DAT" : user);
+    std::string file = UserDataFile();
+    if (file.empty() && desktopNotebook != nullptr) file = desktopNotebook();
+    words.push_back(file.empty() ? programDir + "KLIV.DAT" : file);
   }
   return words;
 }

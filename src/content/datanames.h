@@ -19,9 +19,16 @@ struct DATAFILEPLACE {
 // quotes the name.
 DATAFILEPLACE FindDataFile(const std::string &programDir, const std::string &word);
 
+// The desktop's own notebook, for a start without arguments and without a
+// notebook of the user's: a procedure that makes it where it must and gives
+// its file name, or "" when there is none. The program sets it; unset, such a
+// start reads the bundled notebook.
+using DesktopNotebookMaker = std::string (*)();
+void SetDesktopNotebookMaker(DesktopNotebookMaker maker);
+
 // The words the loader reads for a command line (argv[1] to argv[argc-1]):
-// without any, the user's own notebook where there is one, else the bundled
-// KLIV.DAT in programDir.
+// without any, the user's own notebook where there is one, else the desktop's
+// notebook, else the bundled KLIV.DAT in programDir.
 std::vector<std::string> DataFileWords(int argc, char *const *argv, const std::string &programDir);
 
 // The files' full names, as a notebook's window state is kept under: each found

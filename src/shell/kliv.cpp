@@ -2,8 +2,10 @@
 #include "shell/kliv.h"
 
 #include "content/globals.h"
+#include "content/datanames.h"
 #include "content/loader.h"
 #include "dbcs/dbcs.h"
+#include "desktop/desktop_cache.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
 #include "shell/keptstate.h"
@@ -16,6 +18,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "about/about.h"
@@ -36,6 +40,7 @@ constexpr PCSZ USAGE =
     "opened is tried once more with \".KV\" appended. Without arguments kliv\n"
     "reads the user's own notebook, $XDG_CONFIG_HOME/kliv/KLIV.DAT or KLIV.KV\n"
     "(~/.config/kliv when XDG_CONFIG_HOME is unset), when there is one, else the\n"
+    "desktop's applications, kept in $XDG_CACHE_HOME/kliv/desktop.kv, else the\n"
     "bundled KLIV.DAT.\n"
     "\"kvc import -o ~/.config/kliv/KLIV.DAT\" makes one of the desktop's programs.\n"
     "\n"
@@ -54,6 +59,15 @@ constexpr PCSZ NO_DISPLAY =
     "kliv: no display is reachable (neither DISPLAY nor WAYLAND_DISPLAY names one that answers).\n"
     "To draw without a screen, set PM_DISPLAY=headless, for a picture also\n"
     "PM_SNAPSHOT=FILE.png: PM_DISPLAY=headless PM_SNAPSHOT=kliv.png kliv\n";
+
+// The desktop's notebook, made at most once a run: the loader asks for it,
+// and the window state asks again for the notebook's name.
+std::string DesktopNotebook() {
+  static std::once_flag once;
+  static std::string file;
+  std::call_once(once, [] { file = desktop::CurrentDesktopCache(desktop::DesktopOptions()); });
+  return file;
+}
 
 // Takes the options out of the command line. Returns -1 when the program is
 // to run, with the program name and the data files in *words (ended by a
@@ -116,6 +130,7 @@ int KlivMain(int argc, char **argv) {
     return 1;
   }
 
+  SetDesktopNotebookMaker(DesktopNotebook);
   start_data.argc = static_cast<LONG>(words.size() - 1);
   start_data.argv = words.data();
 

@@ -41,15 +41,15 @@ draw() {
     XDG_CACHE_HOME="$work/cache" \
     timeout 60 "$@") || fail "$* did not draw the notebook"
 }
-draw "$work/build.png" env PM_SYSTEM_INI="$source_dir/data/system.ini" "$build_dir/bin/kliv"
+draw "$work/build.png" env PM_SYSTEM_INI="$source_dir/data/system.ini" "$build_dir/bin/kliv" KLIV.DAT
 # The installed program finds the face matches the build's run kept: a warm start draws as the cold one.
 draw "$work/installed.png" env -u PM_SYSTEM_INI XDG_CONFIG_DIRS="$(dirname "$(dirname "$system_ini")")" \
-  "$prefix/bin/kliv"
+  "$prefix/bin/kliv" KLIV.DAT
 cmp -s "$work/build.png" "$work/installed.png" || fail "the installed kliv draws another picture"
 # Whatever other fonts the machine has (CI installs some), the picture is the one
 # drawn with the project's fonts alone.
 draw "$work/own-fonts.png" env PM_SYSTEM_INI="$source_dir/data/system.ini" \
-  FONTCONFIG_FILE="$build_dir/test-fonts/fonts.conf" "$build_dir/bin/kliv"
+  FONTCONFIG_FILE="$build_dir/test-fonts/fonts.conf" "$build_dir/bin/kliv" KLIV.DAT
 cmp -s "$work/build.png" "$work/own-fonts.png" || fail "the machine's other fonts change the picture"
 # kvc load takes the installed notebook's folder for its own.
 loaded=$(cd "$work" && "$prefix/bin/kvc" load) || fail "kvc load failed"

@@ -133,6 +133,9 @@ TEST(KlivProgram, HeadlessRunDrawsTheNotebookAndEnds) {
   kliv::test::ScopedEnv user("PM_USER_INI", tmp / "user.ini");
   kliv::test::ScopedEnv config("XDG_CONFIG_HOME", tmp / "config");
   kliv::test::ScopedEnv state("XDG_STATE_HOME", tmp / "state");
+  // A desktop without applications: the bundled notebook.
+  kliv::test::ScopedEnv dataHome("XDG_DATA_HOME", tmp / "data");
+  kliv::test::ScopedEnv dataDirs("XDG_DATA_DIRS", tmp / "data");
   for (const std::vector<std::string> &args : {std::vector<std::string>{}, std::vector<std::string>{empty}}) {
     SCOPED_TRACE(args.empty() ? "bundled notebook" : "no pages");
     std::string png = tmp / "shot.png";
