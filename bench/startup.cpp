@@ -10,6 +10,9 @@
 //     stays quiet, against a bare SDL window of the same size drawn once,
 //     interleaved in the same run; with the peak resident memory. x-sdl-host
 //     is x-sdl without a configured screen size, as a user starts it.
+//   x-desk (BENCH_DESKTOP set; "only": nothing else): kliv without arguments on a desktop of 100
+//     applications, its first start making the desktop's notebook and the
+//     next reading it from the cache, against the bare SDL window.
 // Usage: bench_startup [--pages N] [KLIV] [ROUNDS]; --pages times a notebook of
 // N pages of one entry each instead; KLIV (empty: the default) is ../bin/kliv
 // beside this benchmark.
@@ -139,6 +142,61 @@ bool DamageMode(const std::string &kliv, const fs::path &dir, const std::string 
   }
   return true;
 }
+
+// The desktop's own notebook (kliv without arguments): 100 applications, each
+// with an icon file of its own, made into the cache on a first start and read
+// from it on the next, against the bare SDL window.
+bool DesktopMode(const std::string &kliv, const fs::path &dir, const std::string &floor, int rounds) {
+  const fs::path desk = dir / "desk";
+  fs::create_directories(desk / "applications");
+  const std::vector<std::string> icons = WriteBenchIcons(desk / "icons-of-apps", 100);
+  static const char *kCategories[] = {"Game", "Graphics", "Office", "Utility", "Development"};
+  for (int i = 0; i < 100; ++i)
+    std::ofstream(desk / "applications" / ("app" + std::to_string(i) + ".desktop"))
+        << "[Desktop Entry]\nType=Application\nName=Application " << i << "\nComment=Does thing " << i
+        << "\nIcon=" << icons[static_cast<std::size_t>(i)] << "\nExec=/bin/true " << i
+        << "\nCategories=" << kCategories[i % 5] << ";\n";
+  const fs::path home = dir / "home";
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+  ::setenv("XDG_DATA_DIRS", desk.c_str(), 1);
+  ::setenv("PM_DISPLAY", "sdl", 1);
+  ::unsetenv("PM_SNAPSHOT");
+  const fs::path cache = home / "cache" / "kliv" / "desktop.kv";
+  DamageTiming probe;
+  for (int attempt = 0; attempt < 3 && !probe.ok; ++attempt) probe = TimeUntilSettled({kliv});
+  if (!probe.ok || !fs::exists(cache)) {
+    std::fprintf(stderr, "bench_startup: the desktop's notebook shows no settled window or made no cache\n");
+    return false;
+  }
+  const std::string w = std::to_string(probe.width), h = std::to_string(probe.height);
+  std::vector<double> bare, first, cached;
+  for (int round = 0; round < rounds; ++round) {
+    DamageTiming b, f, c;
+    for (int attempt = 0; attempt < 3 && !b.ok; ++attempt) b = TimeUntilSettled({floor, w, h});
+    for (int attempt = 0; attempt < 3 && !f.ok; ++attempt) {
+      fs::remove(cache);
+      f = TimeUntilSettled({kliv});
+    }
+    for (int attempt = 0; attempt < 3 && !c.ok; ++attempt) c = TimeUntilSettled({kliv});
+    if (!b.ok || !f.ok || !c.ok) {
+      std::fprintf(stderr, "bench_startup: no settled window on the X server (desktop's notebook)\n");
+      return false;
+    }
+    bare.push_back(b.settledMs);
+    first.push_back(f.settledMs);
+    cached.push_back(c.settledMs);
+  }
+  const Notebook n{"desktop.kv", 100, 100, 20};
+  const std::string floorName = "bare " + w + "x" + h + " SDL window";
+  Report("x-desk-first", n, Median(first), floorName.c_str(), Median(bare));
+  Report("x-desk-cache", n, Median(cached), floorName.c_str(), Median(bare));
+  std::printf("x-desk       the first start's making of the cache: %.1f ms\n", Median(first) - Median(cached));
+  return true;
+}
 #endif
 
 }  // namespace
@@ -162,6 +220,14 @@ int main(int argc, char **argv) {
   ::setenv("PM_SCREEN", kScreen, 1);
 
   int status = 0;
+#ifdef BENCH_DAMAGE_TIMER
+  if (const char *only = std::getenv("BENCH_DESKTOP"); only != nullptr && std::string(only) == "only") {
+    const std::string floor = (fs::read_symlink("/proc/self/exe").parent_path() / "bench_sdl_floor").string();
+    status = std::getenv("DISPLAY") != nullptr && DesktopMode(kliv, dir, floor, rounds) ? 0 : 1;
+    fs::remove_all(dir);
+    return status;
+  }
+#endif
   for (const Notebook &n : notebooks) {
     const int loaded = LoadedIcons((fs::path(kliv).parent_path() / "kvc").string(), fs::path(kliv).parent_path(), dir / n.file);
     if (loaded != n.iconFiles) {
@@ -182,6 +248,7 @@ int main(int argc, char **argv) {
       ::unsetenv("PM_SCREEN");
       if (!DamageMode(kliv, dir, floor, "sdl", rounds, "-host")) status = 1;
       ::setenv("PM_SCREEN", kScreen, 1);
+      if (std::getenv("BENCH_DESKTOP") != nullptr && !DesktopMode(kliv, dir, floor, rounds)) status = 1;
 #else
       std::printf("x-damage: not built (no xcb-damage)\n");
 #endif
