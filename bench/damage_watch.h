@@ -9,6 +9,7 @@
 #include <xcb/xfixes.h>
 
 #include <poll.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -62,10 +63,18 @@ class DamageWatch {
     }
   }
 
+  // Of two of the same size the first made: a window manager's frame comes after its window.
   Window *Largest() {
     Window *best = nullptr;
     for (Window &w : windows_)
-      if (w.mapped && (best == nullptr || w.area >= best->area)) best = &w;
+      if (w.mapped && (best == nullptr || w.area > best->area)) best = &w;
+    return best;
+  }
+  // The largest mapped window that the process pid says is its own (_NET_WM_PID).
+  Window *LargestOf(pid_t pid) {
+    Window *best = nullptr;
+    for (Window &w : windows_)
+      if (w.mapped && (best == nullptr || w.area > best->area) && PidOf(w.id) == pid) best = &w;
     return best;
   }
   Window *Find(xcb_window_t id) {
@@ -75,6 +84,20 @@ class DamageWatch {
   }
 
  private:
+  pid_t PidOf(xcb_window_t id) {
+    const char name[] = "_NET_WM_PID";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 1, sizeof name - 1, name), nullptr);
+    if (atom == nullptr) return -1;
+    xcb_get_property_reply_t *p =
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, id, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    std::free(atom);
+    pid_t pid = -1;
+    if (p != nullptr && p->format == 32 && xcb_get_property_value_length(p) == 4)
+      pid = pid_t(*static_cast<const uint32_t *>(xcb_get_property_value(p)));
+    std::free(p);
+    return pid;
+  }
+
   void Handle(xcb_generic_event_t *ev, double t) {
     const uint8_t type = ev->response_type & 0x7f;
     const bool synthetic = (ev->response_type & 0x80) != 0;
@@ -82,6 +105,9 @@ class DamageWatch {
       auto *e = reinterpret_cast<xcb_create_notify_event_t *>(ev);
       if (e->parent == screen_->root) {
         windows_.push_back(Window{e->window});
+        // Its own map and unmap are seen also after a window manager has put it into a frame.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, e->window, XCB_CW_EVENT_MASK, &mask);
         xcb_damage_create(c_, xcb_generate_id(c_), e->window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
         xcb_flush(c_);  // before the program can draw into it
         lastEvent_ = t;

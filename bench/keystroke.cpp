@@ -98,7 +98,7 @@ class Running {
       pid_ = -1;
       return;
     }
-    if (const DamageWatch::Window *w = watch_.Largest()) window_ = *w;
+    if (const DamageWatch::Window *w = watch_.LargestOf(pid_)) window_ = *w;
   }
   ~Running() {
     if (pid_ > 0) EndProgram(pid_);
@@ -135,6 +135,7 @@ class Running {
       const double t = Time(keyboard, next(i));
       if (t < 0) ++lost;
       else ms.push_back(t);
+      if (lost == 3 && ms.empty()) break;  // the keys do not reach the window
     }
     return Summarise(ms, lost);
   }
@@ -228,6 +229,12 @@ int main(int argc, char **argv) {
         break;
       }
       bare = bareWindow.Series(keyboard, presses, [](int) { return Chord{XK_Next}; });
+    }
+    if (kl.median <= 0 || bare.median <= 0) {
+      std::fprintf(stderr, "bench_keystroke: %s: the keys drew nothing (kliv %d, bare window %d lost)\n", c.what,
+                   kl.lost, bare.lost);
+      status = 1;
+      continue;
     }
     Report(c.what, kl, bare, width, height);
   }

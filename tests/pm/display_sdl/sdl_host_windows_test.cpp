@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr LONG kMinCx = 300, kMinCy = 200, kMaxCx = 500, kMaxCy = 400;
@@ -218,6 +220,45 @@ TEST(HostWindowsOnXvfb, TheUsableAreaAskedOfXIsTheOneSdlGives) {
   ASSERT_TRUE(sdl.has_value());
   EXPECT_EQ(*x11, *sdl) << x11->x << "," << x11->y << " " << x11->w << "x" << x11->h << " against " << sdl->x << ","
                         << sdl->y << " " << sdl->w << "x" << sdl->h;
+}
+
+// A part drawn after the first picture reaches the host window at its place,
+// and nothing around it changes.
+TEST(HostWindowsOnXvfb, APartDrawnLaterIsShownInItsPlace) {
+  const char *flag = std::getenv("KLIV_XVFB_WM");
+  if (!flag || std::string(flag) != "1") GTEST_SKIP() << "runs under scripts/xvfb-test.sh with a window manager";
+  setenv("PM_DISPLAY", "sdl", 1);
+  unsetenv("PM_SCREEN");
+
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_TRUE(WinRegisterClass(hab, "xvfb.part", ClientProc, 0, 0));
+  constexpr LONG kCy = 100;
+  HWND hwnd = WinCreateWindow(HWND_DESKTOP, "xvfb.part", "", WS_VISIBLE, 100, 100, 200, kCy, NULLHANDLE, HWND_TOP, 1,
+                              nullptr, nullptr);
+  ASSERT_NE(hwnd, NULLHANDLE);
+  std::optional<std::string> window;
+  ASSERT_TRUE(RunLoopUntil(hab, hwnd, [&] {
+    window = xserver::RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())});
+    return window && !window->empty();
+  }));
+  window = window->substr(0, window->find('\n'));
+  const auto shown = [&](int x, int y) { return xserver::ShownPel(*window, x, int(kCy) - 1 - y); };
+  ASSERT_TRUE(RunLoopUntil(hab, hwnd, [&] { return shown(40, 23) == 0xFFFFFFu; }));
+
+  HPS hps = WinGetPS(hwnd);
+  RECTL part{37, 21, 47, 26};
+  WinFillRect(hps, &part, CLR_RED);
+  WinReleasePS(hps);
+  ASSERT_TRUE(RunLoopUntil(hab, hwnd, [&] { return shown(37, 21) == 0xFF0000u; }));
+  EXPECT_EQ(shown(46, 25), 0xFF0000u);
+  for (const POINTL p : {POINTL{36, 21}, POINTL{47, 21}, POINTL{37, 20}, POINTL{37, 26}})
+    EXPECT_EQ(shown(int(p.x), int(p.y)), 0xFFFFFFu) << p.x << "," << p.y;
+
+  WinDestroyWindow(hwnd);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+  pm::DisplayClose();
 }
 
 }  // namespace

@@ -300,12 +300,18 @@ class SdlWindows final : public SdlDisplay {
       line.resize(std::size_t(x1 - x0) * s);
       for (LONG y = y0; y < y1; ++y) {
         const Pel *from = src->Row(y) + x0;
+        const int hostRow = int(src->Height() - 1 - y) * s;
+        if (samePels && s == 1) {
+          // The common case: the host keeps pels as the surfaces do, row for row.
+          std::memcpy(static_cast<Uint8 *>(fb->pixels) + std::size_t(hostRow) * fb->pitch + std::size_t(x0) * 4, from,
+                      std::size_t(x1 - x0) * 4);
+          continue;
+        }
         for (LONG x = 0; x < x1 - x0; ++x) {
           const Uint32 pel = samePels ? Uint32(from[x])
                                       : SDL_MapRGB(fb->format, Uint8(from[x] >> 16), Uint8(from[x] >> 8), Uint8(from[x]));
           for (int k = 0; k < s; ++k) line[std::size_t(x) * s + k] = pel;
         }
-        const int hostRow = int(src->Height() - 1 - y) * s;
         for (int k = 0; k < s; ++k) {
           auto *row = static_cast<Uint8 *>(fb->pixels) + std::size_t(hostRow + k) * fb->pitch + std::size_t(x0) * s * bpp;
           if (bpp == 4) {
