@@ -1,6 +1,8 @@
 // Recorded sequences and their comparison with expected tables.
 #include "support/msgseq.h"
 
+#include "core/message_names.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -35,13 +37,19 @@ bool Sequence::Contains(ULONG msg) const {
 
 namespace {
 
+bool SameBits(MPARAM expected, MPARAM received, std::uintptr_t mask) {
+  return ((reinterpret_cast<std::uintptr_t>(expected) ^ reinterpret_cast<std::uintptr_t>(received)) & mask) ==
+         0;
+}
+
 bool EntryMatches(const Expect &e, const Received &r) {
   if (e.msg != r.msg) return false;
   if ((e.flags & Sent) && !(e.flags & Posted) && r.posted) return false;
   if ((e.flags & Posted) && !(e.flags & Sent) && !r.posted) return false;
-  if ((e.flags & Mp1) && e.mp1 != r.mp1) return false;
-  if ((e.flags & Mp2) && e.mp2 != r.mp2) return false;
+  if ((e.flags & Mp1) && !SameBits(e.mp1, r.mp1, e.mp1Mask)) return false;
+  if ((e.flags & Mp2) && !SameBits(e.mp2, r.mp2, e.mp2Mask)) return false;
   if ((e.flags & Window) && e.hwnd != r.hwnd) return false;
+  if ((e.flags & ViaDefault) && !r.viaDefault) return false;
   return true;
 }
 
@@ -57,20 +65,27 @@ std::string HexHwnd(HWND hwnd) {
   return buf;
 }
 
+std::string Param(const char *name, MPARAM mp, std::uintptr_t mask) {
+  std::string s = std::string(" ") + name + "=" + Hex(mp);
+  if (mask != kAllBits) s += "&" + Hex(reinterpret_cast<MPARAM>(mask));
+  return s;
+}
+
 std::string Describe(const Expect &e) {
   std::string s = MessageName(e.msg);
   if ((e.flags & Sent) && !(e.flags & Posted)) s += " sent";
   if ((e.flags & Posted) && !(e.flags & Sent)) s += " posted";
-  if (e.flags & Mp1) s += " mp1=" + Hex(e.mp1);
-  if (e.flags & Mp2) s += " mp2=" + Hex(e.mp2);
+  if (e.flags & ViaDefault) s += " via default";
+  if (e.flags & Mp1) s += Param("mp1", e.mp1, e.mp1Mask);
+  if (e.flags & Mp2) s += Param("mp2", e.mp2, e.mp2Mask);
   if (e.flags & Window) s += " hwnd=" + HexHwnd(e.hwnd);
   if (e.flags & Optional) s += " (optional)";
   return s;
 }
 
 std::string Describe(const Received &r) {
-  return MessageName(r.msg) + (r.posted ? " posted" : " sent") + " mp1=" + Hex(r.mp1) + " mp2=" + Hex(r.mp2) +
-         " hwnd=" + HexHwnd(r.hwnd);
+  return MessageName(r.msg) + (r.posted ? " posted" : " sent") + (r.viaDefault ? " via default" : "") +
+         " mp1=" + Hex(r.mp1) + " mp2=" + Hex(r.mp2) + " hwnd=" + HexHwnd(r.hwnd);
 }
 
 // One line of the side-by-side report; -1 leaves a column empty.
@@ -128,23 +143,13 @@ std::map<ULONG, std::string> &ExtraNames() {
 
 }  // namespace
 
-// Platform message names, from msgseq_names.cpp.
-const char *PlatformMessageName(ULONG msg);
-ULONG FirstUserMessage();
-
 std::string MessageName(ULONG msg) {
   {
     std::lock_guard lock(names_mutex);
     auto it = ExtraNames().find(msg);
     if (it != ExtraNames().end()) return it->second;
   }
-  if (const char *name = PlatformMessageName(msg)) return name;
-  char buf[32];
-  if (msg >= FirstUserMessage())
-    std::snprintf(buf, sizeof buf, "WM_USER+%" PRIu32, msg - FirstUserMessage());
-  else
-    std::snprintf(buf, sizeof buf, "0x%04" PRIx32, msg);
-  return buf;
+  return pm::MessageLabel(msg);
 }
 
 void NameMessage(ULONG msg, const char *name) {

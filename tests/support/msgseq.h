@@ -8,7 +8,7 @@
 //   const msgseq::Expect kMove[] = {
 //     {WM_ADJUSTWINDOWPOS, msgseq::Sent},
 //     {WM_MOVE, msgseq::Sent | msgseq::Optional},
-//     {WM_SIZE, msgseq::Sent | msgseq::Mp2, MPVOID, MPFROM2SHORT(200, 100)},
+//     {WM_SIZE, msgseq::Sent | msgseq::Mp2 | msgseq::ViaDefault, MPVOID, MPFROM2SHORT(200, 100)},
 //     {WM_PAINT, msgseq::Posted},
 //   };
 //   EXPECT_TRUE(msgseq::Matches(owner, kMove));
@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <mutex>
@@ -33,7 +34,10 @@
 namespace msgseq {
 
 // Flags of an expected entry. Without Sent or Posted either delivery matches;
-// parameters and the window are compared only when their flag is given.
+// parameters and the window are compared only when their flag is given, a
+// parameter only in the bits of its mask. ViaDefault: sent by the default
+// window procedure of the procedure that sent it, as a key that a window
+// leaves to WinDefWindowProc reaches the owner.
 enum : unsigned {
   Sent = 0x01,
   Posted = 0x02,
@@ -41,14 +45,21 @@ enum : unsigned {
   Mp2 = 0x08,
   Window = 0x10,
   Optional = 0x20,
+  ViaDefault = 0x40,
 };
 
+inline constexpr std::uintptr_t kAllBits = ~std::uintptr_t{0};
+
+// With masks, written with designators:
+//   {.msg = WM_CHAR, .flags = Mp1, .mp1 = MPFROMSHORT(KC_CHAR), .mp1Mask = KC_CHAR}
 struct Expect {
   ULONG msg = 0;
   unsigned flags = 0;
   MPARAM mp1 = MPVOID;
   MPARAM mp2 = MPVOID;
   HWND hwnd = NULLHANDLE;
+  std::uintptr_t mp1Mask = kAllBits;
+  std::uintptr_t mp2Mask = kAllBits;
 };
 
 struct Received {
@@ -57,6 +68,7 @@ struct Received {
   bool posted = false;
   MPARAM mp1 = MPVOID;
   MPARAM mp2 = MPVOID;
+  bool viaDefault = false;  // sent by the default procedure of its sender
 };
 
 // One recorded sequence. Recording is thread-safe; a test reads it after the
@@ -90,14 +102,15 @@ class Sequence {
 ::testing::AssertionResult Matches(const std::string &name, std::span<const Received> received,
                                    std::span<const Expect> expected);
 
-// The name of a message for printing: the platform's name, one given with
-// NameMessage, WM_USER+n, or the number in hexadecimal.
+// The name of a message for printing: one given with NameMessage, the
+// platform's name, WM_USER+n, or the number in hexadecimal.
 std::string MessageName(ULONG msg);
 // Gives a test's own or a control's messages a name in mismatch reports.
 void NameMessage(ULONG msg, const char *name);
 
 // For window procedures a test writes itself: records one received message,
-// marked as posted when it is the one the harness is dispatching from the queue.
+// marked as posted when it is the one the harness is dispatching from the
+// queue, and as come through the default procedure when it did.
 void Record(Sequence &sequence, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Records everything a window receives by subclassing it; the destructor takes

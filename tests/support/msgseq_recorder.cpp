@@ -2,6 +2,8 @@
 // messages from sent ones.
 #include "support/msgseq.h"
 
+#include "core/dispatch.h"
+
 #include <pm/win.h>
 
 #include <algorithm>
@@ -67,7 +69,8 @@ MRESULT RecorderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 void Record(Sequence &sequence, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  sequence.Add(Received{hwnd, msg, ClaimPosted(sequence, hwnd, msg, mp1, mp2), mp1, mp2});
+  sequence.Add(Received{hwnd, msg, ClaimPosted(sequence, hwnd, msg, mp1, mp2), mp1, mp2,
+                        pm::SentByDefaultProcedure()});
 }
 
 Recorder::Recorder(HWND hwnd, Sequence &sequence) : hwnd_(hwnd) {

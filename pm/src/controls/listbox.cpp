@@ -3,6 +3,7 @@
 #include "controls/listbox.h"
 
 #include "base/region.h"
+#include "controls/control_trace.h"
 #include "controls/listbox_state.h"
 
 #include <pm/gpi.h>
@@ -47,9 +48,29 @@ POINTL PointFromMp(MPARAM mp) {
 
 bool ValidIndex(const ListBoxState &state, LONG index) { return index >= 0 && index < state.Count(); }
 
+const char *NotificationName(USHORT code) {
+  switch (code) {
+    case LN_SELECT:
+      return "LN_SELECT";
+    case LN_SETFOCUS:
+      return "LN_SETFOCUS";
+    case LN_KILLFOCUS:
+      return "LN_KILLFOCUS";
+    case LN_SCROLL:
+      return "LN_SCROLL";
+    case LN_ENTER:
+      return "LN_ENTER";
+    default:
+      return "LN_?";
+  }
+}
+
 void Notify(const ListBoxState &state, USHORT code) {
   HWND owner = WinQueryWindow(state.hwnd, QW_OWNER);
-  if (owner != NULLHANDLE) WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(state.id, code), MPFROMHWND(state.hwnd));
+  if (owner == NULLHANDLE) return;
+  if (TraceOn(TraceChannel::ListBox))
+    TraceControlNotice(TraceChannel::ListBox, state.hwnd, owner, NotificationName(code));
+  WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(state.id, code), MPFROMHWND(state.hwnd));
 }
 
 void InvalidateItem(const ListBoxState &state, LONG index) {
@@ -450,7 +471,7 @@ void ListBoxPresParamChanged(ListBoxState &state, ULONG id) {
   WinInvalidateRect(state.hwnd, nullptr, FALSE);
 }
 
-MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT ListBoxMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CREATE) return ListBoxCreate(hwnd, static_cast<const CREATESTRUCT *>(PVOIDFROMMP(mp2)));
   Record::Use state(hwnd);
   if (!state) return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -566,6 +587,16 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
+}
+
+MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  const MRESULT result = ListBoxMessage(hwnd, msg, mp1, mp2);
+  if (TraceOn(TraceChannel::ListBox)) {
+    const bool text = (msg == LM_INSERTITEM || msg == LM_SETITEMTEXT) && mp2 != nullptr;
+    TraceControlMessage(TraceChannel::ListBox, hwnd, msg, mp1, mp2, result,
+                        text ? static_cast<PCSZ>(PVOIDFROMMP(mp2)) : nullptr);
+  }
+  return result;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "controls/notebook.h"
 
 #include "base/region.h"
+#include "controls/control_trace.h"
 #include "core/dialog.h"
 #include "gpi/colors.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -94,6 +96,12 @@ bool NotifySelected(NotebookState &book, ULONG oldId, ULONG newId) {
   HWND owner = WinQueryWindow(book.hwnd, QW_OWNER);
   if (owner == NULLHANDLE) return true;
   USHORT id = WinQueryWindowUShort(book.hwnd, QWS_ID);
+  if (TraceOn(TraceChannel::Notebook)) {
+    char what[64];
+    std::snprintf(what, sizeof what, "BKN_PAGESELECTED %lu -> %lu", static_cast<unsigned long>(oldId),
+                  static_cast<unsigned long>(newId));
+    TraceControlNotice(TraceChannel::Notebook, book.hwnd, owner, what);
+  }
   bool was = book.notifying;
   book.notifying = true;
   WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, BKN_PAGESELECTED), MPFROMP(&notify));
@@ -409,7 +417,7 @@ MRESULT Create(HWND hwnd, const CREATESTRUCT *cs) {
   return MRFROMLONG(Record::Attach(hwnd, std::move(book)) ? FALSE : TRUE);
 }
 
-MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT NotebookMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CREATE) return Create(hwnd, static_cast<const CREATESTRUCT *>(PVOIDFROMMP(mp2)));
   Record::Use book(hwnd);
   if (!book) return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -494,6 +502,16 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                                                                                                          : FALSE);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
+}
+
+MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  const MRESULT result = NotebookMessage(hwnd, msg, mp1, mp2);
+  if (TraceOn(TraceChannel::Notebook)) {
+    const bool text = (msg == BKM_SETTABTEXT || msg == BKM_SETSTATUSLINETEXT) && mp2 != nullptr;
+    TraceControlMessage(TraceChannel::Notebook, hwnd, msg, mp1, mp2, result,
+                        text ? static_cast<const char *>(PVOIDFROMMP(mp2)) : nullptr);
+  }
+  return result;
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 
 void RegisterListBox() { RegisterListBoxClass(NULLHANDLE); }
 
-constexpr void (*kStandardClasses[])() = {RegisterFrameClasses, RegisterStaticClass, RegisterButtonClass,
-                                          RegisterListBox, RegisterNotebookClass};
+constexpr void (*kStandardClasses[])() = {NameStandardClasses, RegisterFrameClasses, RegisterStaticClass,
+                                          RegisterButtonClass, RegisterListBox,      RegisterNotebookClass};
 
 }  // namespace
 

@@ -5,5 +5,7 @@ namespace pm {
 
 void RegisterStaticClass();
 void RegisterButtonClass();
+// Gives the standard classes and their messages their names (message_names.h).
+void NameStandardClasses();
 
 }  // namespace pm

@@ -26,7 +26,8 @@ struct HostTraits {
 };
 
 struct ControlModule {
-  // Each registers one standard class (or a family of them) in the system table.
+  // Each registers one standard class (or a family of them) in the system
+  // table, or gives them their names.
   std::span<void (*const)()> standardClasses;
   // A new help window's frame, not yet shown; NULLHANDLE when it cannot be made.
   HWND (*createHelpWindow)(HAB hab);

@@ -1,5 +1,6 @@
 // The default window procedure: what a window does with the messages its own
 // procedure passes on.
+#include "core/thread_state.h"
 #include "core/window_table.h"
 #include "core/window_text.h"
 
@@ -37,13 +38,7 @@ MRESULT WheelToParent(HWND hwnd, MPARAM mp1, MPARAM mp2) {
                     mp2);
 }
 
-}  // namespace
-
-}  // namespace pm
-
-using namespace pm;
-
-MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT DefaultProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CLOSE:
       // Closing a window ends the message loop of its thread.
@@ -79,4 +74,20 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default:
       return nullptr;
   }
+}
+
+}  // namespace
+
+}  // namespace pm
+
+using namespace pm;
+
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  // What it sends arrives through the default procedure (SentByDefaultProcedure).
+  ThreadState &state = CurrentThread();
+  const int outer = state.defaultProcDepth;
+  state.defaultProcDepth = state.procDepth;
+  MRESULT result = DefaultProcedure(hwnd, msg, mp1, mp2);
+  state.defaultProcDepth = outer;
+  return result;
 }

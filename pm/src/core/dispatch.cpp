@@ -3,16 +3,18 @@
 #include "base/msg_time.h"
 #include "core/display_link.h"
 #include "core/paint.h"
+#include "core/trace_msg.h"
 #include "core/window_table.h"
 
 #include <pm/win.h>
 
 namespace pm {
 
-MRESULT CallWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT CallWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, const char *traceAs) {
   Window *window = FindRealWindow(hwnd);
-  if (!window || !window->proc) return nullptr;
-  if (window->queue->Owner() != std::this_thread::get_id()) return nullptr;
+  const bool callable = window && window->proc && window->queue->Owner() == std::this_thread::get_id();
+  if (traceAs && TraceOn(TraceChannel::Msg)) TraceMessage(traceAs, !callable, hwnd, msg, mp1, mp2);
+  if (!callable) return nullptr;
   PFNWP proc = window->proc;
   ThreadState &state = CurrentThread();
   ++state.procDepth;
@@ -21,9 +23,14 @@ MRESULT CallWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return result;
 }
 
+bool SentByDefaultProcedure() {
+  const ThreadState &state = CurrentThread();
+  return state.defaultProcDepth >= 0 && state.defaultProcDepth == state.procDepth - 1;
+}
+
 void HandleIncomingSends(MessageQueue &queue) {
   while (CrossThreadSend *send = queue.TakeSend()) {
-    MRESULT result = CallWindowProc(send->hwnd, send->msg, send->mp1, send->mp2);
+    MRESULT result = CallWindowProc(send->hwnd, send->msg, send->mp1, send->mp2, nullptr);
     CompleteSend(*send, result);
   }
 }

@@ -10,8 +10,14 @@
 namespace pm {
 
 // Calls the window's procedure on the calling thread; 0 when the window is not
-// live or belongs to another thread.
-MRESULT CallWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// live or belongs to another thread. The trace counts the call as traceAs
+// ("send" or "dispatch"); nullptr where the sender traced it already.
+MRESULT CallWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, const char *traceAs = "send");
+
+// For a window procedure: whether the message it is handling was sent by the
+// default window procedure of the procedure that sent it (a key handed on to
+// the owner, WM_SIZE after WM_WINDOWPOSCHANGED).
+bool SentByDefaultProcedure();
 
 // Handles every message that other threads have sent to this queue so far.
 void HandleIncomingSends(MessageQueue &queue);

@@ -54,7 +54,7 @@ BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULO
 
 MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg) {
   if (!pqmsg || !IsAnchorOfCurrentThread(hab) || pqmsg->hwnd == NULLHANDLE) return nullptr;
-  return CallWindowProc(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+  return CallWindowProc(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2, "dispatch");
 }
 
 BOOL WinQueryMsgPos(HAB hab, PPOINTL pptl) {

@@ -8,6 +8,7 @@
 #include "core/pointer_pos.h"
 #include "core/queue_table.h"
 #include "core/thread_state.h"
+#include "core/trace_msg.h"
 #include "core/window_table.h"
 
 #include <pm/win.h>
@@ -55,19 +56,23 @@ using namespace pm;
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   std::shared_ptr<MessageQueue> queue = QueueOfWindow(hwnd);
+  if (queue && queue->Owner() == std::this_thread::get_id()) return CallWindowProc(hwnd, msg, mp1, mp2);
+  if (TraceOn(TraceChannel::Msg)) TraceMessage("send", !queue, hwnd, msg, mp1, mp2);
   if (!queue) return nullptr;
-  if (queue->Owner() == std::this_thread::get_id()) return CallWindowProc(hwnd, msg, mp1, mp2);
   return SendAcrossThreads(*queue, hwnd, msg, mp1, mp2);
 }
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   std::shared_ptr<MessageQueue> queue = hwnd == NULLHANDLE ? CurrentThread().queue : QueueOfWindow(hwnd);
+  // Before the post: the receiver may dispatch it before this thread goes on.
+  if (TraceOn(TraceChannel::Msg)) TraceMessage("post", !queue, hwnd, msg, mp1, mp2);
   if (!queue) return FALSE;
   return PostTo(*queue, hwnd, msg, mp1, mp2) ? TRUE : FALSE;
 }
 
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
   std::shared_ptr<MessageQueue> queue = FindQueue(hmq);
+  if (TraceOn(TraceChannel::Msg)) TraceMessage("post", !queue, NULLHANDLE, msg, mp1, mp2);
   if (!queue) return FALSE;
   return PostTo(*queue, NULLHANDLE, msg, mp1, mp2) ? TRUE : FALSE;
 }

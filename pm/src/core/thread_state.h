@@ -17,6 +17,7 @@ struct ThreadState {
   POINTL lastMsgPos{0, 0};
   ULONG lastMsgTime = 0;
   int procDepth = 0;          // window procedures running on this thread
+  int defaultProcDepth = -1;  // procDepth of the innermost WinDefWindowProc running, or -1
   bool paintPending = false;  // some window of the thread may have an update region
   TimerList timers;
   TimerList::Clock::time_point lastOffer{};    // when the display was last offered the windows

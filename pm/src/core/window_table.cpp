@@ -56,6 +56,12 @@ HAB AnchorOfWindow(HWND hwnd) {
   return hab;
 }
 
+const WindowClass *ClassOfWindow(HWND hwnd) {
+  const WindowClass *windowClass = nullptr;
+  Windows().Visit(hwnd, [&](const Window &w) { windowClass = w.windowClass; });
+  return windowClass;
+}
+
 bool IsLiveWindow(HWND hwnd) {
   return Windows().Visit(hwnd, [](const Window &) {});
 }

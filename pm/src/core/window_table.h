@@ -23,6 +23,8 @@ std::unique_ptr<Window> RemoveWindow(HWND hwnd);
 // Any thread: the queue and the anchor block of the thread that owns a window.
 std::shared_ptr<MessageQueue> QueueOfWindow(HWND hwnd);
 HAB AnchorOfWindow(HWND hwnd);
+// Any thread: the class a window was made of, or nullptr.
+const WindowClass *ClassOfWindow(HWND hwnd);
 bool IsLiveWindow(HWND hwnd);
 
 }  // namespace pm

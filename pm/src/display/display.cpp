@@ -5,6 +5,7 @@
 #include "base/wake_signal.h"
 #include "display/backend_select.h"
 #include "display/compositor.h"
+#include "display/event_trace.h"
 #include "image/png_write.h"
 
 #include <pm/win.h>
@@ -102,6 +103,7 @@ void Install(DisplayState &s, std::unique_ptr<DisplayBackend> backend, SIZEL siz
   // A wake-up that came before the display opened is handed on, not lost.
   if (s.unopened.Wait(0)) s.backend->Wake();
   s.presentAll = !s.composeOnDemand;
+  if (TraceOn(TraceChannel::Display)) TraceDriverStarted(s.backend->Name(), size, s.composeOnDemand);
 }
 
 bool OpenFirstThatStarts(DisplayState &s, const std::vector<std::string> &order, SIZEL size,
@@ -240,15 +242,22 @@ void DisplayUpdate(std::vector<DisplayLayer> layers) {
   if (!s.backend) return;
   s.backend->PresentWindows(layers);
   if (s.composeOnDemand) {
+    if (TraceOn(TraceChannel::Display)) {
+      std::size_t rects = 0;
+      for (const DisplayLayer &layer : layers) rects += layer.damage.size();
+      TraceDriverPresent(s.backend->Name(), layers.size(), rects);
+    }
     s.uncomposed = std::move(layers);
     return;
   }
+  const std::size_t shown = layers.size();
   Compositor &compositor = Composed(s);
   std::vector<RECTL> dirty = compositor.Update(std::move(layers));
   if (s.presentAll) {
     dirty.assign(1, RECTL{0, 0, compositor.Desktop().Width(), compositor.Desktop().Height()});
     s.presentAll = false;
   }
+  if (TraceOn(TraceChannel::Display)) TraceDriverPresent(s.backend->Name(), shown, dirty.size());
   if (!dirty.empty()) s.backend->Present(compositor.Desktop(), dirty);
 }
 
@@ -262,7 +271,9 @@ bool DisplayPollInput(InputEvent &event) {
   DisplayState &s = State();
   // No host input comes before the display has started.
   FinishOpening(s, false);
-  return s.backend && s.backend->PollEvent(event);
+  if (!s.backend || !s.backend->PollEvent(event)) return false;
+  if (TraceOn(TraceChannel::Display)) TraceDriverEvent(s.backend->Name(), event);
+  return true;
 }
 
 void DisplayWait(LONG timeoutMs) {

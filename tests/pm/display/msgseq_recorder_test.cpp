@@ -87,6 +87,28 @@ TEST_F(RecorderTest, RemovesItsSubclassAndRefusesAStaleWindow) {
   EXPECT_FALSE(stale.Installed());
 }
 
+// A key the child leaves to its default procedure goes on to its owner: the
+// owner's entry says it came that way; the child's own and what the owner
+// then sends itself do not.
+TEST_F(RecorderTest, MarksWhatArrivesThroughTheDefaultProcedure) {
+  HWND child = WinCreateWindow(HWND_OBJECT, "msgseq.recording", "", 0, 0, 0, 0, 0, hwnd_, HWND_TOP, 2,
+                               nullptr, nullptr);
+  ASSERT_NE(child, NULLHANDLE);
+  own_.Clear();
+  WinSendMsg(child, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROM2SHORT('a', 0));
+  WinSendMsg(hwnd_, UM_START, MPVOID, MPVOID);
+  const Expect expected[] = {
+      {WM_CHAR, Sent | msgseq::Window, MPVOID, MPVOID, child},
+      {WM_CHAR, Sent | msgseq::Window | msgseq::ViaDefault, MPVOID, MPVOID, hwnd_},
+      {UM_START, Sent},
+      {UM_NESTED, Sent},
+  };
+  EXPECT_TRUE(msgseq::Matches(own_, expected));
+  for (const msgseq::Received &r : own_.Messages())
+    EXPECT_EQ(r.viaDefault, r.msg == WM_CHAR && r.hwnd == hwnd_) << msgseq::MessageName(r.msg);
+  WinDestroyWindow(child);
+}
+
 TEST_F(RecorderTest, PumpStopsAtQuitWithoutDispatchingIt) {
   WinPostMsg(hwnd_, UM_NESTED, MPVOID, MPVOID);
   WinPostMsg(hwnd_, WM_QUIT, MPVOID, MPVOID);
