@@ -198,6 +198,20 @@ TEST(HostWindowsOnXvfb, TheWindowManagerMovesSizesWithinTheLimitsAndClosesAFrame
   EXPECT_GT(seen.sizes, sizesBefore);
   EXPECT_TRUE(RunLoopUntil(hab, client, [&] { return placed(160, top + 40, kMaxCx, kMaxCy); }));
 
+  // Maximised by the window manager, the frame fills the work area, past its largest size; restored,
+  // it is back where it was, and sizing keeps to the limits again.
+  ASSERT_TRUE(xserver::RunProgram({"wmctrl", "-i", "-r", id, "-b", "add,maximized_vert,maximized_horz"}));
+  EXPECT_TRUE(RunLoopUntil(hab, client, [&] { return PositionIs(frame, 0, 0, area->w, area->h); })) << Describe(frame);
+  EXPECT_TRUE(RunLoopUntil(hab, client, [&] { return placed(area->x, area->y, area->w, area->h); }));
+  ASSERT_TRUE(xserver::RunProgram({"wmctrl", "-i", "-r", id, "-b", "remove,maximized_vert,maximized_horz"}));
+  EXPECT_TRUE(RunLoopUntil(hab, client, [&] { return PositionIs(frame, 160, 360 + 300 - kMaxCy, kMaxCx, kMaxCy); }))
+      << Describe(frame);
+  dragged = false;
+  drag = Drag(160 + kMaxCx - 2, top + 40 + 300 - 2, 160 + kMaxCx + 200, top + 40 + 300 + 200, dragged);
+  RunLoopUntil(hab, client, [&] { return dragged.load(); });
+  drag.join();
+  EXPECT_TRUE(RunLoopUntil(hab, client, [&] { return placed(160, top + 40, kMaxCx, kMaxCy); }));
+
   // The host's close (the window manager's close button, Alt+F4) comes as WM_CLOSE.
   ASSERT_TRUE(xserver::RunProgram({"wmctrl", "-i", "-c", id}));
   EXPECT_TRUE(RunLoopUntil(hab, client, [&] { return seen.closed; }));

@@ -29,6 +29,9 @@ namespace pm {
 
 namespace {
 
+// A largest size that no screen reaches (X keeps sizes in 16 bits).
+constexpr int kUnlimitedSide = 32767;
+
 struct HostWindow {
   HWND hwnd = NULLHANDLE;
   SDL_Window *window = nullptr;
@@ -37,6 +40,8 @@ struct HostWindow {
   HostRect rect;              // as last set here or reported by the host
   bool shown = false;
   bool hostMinimized = false;
+  bool hostMaximized = false;  // by the window manager: the largest size no longer holds
+  HostRect restoreRect;        // where a maximised window comes back to
   bool fullCopy = true;       // the framebuffer must be filled anew
   bool limitsPending = false;  // sizing limits not given to the host yet
   HWND transientFor = NULLHANDLE;
@@ -219,6 +224,11 @@ class SdlWindows final : public SdlDisplay {
     if (l.sizeBorder <= 0) return;
     const int s = scale_;
     if (l.minSize.cx > 0 && l.minSize.cy > 0) SDL_SetWindowMinimumSize(hw.window, int(l.minSize.cx) * s, int(l.minSize.cy) * s);
+    // A maximised window fills what the window manager gives it, whatever its largest size.
+    if (hw.hostMaximized) {
+      SDL_SetWindowMaximumSize(hw.window, kUnlimitedSide, kUnlimitedSide);
+      return;
+    }
     if (l.maxSize.cx > 0 && l.maxSize.cy > 0) SDL_SetWindowMaximumSize(hw.window, int(l.maxSize.cx) * s, int(l.maxSize.cy) * s);
   }
 
@@ -253,12 +263,18 @@ class SdlWindows final : public SdlDisplay {
       hw.fullCopy = true;
     }
     const HostRect r = map_.ToHost(l.x, l.y, l.surface->Width(), l.surface->Height());
-    if (r.w != hw.rect.w || r.h != hw.rect.h) {
-      SDL_SetWindowSize(hw.window, r.w, r.h);
-      hw.fullCopy = true;
+    // While maximised the window manager owns the place: a size from before
+    // its last move, not yet caught up with, would be taken for the user's.
+    if (hw.hostMaximized) {
+      if (r.w != hw.rect.w || r.h != hw.rect.h) hw.fullCopy = true;
+    } else {
+      if (r.w != hw.rect.w || r.h != hw.rect.h) {
+        SDL_SetWindowSize(hw.window, r.w, r.h);
+        hw.fullCopy = true;
+      }
+      if (r.x != hw.rect.x || r.y != hw.rect.y) SDL_SetWindowPosition(hw.window, r.x, r.y);
+      hw.rect = r;
     }
-    if (r.x != hw.rect.x || r.y != hw.rect.y) SDL_SetWindowPosition(hw.window, r.x, r.y);
-    hw.rect = r;
     if (before.surface != l.surface) hw.fullCopy = true;
     if (!hw.shown) {
       SDL_ShowWindow(hw.window);
@@ -392,7 +408,22 @@ class SdlWindows final : public SdlDisplay {
         hw->hostMinimized = true;
         out.kind = InputKind::HostMinimize;
         return !hw->layer.minimized;
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        // The window manager keeps to the largest size it was given; lifted, the window grows to fill its place.
+        // The place it had is kept here: a window manager that grew it past its limits may not know it.
+        if (hw->hostMaximized) return false;
+        hw->hostMaximized = true;
+        hw->restoreRect = hw->rect;
+        ApplyLimits(*hw, hw->layer);
+        return false;
       case SDL_WINDOWEVENT_RESTORED:
+        if (hw->hostMaximized && !(SDL_GetWindowFlags(hw->window) & SDL_WINDOW_MAXIMIZED)) {
+          hw->hostMaximized = false;
+          ApplyLimits(*hw, hw->layer);
+          const HostRect &back = hw->restoreRect;
+          SDL_SetWindowSize(hw->window, back.w, back.h);
+          SDL_SetWindowPosition(hw->window, back.x, back.y);
+        }
         if (!hw->hostMinimized) return false;
         hw->hostMinimized = false;
         hw->fullCopy = true;
