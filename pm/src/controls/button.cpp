@@ -6,6 +6,7 @@
 #include "controls/control_paint.h"
 #include "controls/control_record.h"
 #include "controls/standard_classes.h"
+#include "core/access_hook.h"
 
 #include <pm/button.h>
 #include <pm/dialog.h>
@@ -47,6 +48,7 @@ void SetHilite(HWND hwnd, ButtonState &state, bool hilite) {
   if (state.hilite == hilite) return;
   state.hilite = hilite;
   Redraw(hwnd);
+  NotifyAccess(hwnd, AccessChange::States);
 }
 
 void ButtonPress(HWND hwnd, bool byPointer) {
@@ -217,6 +219,9 @@ MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
-void RegisterButtonClass() { WinRegisterClass(NULLHANDLE, WC_BUTTON, ButtonProc, 0, 16); }
+void RegisterButtonClass() {
+  RegisterButtonAccess();
+  WinRegisterClass(NULLHANDLE, WC_BUTTON, ButtonProc, 0, 16);
+}
 
 }  // namespace pm

@@ -15,6 +15,8 @@ void RegisterFrameClasses() {
     RegisterTitleBarClass();
     RegisterMinMaxClass();
     RegisterMenuClass();
+    RegisterFrameAccess();
+    RegisterMenuAccess();
   });
 }
 

@@ -48,6 +48,7 @@ BOOL TrackFrame(HWND frame, ULONG flags);
 BOOL TrackFrameFrom(HWND frame, ULONG flags, POINTL start);
 
 // Frame controls.
+inline constexpr PCSZ kMinMaxClass = "PM_MinMaxButton";
 HWND CreateSystemMenu(HWND frame, ULONG createFlags);
 HWND CreateMinMaxButton(HWND frame);
 // Enables the system menu items that fit the frame's state.
@@ -56,6 +57,9 @@ void RegisterFrameClass();
 void RegisterTitleBarClass();
 void RegisterMinMaxClass();
 void RegisterMenuClass();
+// Tells assistive technologies what frames, their controls and menus are.
+void RegisterFrameAccess();
+void RegisterMenuAccess();
 
 // Opens a pull-down menu below (or, where the screen ends, above) the desktop
 // point anchor and runs it until an item is chosen or the menu is dismissed.

@@ -4,6 +4,7 @@
 #include "controls/helpwindow.h"
 
 #include "controls/scrollbar.h"
+#include "core/access_hook.h"
 #include "gpi/ps.h"
 
 #include <pm/font.h>
@@ -211,6 +212,7 @@ void ScrollTo(HWND hwnd, HelpWindowState &state, LONG pos) {
   Layout l = LayoutOf(hwnd);
   state.scroll.SetRange(state.totalHeight, std::max<LONG>(0, l.text.yTop - l.text.yBottom - kMargin), pos);
   WinInvalidateRect(hwnd, nullptr, FALSE);
+  NotifyAccess(hwnd, AccessChange::Value);
 }
 
 void Paint(HWND hwnd, HelpWindowState &state) {
@@ -373,7 +375,23 @@ std::string HelpWindowTitle(const std::string &windowTitle, const HelpPanel &pan
   return windowTitle + " - " + panel.title;
 }
 
+bool QueryHelpWindowView(HWND client, HelpWindowView &view) {
+  const HelpWindowState *state = StateOf(client);
+  if (!state) return false;
+  view.title = state->panel.title;
+  view.text.clear();
+  for (const HelpBlock &block : state->panel.blocks) {
+    if (!view.text.empty()) view.text += '\n';
+    view.text += block.text;
+  }
+  view.scrollRect = state->scroll.Rect();
+  view.scrollPos = state->scroll.Pos();
+  view.scrollMax = state->scroll.MaxPos();
+  return true;
+}
+
 HWND CreateHelpWindow(HAB hab) {
+  RegisterHelpWindowAccess(kHelpClientClass);
   if (!WinRegisterClass(hab, kHelpClientClass, HelpWindowProc, CS_SIZEREDRAW, 0)) return NULLHANDLE;
   ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
   HWND client = NULLHANDLE;
@@ -400,6 +418,7 @@ void ShowHelpWindowPanel(HWND frame, const std::string &windowTitle, const HelpP
   state->scroll.SetRange(0, 0, 0);
   WinSetWindowText(frame, state->title.c_str());
   LayOut(client, *state);
+  NotifyAccess(client, AccessChange::Text);
   WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
   WinSetFocus(HWND_DESKTOP, client);
   WinInvalidateRect(client, nullptr, FALSE);

@@ -21,4 +21,17 @@ void ShowHelpWindowPanel(HWND frame, const std::string &windowTitle, const HelpP
 // The title the help window shows for a panel.
 std::string HelpWindowTitle(const std::string &windowTitle, const HelpPanel &panel);
 
+// What the help window's client shows, for assistive technologies: the
+// panel's title and its text, a line for each block; where its scroll bar is,
+// its position and how far it goes (false for a window that is not one).
+struct HelpWindowView {
+  std::string title;
+  std::string text;
+  RECTL scrollRect{0, 0, 0, 0};
+  LONG scrollPos = 0;
+  LONG scrollMax = 0;
+};
+bool QueryHelpWindowView(HWND client, HelpWindowView &view);
+void RegisterHelpWindowAccess(const char *clientClass);
+
 }  // namespace pm

@@ -5,6 +5,7 @@
 #include "base/region.h"
 #include "controls/control_trace.h"
 #include "controls/listbox_state.h"
+#include "core/access_hook.h"
 
 #include <pm/gpi.h>
 #include <pm/win.h>
@@ -101,6 +102,7 @@ bool ScrollTo(ListBoxState &state, LONG top) {
   top = std::clamp<LONG>(top, 0, MaxTop(state));
   if (top == state.top) return false;
   state.top = top;
+  NotifyAccess(state.hwnd, AccessChange::States);
   RECTL area = ItemArea(state);
   WinInvalidateRect(state.hwnd, &area, FALSE);
   InvalidateScrollBars(state);
@@ -136,6 +138,7 @@ bool Select(ListBoxState &state, LONG index, bool notify) {
   InvalidateItem(state, state.selected);
   state.selected = index;
   InvalidateItem(state, index);
+  NotifyAccess(state.hwnd, AccessChange::Selection, index);
   if (notify) Notify(state, LN_SELECT);
   return true;
 }
@@ -188,6 +191,7 @@ LONG ListBoxInsertItem(ListBoxState &state, LONG index, PCSZ text) {
   if (state.shownSelected != LIT_NONE && state.shownSelected >= at) ++state.shownSelected;
   InvalidateItemsFrom(state, at);
   InvalidateScrollBars(state);
+  NotifyAccess(state.hwnd, AccessChange::Parts, at);
   return at;
 }
 
@@ -207,6 +211,7 @@ LONG ListBoxDeleteItem(ListBoxState &state, LONG index) {
   }
   state.top = std::clamp<LONG>(state.top, 0, MaxTop(state));
   InvalidateScrollBars(state);
+  NotifyAccess(state.hwnd, AccessChange::Parts, index);
   return state.Count();
 }
 
@@ -219,6 +224,7 @@ void ListBoxDeleteAll(ListBoxState &state) {
   state.widest = 0;
   state.widthsKnown = true;
   WinInvalidateRect(state.hwnd, nullptr, FALSE);
+  NotifyAccess(state.hwnd, AccessChange::Parts);
 }
 
 LONG ListBoxQueryItemText(const ListBoxState &state, LONG index, LONG cchMax, PSZ buffer) {
@@ -240,6 +246,7 @@ BOOL ListBoxSetItemText(ListBoxState &state, LONG index, PCSZ text) {
     state.widest = 0;
   }
   InvalidateItem(state, index);
+  NotifyAccess(state.hwnd, AccessChange::Renamed, index);
   return TRUE;
 }
 
@@ -558,6 +565,8 @@ MRESULT ListBoxMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       LONG index = IndexFromMp(mp1);
       if (!ValidIndex(*state, index)) return MRFROMLONG(FALSE);
       state->items[static_cast<std::size_t>(index)].handle = reinterpret_cast<std::uintptr_t>(mp2);
+      // An owner-drawn item is drawn from what its handle leads to.
+      NotifyAccess(hwnd, AccessChange::Renamed, index);
       return MRFROMLONG(TRUE);
     }
     case LM_QUERYITEMHANDLE: {
@@ -575,6 +584,14 @@ MRESULT ListBoxMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case LM_QUERYITEMTEXT:
       return MRFROMLONG(static_cast<ULONG>(ListBoxQueryItemText(
           *state, static_cast<SHORT>(SHORT1FROMMP(mp1)), SHORT2FROMMP(mp1), static_cast<PSZ>(PVOIDFROMMP(mp2)))));
+    case kListActivateItem: {
+      LONG index = IndexFromMp(mp1);
+      if (!ValidIndex(*state, index)) return MRFROMLONG(FALSE);
+      ShowItem(*state, index);
+      Select(*state, index, true);
+      if (!state->destroyed) Notify(*state, LN_ENTER);
+      return MRFROMLONG(TRUE);
+    }
     case LM_SETITEMHEIGHT: {
       LONG height = static_cast<LONG>(LONGFROMMP(mp1));
       if (height <= 0 || height > 0x7FFF) return MRFROMLONG(FALSE);
@@ -601,7 +618,10 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
+ListBoxState *ListBoxOf(HWND hwnd) { return Record::Of(hwnd); }
+
 BOOL RegisterListBoxClass(HAB hab) {
+  RegisterListBoxAccess();
   return WinRegisterClass(hab, WC_LISTBOX, ListBoxProc, 0, kWindowWords);
 }
 

@@ -8,5 +8,7 @@ namespace pm {
 // Registers WC_LISTBOX; the dialog manager does it once per process before
 // it creates controls. Any thread; registering again changes nothing.
 BOOL RegisterListBoxClass(HAB hab);
+// Tells assistive technologies what list boxes are (listbox_access.cpp).
+void RegisterListBoxAccess();
 
 }  // namespace pm

@@ -52,6 +52,13 @@ struct ListBoxState : RecordLife {
   LONG Count() const { return static_cast<LONG>(items.size()); }
 };
 
+// The record of a list box window, or nullptr.
+ListBoxState *ListBoxOf(HWND hwnd);
+
+// Posted for assistive technologies: makes item mp1 the selection and tells
+// the owner LN_ENTER, as Enter on that item does.
+inline constexpr ULONG kListActivateItem = 0x016F;
+
 // Places the scroll bars and sets their ranges from the window's size.
 void LayoutListBox(ListBoxState &state);
 // Where the items are drawn, inside the border and beside the scroll bars.

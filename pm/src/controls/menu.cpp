@@ -4,6 +4,7 @@
 #include "controls/frame_internal.h"
 #include "controls/menu_internal.h"
 
+#include "core/access_hook.h"
 #include "core/window_table.h"
 
 #include <pm/font.h>
@@ -94,6 +95,7 @@ MRESULT MenuInsertItem(HWND hwnd, MenuData &data, const MENUITEM *item, PCSZ tex
   if ((item->afStyle & MIS_TEXT) && text) entry.text = text;
   data.items.insert(data.items.begin() + position, std::move(entry));
   if (data.selected >= position) ++data.selected;
+  NotifyAccess(hwnd, AccessChange::Parts, position);
   Relayout(hwnd);
   return MRFROMLONG(static_cast<ULONG>(position));
 }
@@ -107,6 +109,7 @@ MRESULT MenuDeleteItem(HWND hwnd, USHORT id, bool includeSubmenus, bool destroyS
   }
   HWND submenu = owner->items[static_cast<std::size_t>(found.index)].item.hwndSubMenu;
   owner->items.erase(owner->items.begin() + found.index);
+  NotifyAccess(found.menu, AccessChange::Parts, found.index);
   if (owner->selected == found.index) owner->selected = -1;
   else if (owner->selected > found.index) --owner->selected;
   Relayout(found.menu);
@@ -129,6 +132,7 @@ MRESULT MenuSetItemAttr(HWND hwnd, USHORT id, bool includeSubmenus, USHORT mask,
   MenuEntry *entry = EntryOf(found);
   if (!entry) return MRFROMLONG(FALSE);
   entry->item.afAttribute = static_cast<USHORT>((entry->item.afAttribute & ~mask) | (value & mask));
+  NotifyAccess(found.menu, AccessChange::States, found.index);
   WinInvalidateRect(found.menu, nullptr, FALSE);
   return MRFROMLONG(TRUE);
 }
@@ -306,6 +310,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (!entry) return MRFROMLONG(FALSE);
       PCSZ text = static_cast<PCSZ>(PVOIDFROMMP(mp2));
       entry->text = text ? text : "";
+      NotifyAccess(hwnd, AccessChange::Renamed);
       Relayout(hwnd);
       return MRFROMLONG(TRUE);
     }
@@ -386,6 +391,7 @@ void SelectMenuItem(HWND menu, int index) {
   if (!data || data->selected == index) return;
   data->selected = index;
   WinInvalidateRect(menu, nullptr, FALSE);
+  NotifyAccess(menu, AccessChange::Focused, index);
 }
 
 void RegisterMenuClass() { WinRegisterClass(NULLHANDLE, WC_MENU, MenuProc, CS_SAVEBITS, kMenuBytes); }

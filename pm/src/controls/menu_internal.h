@@ -32,4 +32,8 @@ std::vector<RECTL> PulldownLayout(HWND menu, const MenuData &data, SIZEL *size);
 // Highlights item index (-1: none) and repaints what changed.
 void SelectMenuItem(HWND menu, int index);
 
+// Posted for assistive technologies to an open pull-down: chooses item mp1,
+// as Enter on it does.
+inline constexpr ULONG kMenuChooseItem = 0x0194;
+
 }  // namespace pm

@@ -120,6 +120,15 @@ void RunPulldown(HWND menu, HWND owner, USHORT idItem, POINTL anchor, bool byKey
       }
       continue;
     }
+    if (qmsg.msg == kMenuChooseItem && qmsg.hwnd == menu) {
+      const auto item = static_cast<int>(LONGFROMMP(qmsg.mp1));
+      if (item >= 0 && item < static_cast<int>(data->items.size()) &&
+          IsSelectable(data->items[static_cast<std::size_t>(item)])) {
+        chosen = item;
+        break;
+      }
+      continue;
+    }
     if (qmsg.msg == WM_CHAR) {
       const USHORT fs = SHORT1FROMMP(qmsg.mp1);
       if (fs & KC_KEYUP) continue;

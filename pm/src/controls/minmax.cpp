@@ -11,7 +11,6 @@ namespace pm {
 
 namespace {
 
-constexpr PCSZ kMinMaxClass = "PM_MinMaxButton";
 constexpr LONG kPressedWord = 4;
 constexpr ULONG kMinMaxBytes = 8;
 

@@ -2,6 +2,7 @@
 // static text with word break, a row of push buttons), centred on the
 // screen and run modally for its owner. Its buttons' ids are the MBID_*
 // values, so the command that dismisses it is the answer.
+#include "controls/msgbox_internal.h"
 #include "core/dialog.h"
 
 #include <pm/button.h>
@@ -176,6 +177,17 @@ MRESULT MessageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 }  // namespace
+
+bool IsMessageBox(HWND hwnd) {
+  return WinQueryWindowPtr(hwnd, QWP_PFNWP) == reinterpret_cast<PVOID>(&MessageBoxProc);
+}
+
+std::string MessageBoxText(HWND hwnd) {
+  HWND text = WinWindowFromID(hwnd, kTextId);
+  std::string out(static_cast<std::size_t>(WinQueryWindowTextLength(text)) + 1, '\0');
+  out.resize(static_cast<std::size_t>(WinQueryWindowText(text, static_cast<LONG>(out.size()), out.data())));
+  return out;
+}
 
 }  // namespace pm
 

@@ -6,6 +6,7 @@
 
 #include "base/region.h"
 #include "controls/control_trace.h"
+#include "core/access_hook.h"
 #include "core/dialog.h"
 #include "gpi/colors.h"
 
@@ -120,6 +121,7 @@ bool TurnToPage(NotebookState &book, ULONG id) {
   if (const NotebookPage *old = FindPage(book, oldId)) oldWindow = old->window;
   book.topId = id;
   KeepTopTabShown(book, CurrentLayout(book));
+  NotifyAccess(book.hwnd, AccessChange::Selection, static_cast<LONG>(id));
   // A focus inside the page being left is the owner's to put into the new
   // page; it goes to the notebook only when the owner puts it nowhere.
   const HWND focus = WinQueryFocus(HWND_DESKTOP);
@@ -155,6 +157,7 @@ ULONG InsertPage(NotebookState &book, ULONG refId, USHORT style, USHORT order) {
   ULONG id = page.id;
   book.pages.insert(book.pages.begin() + static_cast<std::ptrdiff_t>(at), std::move(page));
   Redraw(book);
+  NotifyAccess(book.hwnd, AccessChange::Parts, static_cast<LONG>(id));
   // The first page of an empty book becomes its top page at once.
   if (book.topId == 0) {
     book.topId = id;
@@ -211,6 +214,7 @@ bool SetPageWindow(NotebookState &book, ULONG id, HWND window) {
   if (page->window != NULLHANDLE && page->window != window && WinIsWindow(0, page->window))
     WinShowWindow(page->window, FALSE);
   page->window = window;
+  NotifyAccess(book.hwnd, AccessChange::Parts, static_cast<LONG>(id));
   if (window == NULLHANDLE) return true;
   // A page window lives in the notebook, so the notebook clips and moves it.
   WinShowWindow(window, FALSE);
@@ -327,6 +331,7 @@ void MoveCursor(NotebookState &book, ULONG id) {
   if (id == 0) return;
   book.cursorId = id == book.topId ? 0 : id;
   Redraw(book);
+  NotifyAccess(book.hwnd, AccessChange::Focused, static_cast<LONG>(id));
 }
 
 // The first (last) control of the top page's window that Tab can reach.
@@ -483,6 +488,7 @@ MRESULT NotebookMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       const char *text = static_cast<const char *>(PVOIDFROMMP(mp2));
       (msg == BKM_SETTABTEXT ? page->tabText : page->statusText) = text ? text : "";
       Redraw(*book);
+      NotifyAccess(hwnd, AccessChange::Renamed, static_cast<LONG>(page->id));
       return MRFROMLONG(TRUE);
     }
     case BKM_QUERYTABTEXT:
@@ -516,6 +522,8 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
+NotebookState *NotebookOf(HWND hwnd) { return Record::Of(hwnd); }
+
 const NotebookPage *FindPage(const NotebookState &book, ULONG id) {
   if (id == 0) return nullptr;
   size_t at = IndexOf(book, id);
@@ -523,6 +531,7 @@ const NotebookPage *FindPage(const NotebookState &book, ULONG id) {
 }
 
 void RegisterNotebookClass() {
+  RegisterNotebookAccess();
   WinRegisterClass(NULLHANDLE, WC_NOTEBOOK, NotebookProc, CS_CLIPCHILDREN | CS_SIZEREDRAW, kWindowWords);
 }
 

@@ -64,7 +64,11 @@ void PaintNotebook(const NotebookState &book, HPS hps, SIZEL window);
 LONG NotebookTextHeight(HWND hwnd);
 
 const NotebookPage *FindPage(const NotebookState &book, ULONG id);
+// The record of a notebook window, or nullptr.
+NotebookState *NotebookOf(HWND hwnd);
 
 void RegisterNotebookClass();
+// Tells assistive technologies what notebooks are (notebook_access.cpp).
+void RegisterNotebookAccess();
 
 }  // namespace pm

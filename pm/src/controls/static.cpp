@@ -79,6 +79,9 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
-void RegisterStaticClass() { WinRegisterClass(NULLHANDLE, WC_STATIC, StaticProc, 0, kWindowWords); }
+void RegisterStaticClass() {
+  RegisterStaticAccess();
+  WinRegisterClass(NULLHANDLE, WC_STATIC, StaticProc, 0, kWindowWords);
+}
 
 }  // namespace pm

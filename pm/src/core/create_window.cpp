@@ -1,4 +1,5 @@
 // WinCreateWindow and WinDestroyWindow.
+#include "core/access_hook.h"
 #include "core/dispatch.h"
 #include "core/display_link.h"
 #include "core/geometry.h"
@@ -74,7 +75,9 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     CallWindowProc(hwnd, WM_SIZE, MPFROM2SHORT(0, 0), MPFROM2SHORT(static_cast<USHORT>(cx), static_cast<USHORT>(cy)));
   }
   if (Window *w = FindRealWindow(hwnd); w && IsShown(*w)) InvalidateArea(*w, Region(RectOfWindow(*w)), true);
-  return FindRealWindow(hwnd) ? hwnd : NULLHANDLE;
+  if (!FindRealWindow(hwnd)) return NULLHANDLE;
+  NotifyAccess(hwnd, AccessChange::Created);
+  return hwnd;
 }
 
 BOOL WinDestroyWindow(HWND hwnd) { return DestroyWindowTree(hwnd) ? TRUE : FALSE; }

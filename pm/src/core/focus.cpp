@@ -1,5 +1,6 @@
 #include "core/focus.h"
 
+#include "core/access_hook.h"
 #include "core/dispatch.h"
 #include "core/geometry.h"
 #include "core/window_table.h"
@@ -65,6 +66,8 @@ void SetActive(HWND top) {
   HWND old = active.load();
   if (old == top) return;
   active = top;
+  if (old != NULLHANDLE) NotifyAccess(old, AccessChange::Activated);
+  if (top != NULLHANDLE) NotifyAccess(top, AccessChange::Activated);
   if (old != NULLHANDLE) CallWindowProc(old, WM_ACTIVATE, MPFROMLONG(FALSE), MPFROMHWND(old));
   if (top == NULLHANDLE) return;
   // The active window comes to the top of the desktop's windows.
@@ -114,6 +117,7 @@ void MoveFocus(HWND hwnd) {
     if (const Window *t = TopLevelOf(*w)) newTop = t->hwnd;
   }
   focus = hwnd;
+  NotifyAccess(hwnd != NULLHANDLE ? hwnd : old, AccessChange::Focused);
   if (newTop != NULLHANDLE && newTop != hwnd) RememberFocus(newTop, hwnd);
   if (old != NULLHANDLE) CallWindowProc(old, WM_SETFOCUS, MPFROMHWND(hwnd), MPFROMLONG(FALSE));
   if (newTop != NULLHANDLE) SetActive(newTop);

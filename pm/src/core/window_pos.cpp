@@ -1,4 +1,5 @@
 // WinSetWindowPos and what builds on it: showing, hiding, update locking.
+#include "core/access_hook.h"
 #include "core/dispatch.h"
 #include "core/focus.h"
 #include "core/geometry.h"
@@ -84,7 +85,9 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
   }
   if (IsTopLevel(*w) && (changed & SWP_SIZE)) SizeTopLevelSurface(*w);
 
+  if (changed & (SWP_SIZE | SWP_MOVE | SWP_ZORDER)) NotifyAccess(hwnd, AccessChange::Placed);
   if (changed & (SWP_SHOW | SWP_HIDE)) {
+    NotifyAccess(hwnd, AccessChange::Shown);
     CallWindowProc(hwnd, WM_SHOW, MPFROMLONG((changed & SWP_SHOW) ? TRUE : FALSE), MPVOID);
     w = OwnWindow(hwnd);
     if (!w) return TRUE;

@@ -1,5 +1,6 @@
 // Questions about the window trees, changing parent and owner, and enabling.
 #include "base/region.h"
+#include "core/access_hook.h"
 #include "core/dispatch.h"
 #include "core/focus.h"
 #include "core/geometry.h"
@@ -101,6 +102,7 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
     w->top.reset();
   }
   if (fRedraw && IsShown(*w)) InvalidateArea(*w, Region(RectOfWindow(*w)), true);
+  NotifyAccess(hwnd, AccessChange::Placed);
   return TRUE;
 }
 
@@ -138,6 +140,7 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
     w->style |= WS_DISABLED;
     LoseFocusFrom(*w);
   }
+  NotifyAccess(hwnd, AccessChange::Enabled);
   CallWindowProc(hwnd, WM_ENABLE, MPFROMLONG(fEnable ? TRUE : FALSE), MPVOID);
   return TRUE;
 }

@@ -2,6 +2,7 @@
 // dialog-item shorthands.
 #include "core/window_text.h"
 
+#include "core/access_hook.h"
 #include "core/window_table.h"
 
 #include <pm/win.h>
@@ -18,6 +19,7 @@ MRESULT DefaultWindowParams(HWND hwnd, ULONG msg, PWNDPARAMS params) {
   if (msg == WM_SETWINDOWPARAMS) {
     if (!(params->fsStatus & WPM_TEXT)) return MRFROMLONG(FALSE);
     w->text = params->pszText ? std::string(params->pszText) : std::string();
+    NotifyAccess(hwnd, AccessChange::Renamed);
     return MRFROMLONG(TRUE);
   }
   if (params->fsStatus & WPM_CCHTEXT) params->cchText = static_cast<ULONG>(w->text.size());

@@ -1,5 +1,6 @@
 #include "core/window_tree.h"
 
+#include "core/access_hook.h"
 #include "core/dispatch.h"
 #include "core/focus.h"
 #include "core/geometry.h"
@@ -87,6 +88,7 @@ bool DestroyWindowTree(HWND hwnd) {
   window = FindRealWindow(hwnd);
   if (!window || window->destroying) return true;
   if (IsShown(*window)) InvalidateUnder(*window, RectInParent(*window));
+  NotifyAccess(hwnd, AccessChange::Destroyed);
   SendDestroy(hwnd);
   FreeTree(hwnd);
   return true;

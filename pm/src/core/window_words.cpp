@@ -1,4 +1,5 @@
 // Window words and WinSubclassWindow.
+#include "core/access_hook.h"
 #include "core/thread_state.h"
 #include "core/window_table.h"
 
@@ -65,7 +66,10 @@ BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
   if (!window) return FALSE;
   switch (index) {
     case QWL_USER: window->userPtr = reinterpret_cast<void *>(static_cast<std::uintptr_t>(ul)); return TRUE;
-    case QWL_STYLE: window->style = ul; return TRUE;
+    case QWL_STYLE:
+      window->style = ul;
+      NotifyAccess(window->hwnd, AccessChange::States);
+      return TRUE;
     default: break;
   }
   return WriteWord(*window, index, ul) ? TRUE : FALSE;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace pm {
@@ -20,5 +21,8 @@ struct Utf8Char {
 
 // The character at the start of bytes, which must not be empty.
 Utf8Char DecodeUtf8Char(std::string_view bytes);
+
+// Appends c in UTF-8; a surrogate or a value past U+10FFFF as U+FFFD.
+void AppendUtf8(std::string &out, char32_t c);
 
 }  // namespace pm

@@ -14,6 +14,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LON
   pm::PresSpace *ps = pm::FindPresSpace(hpsDst);
   pm::Bitmap *b = pm::FindBitmap(hbm);
   if (!ps || !b || !pptlDst) return FALSE;
+  if (ps->record) ps->record->picture = true;
   if (fl & DBM_IMAGEATTRS) {
     clrFore = ps->attrs.color;
     clrBack = ps->attrs.backColor;

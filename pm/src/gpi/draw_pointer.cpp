@@ -8,6 +8,7 @@ BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs) {
   pm::PresSpace *ps = pm::FindPresSpace(hps);
   const pm::Pointer *p = pm::FindPointer(hptr);
   if (!ps || !p) return FALSE;
+  if (ps->record) ps->record->picture = true;
   if (!pm::Reachable(x) || !pm::Reachable(y)) return TRUE;
   bool halftoned = (fs & DP_HALFTONED) != 0, inverted = (fs & DP_INVERTED) != 0;
   pm::DrawContext dc(*ps, 0, FM_OVERPAINT);

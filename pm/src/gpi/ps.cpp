@@ -77,6 +77,13 @@ bool SetDamageCallback(HPS hps, std::function<void(const RECTL &)> damaged) {
   return true;
 }
 
+bool SetDrawnRecord(HPS hps, DrawnRecord *record) {
+  PresSpace *ps = FindPresSpace(hps);
+  if (!ps) return false;
+  ps->record = record;
+  return true;
+}
+
 void DropDeviceContextLocked(HPS hps) {
   PresSpace *ps = FindPresSpace(hps);
   if (!ps) return;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pm {
@@ -54,6 +55,14 @@ struct AreaState {
 
 enum class PsKind { Memory, Surface };
 
+// What a presentation space was asked to draw, for describing a drawing
+// rather than showing it: the texts in the order drawn (in the process code
+// page), and whether a picture was drawn.
+struct DrawnRecord {
+  std::vector<std::string> texts;
+  bool picture = false;
+};
+
 struct PresSpace {
   PsKind kind = PsKind::Memory;
   HDC hdc = NULLHANDLE;         // memory presentation spaces: the associated context
@@ -63,6 +72,7 @@ struct PresSpace {
   // Called with each surface rectangle that drawing changed (clipped), so a
   // window's owner can present it; may be empty.
   std::function<void(const RECTL &)> damaged;
+  DrawnRecord *record = nullptr;  // while someone asks what is drawn
 
   PsAttributes attrs;
   std::vector<PsAttributes> saved;
@@ -88,6 +98,8 @@ HPS AddPresSpace(std::unique_ptr<PresSpace> ps);
 bool SetSurfaceTarget(HPS hps, Surface *surface, POINTL origin, std::vector<RECTL> clip, bool clipAll = false);
 // Sets the damage callback of a presentation space.
 bool SetDamageCallback(HPS hps, std::function<void(const RECTL &)> damaged);
+// Texts and pictures drawn from now on are noted in record (nullptr: no more).
+bool SetDrawnRecord(HPS hps, DrawnRecord *record);
 
 // Called by DevCloseDC with GraphicsLinkMutex() held.
 void DropDeviceContextLocked(HPS hps);

@@ -42,6 +42,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCH lpchText, PRECTL prcl, LONG clrFore,
   std::vector<pm::DecodedChar> chars = pm::DecodeProcessText(std::string_view(lpchText, length));
   const auto bytes = static_cast<std::uint32_t>(length);
   if (flCmd & DT_QUERYEXTENT) return pm::FormatText(nullptr, ps->attrs.font, chars, bytes, *prcl, {}, flCmd);
+  if (ps->record) ps->record->texts.emplace_back(lpchText, length);
 
   std::optional<pm::Pel> fore, back;
   if (flCmd & DT_TEXTATTRS) {
@@ -64,6 +65,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCH lpchText, PRECTL prcl, LONG clrFore,
 LONG GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCH pchString) {
   pm::PresSpace *ps = pm::FindPresSpace(hps);
   if (!ps || !pptlPoint || lCount < 0 || (lCount > 0 && !pchString)) return GPI_ERROR;
+  if (ps->record && lCount > 0) ps->record->texts.emplace_back(pchString, static_cast<std::size_t>(lCount));
   const pm::FontState &font = ps->attrs.font;
   const pm::FontMetricsData &m = font.Metrics();
   std::vector<pm::DecodedChar> chars =
