@@ -10,6 +10,7 @@
 #include "core/window_table.h"
 #include "dbcs/dbcs.h"
 #include "shell/kliv.h"
+#include "support/headless_desktop.h"
 #include "support/scratch.h"
 
 #include <pm/dialog.h>
@@ -32,8 +33,6 @@ constexpr USHORT kCmdSrcPushButton = 1;
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("PM_SCREEN", "1024x768", 1);
-    ::setenv("PM_DISPLAY", "headless", 1);
     ::unsetenv("DPATH");
     ::setenv("PM_USER_INI", (program / "user.ini").c_str(), 1);
     ::setenv("PM_SYSTEM_INI", (program / "system.ini").c_str(), 1);
@@ -41,8 +40,9 @@ class AppTest : public ::testing::Test {
     static const UCHAR none[] = {0, 0};
     BuildDbcsTable(none, sizeof none);
     ASSERT_TRUE(SetProgramFilePath((program.path() / "kliv").c_str()));
-    hab = WinInitialize(0);
-    hmq_ = WinCreateMsgQueue(hab, 0);
+    const kliv::test::Desktop desktop = kliv::test::StartHeadlessDesktop();
+    hab = desktop.hab;
+    hmq_ = desktop.hmq;
     QuerySomeInitialStuff();
     WinRegisterClass(hab, "AppTestWatcher", WatcherProc, 0, 0);
     watcher_ = WinCreateWindow(HWND_OBJECT, "AppTestWatcher", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 0, nullptr,
@@ -59,8 +59,7 @@ class AppTest : public ::testing::Test {
     WinDestroyWindow(watcher_);
     current_ = nullptr;
     start_data = START_TYPE{};
-    WinDestroyMsgQueue(hmq_);
-    WinTerminate(hab);
+    kliv::test::StopHeadlessDesktop(hab, hmq_);
     ReleaseModel();
     ::unsetenv("PM_USER_INI");
     ::unsetenv("PM_SYSTEM_INI");

@@ -23,6 +23,7 @@
 #include "content/textparse.h"
 #include "dbcs/dbcs.h"
 #include "image/pm_icon_encode.h"
+#include "support/headless_desktop.h"
 #include "support/scratch.h"
 
 namespace loader_test {
@@ -30,8 +31,6 @@ namespace loader_test {
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Read once per process, before anything asks for the screen.
-    ::setenv("PM_SCREEN", "1024x768", 1);
     ::unsetenv("DPATH");
     // No user's notebook of the developer's own takes the place of the program's.
     ::setenv("XDG_CONFIG_HOME", (program.path() / "config").c_str(), 1);
@@ -40,8 +39,10 @@ class LoaderTest : public ::testing::Test {
     BuildDbcsTable(none, sizeof none);
     ASSERT_TRUE(SetProgramFilePath((program.path() / "kliv").c_str()));
 
-    hab_ = WinInitialize(0);
-    hmq_ = WinCreateMsgQueue(hab_, 0);
+    // The screen is read once per process, before anything asks for it.
+    const kliv::test::Desktop desktop = kliv::test::StartHeadlessDesktop();
+    hab_ = desktop.hab;
+    hmq_ = desktop.hmq;
     WinRegisterClass(hab_, "LoaderTestStartup", WinDefWindowProc, 0, 0);
     hwnd_ = WinCreateWindow(HWND_OBJECT, "LoaderTestStartup", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 0,
                             nullptr, nullptr);
@@ -53,8 +54,7 @@ class LoaderTest : public ::testing::Test {
   void TearDown() override {
     start_data = START_TYPE{};
     WinDestroyWindow(hwnd_);
-    WinDestroyMsgQueue(hmq_);
-    WinTerminate(hab_);
+    kliv::test::StopHeadlessDesktop(hab_, hmq_);
     ReleaseModel();
     DefaultIcon = NULLHANDLE;
   }

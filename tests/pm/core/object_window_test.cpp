@@ -1,4 +1,6 @@
 // Classes, object windows, window words and subclassing.
+#include "support/headless_desktop.h"
+
 #include <pm/win.h>
 
 #include <gtest/gtest.h>
@@ -25,24 +27,17 @@ MRESULT TreeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
 }
 
-class ObjectWindowTest : public ::testing::Test {
+class ObjectWindowTest : public kliv::test::HeadlessDesktopTest {
  protected:
   void SetUp() override {
     events.clear();
     failCreate = false;
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
+    HeadlessDesktopTest::SetUp();
     ASSERT_TRUE(WinRegisterClass(hab, "Tree", TreeProc, 0, 16));
-  }
-  void TearDown() override {
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
   }
   HWND Make(HWND parent, ULONG id, const char *text = nullptr) {
     return WinCreateWindow(parent, "Tree", text, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, id, nullptr, nullptr);
   }
-  HAB hab = NULLHANDLE;
-  HMQ hmq = NULLHANDLE;
 };
 
 TEST_F(ObjectWindowTest, CreationFailsCleanlyForBadArguments) {

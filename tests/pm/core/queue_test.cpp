@@ -1,6 +1,7 @@
 // Posting, retrieving and dispatching on one thread and across threads.
 #include "core/queue_table.h"
 #include "core/thread_state.h"
+#include "support/headless_desktop.h"
 
 #include <pm/win.h>
 
@@ -26,13 +27,11 @@ MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-class QueueTest : public ::testing::Test {
+class QueueTest : public kliv::test::HeadlessDesktopTest {
  protected:
   void SetUp() override {
     delivered.clear();
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    ASSERT_NE(hmq, NULLHANDLE);
+    HeadlessDesktopTest::SetUp();
     ASSERT_TRUE(WinRegisterClass(hab, "QueueTest", RecordingProc, 0, 0));
     a = WinCreateWindow(HWND_OBJECT, "QueueTest", nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
     b = WinCreateWindow(HWND_OBJECT, "QueueTest", nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 2, nullptr, nullptr);
@@ -40,11 +39,6 @@ class QueueTest : public ::testing::Test {
     ASSERT_NE(b, NULLHANDLE);
     delivered.clear();
   }
-  void TearDown() override {
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-  }
-
   // Dispatches everything up to and excluding WM_QUIT; returns whether WM_QUIT came.
   bool Drain() {
     QMSG qmsg;
@@ -55,8 +49,6 @@ class QueueTest : public ::testing::Test {
     return false;
   }
 
-  HAB hab = NULLHANDLE;
-  HMQ hmq = NULLHANDLE;
   HWND a = NULLHANDLE;
   HWND b = NULLHANDLE;
 };

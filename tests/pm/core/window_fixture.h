@@ -2,6 +2,7 @@
 // procedure records what it receives and paints itself in its own colour.
 #pragma once
 
+#include "support/headless_desktop.h"
 #include "support/msgseq.h"
 
 #include <pm/gpi.h>
@@ -38,17 +39,12 @@ inline MRESULT PaintingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public kliv::test::HeadlessDesktopTest {
  protected:
   void SetUp() override {
-    setenv("PM_DISPLAY", "headless", 1);
-    setenv("PM_SCREEN", "1024x768", 1);
-    unsetenv("PM_SNAPSHOT");
+    HeadlessDesktopTest::SetUp();
     Colours().clear();
     Messages() = &sequence;
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    ASSERT_NE(hmq, NULLHANDLE);
     ASSERT_TRUE(WinRegisterClass(hab, "TestWindow", PaintingProc, 0, 8));
     ASSERT_TRUE(WinRegisterClass(hab, "TestMoveNotify", PaintingProc, CS_MOVENOTIFY, 8));
     // Noise that no test here is about.
@@ -57,8 +53,7 @@ class WindowTest : public ::testing::Test {
   }
   void TearDown() override {
     Messages() = nullptr;
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
+    HeadlessDesktopTest::TearDown();
   }
 
   HWND Top(LONG x, LONG y, LONG cx, LONG cy, ULONG style = WS_VISIBLE, LONG colour = CLR_WHITE,
@@ -81,8 +76,6 @@ class WindowTest : public ::testing::Test {
     sequence.Clear();
   }
 
-  HAB hab = NULLHANDLE;
-  HMQ hmq = NULLHANDLE;
   msgseq::Sequence sequence{"window"};
 };
 

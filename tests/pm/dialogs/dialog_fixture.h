@@ -7,6 +7,7 @@
 #include "core/window_class.h"
 #include "core/window_table.h"
 #include "display/headless/headless.h"
+#include "support/headless_desktop.h"
 #include "support/msgseq.h"
 
 #include <pm/pm.h>
@@ -56,28 +57,16 @@ inline ULONG PelOf(HWND top, LONG x, LONG y) {
   return w->top->surface->At(x, y) & 0xFFFFFF;
 }
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public kliv::test::HeadlessDesktopTest {
  protected:
   void SetUp() override {
-    setenv("PM_DISPLAY", "headless", 1);
-    setenv("PM_SCREEN", "1024x768", 1);
-    unsetenv("PM_SNAPSHOT");
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    ASSERT_NE(hmq, NULLHANDLE);
+    HeadlessDesktopTest::SetUp();
     for (PCSZ name : {WC_FRAME}) {
       if (!pm::FindClass(name)) {
         ASSERT_TRUE(WinRegisterClass(hab, name, StandInProc, 0, 16));
       }
     }
   }
-  void TearDown() override {
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-  }
-
-  HAB hab = NULLHANDLE;
-  HMQ hmq = NULLHANDLE;
 };
 
 }  // namespace dialogtest

@@ -3,6 +3,7 @@
 // receiver is inside the wait, so a lost wake-up hangs the test instead of
 // passing by luck; nothing is timed.
 #include "display/display.h"
+#include "support/headless_desktop.h"
 
 #include <pm/win.h>
 
@@ -17,10 +18,7 @@ constexpr ULONG UM_FROM_LOADER = WM_USER + 3;
 MRESULT QuietProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
 
 TEST(GetMsgWake, PostFromAThreadWithoutQueueWakesTheDisplayThread) {
-  setenv("PM_DISPLAY", "headless", 1);
-  unsetenv("PM_SNAPSHOT");
-  HAB hab = WinInitialize(0);
-  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  const auto [hab, hmq] = kliv::test::StartHeadlessDesktop();
   ASSERT_TRUE(WinRegisterClass(hab, "wake.target", QuietProc, 0, 0));
   // The thread's first top-level window opens the display for it.
   HWND hwnd = WinCreateWindow(HWND_DESKTOP, "wake.target", "", 0, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 1, nullptr,
@@ -39,8 +37,7 @@ TEST(GetMsgWake, PostFromAThreadWithoutQueueWakesTheDisplayThread) {
   EXPECT_EQ(LONGFROMMP(qmsg.mp1), 42u);
 
   WinDestroyWindow(hwnd);
-  WinDestroyMsgQueue(hmq);
-  WinTerminate(hab);
+  kliv::test::StopHeadlessDesktop(hab, hmq);
   pm::DisplayClose();
 }
 

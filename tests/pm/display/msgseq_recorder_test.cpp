@@ -1,5 +1,6 @@
 // The recorders on real windows: posted and sent messages told apart,
 // subclassing taken out again, and nested sends recorded in order.
+#include "support/headless_desktop.h"
 #include "support/msgseq.h"
 
 #include <pm/win.h>
@@ -27,12 +28,11 @@ MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-class RecorderTest : public ::testing::Test {
+class RecorderTest : public kliv::test::HeadlessDesktopTest {
  protected:
   void SetUp() override {
-    hab_ = WinInitialize(0);
-    hmq_ = WinCreateMsgQueue(hab_, 0);
-    ASSERT_TRUE(WinRegisterClass(hab_, "msgseq.recording", RecordingProc, 0, 0));
+    HeadlessDesktopTest::SetUp();
+    ASSERT_TRUE(WinRegisterClass(hab, "msgseq.recording", RecordingProc, 0, 0));
     hwnd_ = WinCreateWindow(HWND_OBJECT, "msgseq.recording", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr,
                             nullptr);
     ASSERT_NE(hwnd_, NULLHANDLE);
@@ -41,12 +41,9 @@ class RecorderTest : public ::testing::Test {
   void TearDown() override {
     own_sequence = nullptr;
     WinDestroyWindow(hwnd_);
-    WinDestroyMsgQueue(hmq_);
-    WinTerminate(hab_);
+    HeadlessDesktopTest::TearDown();
   }
 
-  HAB hab_ = NULLHANDLE;
-  HMQ hmq_ = NULLHANDLE;
   HWND hwnd_ = NULLHANDLE;
   msgseq::Sequence own_{"own procedure"};
 };
@@ -58,7 +55,7 @@ TEST_F(RecorderTest, TellsPostedFromSentInOwnProcedureAndThroughASubclass) {
 
   WinSendMsg(hwnd_, UM_START, MPFROMLONG(7), MPVOID);
   ASSERT_TRUE(WinPostMsg(hwnd_, UM_START, MPFROMLONG(8), MPVOID));
-  EXPECT_EQ(msgseq::Pump(hab_), 1);
+  EXPECT_EQ(msgseq::Pump(hab), 1);
 
   const Expect expected[] = {
       {UM_START, Sent | msgseq::Mp1, MPFROMLONG(7)},
@@ -114,7 +111,7 @@ TEST_F(RecorderTest, PumpStopsAtQuitWithoutDispatchingIt) {
   WinPostMsg(hwnd_, WM_QUIT, MPVOID, MPVOID);
   WinPostMsg(hwnd_, UM_NESTED, MPVOID, MPVOID);
   bool quit = false;
-  EXPECT_EQ(msgseq::Pump(hab_, 100, &quit), 1);
+  EXPECT_EQ(msgseq::Pump(hab, 100, &quit), 1);
   EXPECT_TRUE(quit);
   EXPECT_TRUE(msgseq::Matches(own_, {{UM_NESTED, Posted}}));
 }

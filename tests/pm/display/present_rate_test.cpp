@@ -5,6 +5,7 @@
 // and so is a change after a frame in which nothing was shown.
 #include "display/display.h"
 #include "display/headless/headless.h"
+#include "support/headless_desktop.h"
 
 #include <pm/gpi.h>
 #include <pm/win.h>
@@ -50,13 +51,10 @@ MRESULT StripProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 // A headless display with one window of kWidth x 10 pels at the desktop's lower left.
-class PresentRate : public ::testing::Test {
+class PresentRate : public kliv::test::HeadlessDesktopTest {
  protected:
   void SetUp() override {
-    setenv("PM_DISPLAY", "headless", 1);
-    unsetenv("PM_SNAPSHOT");
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
+    HeadlessDesktopTest::SetUp();
     ASSERT_TRUE(WinRegisterClass(hab, "present.rate", StripProc, 0, 0));
     hwnd = WinCreateWindow(HWND_DESKTOP, "present.rate", "", WS_VISIBLE, 0, 0, kWidth, 10, NULLHANDLE, HWND_TOP, 1,
                            nullptr, nullptr);
@@ -64,12 +62,9 @@ class PresentRate : public ::testing::Test {
   }
   void TearDown() override {
     WinDestroyWindow(hwnd);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
+    HeadlessDesktopTest::TearDown();
     pm::DisplayClose();
   }
-  HAB hab = NULLHANDLE;
-  HMQ hmq = NULLHANDLE;
   HWND hwnd = NULLHANDLE;
 };
 

@@ -2,6 +2,7 @@
 // what it receives, and helpers that press, drag and type as a user would.
 #pragma once
 
+#include "support/headless_desktop.h"
 #include "support/msgseq.h"
 
 #include "base/msg_time.h"
@@ -42,15 +43,10 @@ inline MRESULT FailingClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // The flags of the program's main frame.
 inline constexpr ULONG kMainFrameFlags = 0x481B;
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public kliv::test::HeadlessDesktopTest {
  protected:
   void SetUp() override {
-    setenv("PM_DISPLAY", "headless", 1);
-    setenv("PM_SCREEN", "1024x768", 1);
-    unsetenv("PM_SNAPSHOT");
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    ASSERT_NE(hmq, NULLHANDLE);
+    HeadlessDesktopTest::SetUp();
     ASSERT_TRUE(WinRegisterClass(hab, "FrameTestClient", RecordingClientProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0));
     ASSERT_TRUE(WinRegisterClass(hab, "FrameTestFailing", FailingClientProc, 0, 0));
     ClientMessages() = &client;
@@ -59,8 +55,7 @@ class FrameTest : public ::testing::Test {
   }
   void TearDown() override {
     ClientMessages() = nullptr;
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
+    HeadlessDesktopTest::TearDown();
   }
 
   // A standard window as the program makes its main frame, then placed and
@@ -129,8 +124,6 @@ class FrameTest : public ::testing::Test {
 
   static void Key(USHORT vk) { pm::HeadlessKey(vk); }
 
-  HAB hab = NULLHANDLE;
-  HMQ hmq = NULLHANDLE;
   HWND hwndClient = NULLHANDLE;
   msgseq::Sequence client{"client"};
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/headless/headless.h"
+#include "support/headless_desktop.h"
 #include "support/msgseq.h"
 #include "support/scratch.h"
 
@@ -36,15 +37,10 @@ inline MRESULT PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-class HelpTest : public ::testing::Test {
+class HelpTest : public kliv::test::HeadlessDesktopTest {
  protected:
   void SetUp() override {
-    setenv("PM_DISPLAY", "headless", 1);
-    setenv("PM_SCREEN", "1024x768", 1);
-    unsetenv("PM_SNAPSHOT");
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    ASSERT_NE(hmq, NULLHANDLE);
+    HeadlessDesktopTest::SetUp();
     ASSERT_TRUE(WinRegisterClass(hab, "HelpTestWindow", PlainProc, 0, 8));
     scratch.Write("lib/TEST.HLP", kFixtureLibrary);
     // The first directory does not exist: HELP is a list searched in order.
@@ -52,8 +48,7 @@ class HelpTest : public ::testing::Test {
   }
   void TearDown() override {
     help.reset();
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
+    HeadlessDesktopTest::TearDown();
   }
 
  public:
@@ -96,8 +91,6 @@ class HelpTest : public ::testing::Test {
     return text;
   }
 
-  HAB hab = NULLHANDLE;
-  HMQ hmq = NULLHANDLE;
   kliv::test::ScratchDir scratch;
   std::optional<kliv::test::ScopedEnv> help;
 };

@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "display/headless/headless.h"
 #include "gpi/colors.h"
+#include "support/headless_desktop.h"
 #include "support/msgseq.h"
 
 #include <pm/gpi.h>
@@ -82,17 +83,12 @@ inline pm::Pel Rgb(LONG colour) {
   return *pm::ResolveColor(pm::PsAttributes{}, colour, pm::ColorRole::Foreground);
 }
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public kliv::test::HeadlessDesktopTest {
  protected:
   void SetUp() override {
-    setenv("PM_DISPLAY", "headless", 1);
-    setenv("PM_SCREEN", "1024x768", 1);
-    unsetenv("PM_SNAPSHOT");
     Owner() = OwnerConfig{};
     Owner().sequence = &owner;
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    ASSERT_NE(hmq, NULLHANDLE);
+    HeadlessDesktopTest::SetUp();
     ASSERT_TRUE(pm::RegisterListBoxClass(hab));
     ASSERT_TRUE(WinRegisterClass(hab, "ListOwner", OwnerProc, 0, 8));
     for (ULONG noise : {WM_MOUSEMOVE, WM_CONTROLPOINTER, WM_PAINT, WM_ACTIVATE, WM_SETFOCUS, WM_SIZE,
@@ -108,8 +104,7 @@ class ListBoxTest : public ::testing::Test {
   void TearDown() override {
     Owner().sequence = nullptr;
     WinDestroyWindow(top);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
+    HeadlessDesktopTest::TearDown();
   }
 
   // A list box at (x, y) of the owner, cx by cy.
@@ -158,8 +153,6 @@ class ListBoxTest : public ::testing::Test {
     msgseq::Pump(hab);
   }
 
-  HAB hab = NULLHANDLE;
-  HMQ hmq = NULLHANDLE;
   HWND top = NULLHANDLE;
   LONG listX = 0, listY = 0;
   msgseq::Sequence owner{"owner"};

@@ -4,6 +4,7 @@
 // to the notebook. It notes what it saw at the moment of each notification.
 #pragma once
 
+#include "support/headless_desktop.h"
 #include "support/msgseq.h"
 
 #include <pm/gpi.h>
@@ -78,16 +79,11 @@ inline constexpr ULONG kBookStyle = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BKS_STA
                                     BKS_MAJORTABRIGHT | BKS_BACKPAGESBR;
 inline constexpr USHORT kPageStyle = BKA_MAJOR | BKA_STATUSTEXTON | BKA_AUTOPAGESIZE;
 
-class NotebookTest : public ::testing::Test {
+class NotebookTest : public kliv::test::HeadlessDesktopTest {
  protected:
   void SetUp() override {
-    setenv("PM_DISPLAY", "headless", 1);
-    if (!getenv("PM_SCREEN")) setenv("PM_SCREEN", "1024x768", 1);
-    unsetenv("PM_SNAPSHOT");
     Owner() = OwnerState{};
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    ASSERT_NE(hmq, NULLHANDLE);
+    HeadlessDesktopTest::SetUp();
     ASSERT_TRUE(WinRegisterClass(hab, "NbTestOwner", OwnerProc, CS_CLIPCHILDREN, 8));
     ASSERT_TRUE(WinRegisterClass(hab, "NbTestPage", PageProc, 0, 8));
     owner = WinCreateWindow(HWND_DESKTOP, "NbTestOwner", "owner", WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 600, 400,
@@ -97,8 +93,7 @@ class NotebookTest : public ::testing::Test {
   void TearDown() override {
     Owner().sequence = nullptr;
     WinDestroyWindow(owner);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
+    HeadlessDesktopTest::TearDown();
   }
 
   HWND MakeBook(LONG cx = 600, LONG cy = 400, ULONG style = kBookStyle) {
@@ -138,8 +133,6 @@ class NotebookTest : public ::testing::Test {
     return pt;
   }
 
-  HAB hab = NULLHANDLE;
-  HMQ hmq = NULLHANDLE;
   HWND owner = NULLHANDLE;
 };
 

@@ -124,7 +124,7 @@ TEST_F(NotebookTest, AutoSizedPageWindowsCoverThePageAreaAndFollowResizes) {
 class NotebookScreens : public NotebookTest, public ::testing::WithParamInterface<const char *> {
  protected:
   void SetUp() override {
-    setenv("PM_SCREEN", GetParam(), 1);
+    screen = GetParam();
     NotebookTest::SetUp();
   }
 };
