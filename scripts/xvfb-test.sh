@@ -32,3 +32,5 @@ xvfb_wm() {
 }
 KLIV_XVFB_WM=1 xvfb_wm "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1 --gtest_filter='HostWindowsOnXvfb.*'
 xvfb_wm bash tests/e2e/kliv_host_e2e.sh "$build_dir"
+# A fresh account's desktop notebook, kept current while it runs; window state kept between starts; names from the shell.
+xvfb_wm bash tests/e2e/kliv_desktop_e2e.sh "$build_dir"

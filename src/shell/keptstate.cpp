@@ -131,11 +131,11 @@ LONG KeptSelection(PAGE_PTR page) {
   return 0;
 }
 
-void KeepNotebookState(HWND hwndFrame, HWND hwndClient) {
-  if (SnapshotRun()) return;
+namespace {
+
+// The page on top and each page's selection as the windows show them.
+NOTEBOOKSTATE ShownState(HWND hwndFrame, HWND hwndClient) {
   NOTEBOOKSTATE state;
-  state.files = NotebookFiles();
-  if (state.files.empty()) return;
   state.frame = NormalFrame;
   state.fMaximized = (WinQueryWindowULong(hwndFrame, QWL_STYLE) & WS_MAXIMIZED) != 0;
   state.screen = SIZEL{ScreenX, ScreenY};
@@ -165,5 +165,21 @@ void KeepNotebookState(HWND hwndFrame, HWND hwndClient) {
     if (item == nullptr) continue;
     state.entries.push_back(ENTRYSTATE{pageIndex, selected, item->desc != nullptr ? item->desc : ""});
   }
+  return state;
+}
+
+}  // namespace
+
+void KeepNotebookState(HWND hwndFrame, HWND hwndClient) {
+  if (SnapshotRun()) return;
+  NOTEBOOKSTATE state = ShownState(hwndFrame, hwndClient);
+  state.files = NotebookFiles();
+  if (state.files.empty()) return;
   StoreNotebookState(state);
+}
+
+void HoldShownState(HWND hwndFrame, HWND hwndClient) {
+  NOTEBOOKSTATE state = ShownState(hwndFrame, hwndClient);
+  if (Kept) state.fPosition = Kept->fPosition;
+  Kept = std::move(state);
 }

@@ -34,3 +34,8 @@ LONG KeptSelection(PAGE_PTR page);
 // Writes the frame's place and size, the page on top and each page's
 // selection for the notebook's data files. When the main window closes.
 void KeepNotebookState(HWND hwndFrame, HWND hwndClient);
+
+// Takes the page on top and each page's selection as the windows show them
+// for what TurnToKeptPage and KeptSelection give: a notebook made anew of
+// changed content comes back where the user was, where that still is.
+void HoldShownState(HWND hwndFrame, HWND hwndClient);

@@ -9,6 +9,7 @@
 #include "notebook/notebook.h"
 #include "notebook/page.h"
 #include "shell/keptstate.h"
+#include "shell/refresh.h"
 #include "shell/startup.h"
 
 #include <pm/dialog.h>
@@ -148,7 +149,9 @@ int KlivMain(int argc, char **argv) {
   if (hwndFrame != NULLHANDLE) {
     if (hwndHelpInstance != NULLHANDLE) WinAssociateHelpInstance(hwndHelpInstance, hwndFrame);
 
+    WatchDesktopNotebook(hwndClient);
     while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
+    StopWatchingDesktopNotebook();
 
     if (hwndHelpInstance != NULLHANDLE) WinDestroyHelpInstance(hwndHelpInstance);
     WinDestroyWindow(hwndFrame);
@@ -217,6 +220,10 @@ MRESULT wpClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CLOSE:
       KeepNotebookState(WinQueryWindow(hwnd, QW_PARENT), hwnd);
       break;
+
+    case UM_CONTENT_CHANGED:
+      ShowChangedContent(hwnd, static_cast<ContentModel *>(PVOIDFROMMP(mp1)));
+      return MRFROMLONG(0);
 
     case WM_CONTROL:
       if (ControlMsg(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2)) return MRFROMLONG(0);
