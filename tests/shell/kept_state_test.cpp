@@ -42,10 +42,11 @@ class KeptStateTest : public AppTest {
     ASSERT_TRUE(StartProgram(&hwndFrame, &hwndClient));
     hwndNB = WinWindowFromID(hwndClient, ID_NOTEBOOK);
     Pump();
+    ASSERT_NE(top_page_ptr, nullptr) << "no notebook was read";
   }
   void Stop() {
     if (hwndFrame != NULLHANDLE) WinDestroyWindow(hwndFrame);
-    hwndFrame = NULLHANDLE;
+    hwndFrame = hwndClient = hwndNB = NULLHANDLE;
     WaitForLoaderThreads(30000);
     ReleaseModel();
   }
@@ -76,17 +77,22 @@ class KeptStateTest : public AppTest {
   }
 
   ULONG TopPage() {
+    if (hwndNB == NULLHANDLE) return ~0u;
     const ULONG top = LONGFROMMR(WinSendMsg(hwndNB, BKM_QUERYPAGEID, MPFROMLONG(0), MPFROM2SHORT(BKA_TOP, 0)));
     PAGE_PTR page = static_cast<PAGE_PTR>(PVOIDFROMMR(WinSendMsg(hwndNB, BKM_QUERYPAGEDATA, MPFROMLONG(top), MPVOID)));
     ULONG n = 0;
     for (PAGE_PTR p = top_page_ptr; p != nullptr && p != page; p = p->next) ++n;
     return n;
   }
-  LONG Selected(ULONG page) {
+  // The list of a page whose dialog is made, else NULLHANDLE.
+  HWND ListOf(ULONG page) {
     PAGE_PTR p = top_page_ptr;
     for (; p != nullptr && page > 0; --page) p = p->next;
-    HWND list = WinWindowFromID(p->hwnd, ID_PAGE_LISTBOX);
-    return LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), MPVOID));
+    return p != nullptr && p->hwnd != NULLHANDLE ? WinWindowFromID(p->hwnd, ID_PAGE_LISTBOX) : NULLHANDLE;
+  }
+  LONG Selected(ULONG page) {
+    HWND list = ListOf(page);
+    return list != NULLHANDLE ? LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), MPVOID)) : -2;
   }
   SWP Frame() {
     SWP swp{};
@@ -100,7 +106,7 @@ class KeptStateTest : public AppTest {
 
 TEST_F(KeptStateTest, SizePageAndEntryComeBackAtTheNextStart) {
   program.Write("KLIV.DAT", ThreePages("60"));
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const SWP first = Frame();
   // The user sizes the frame, turns to the third page and picks its fourth entry.
   WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, 700, 450, SWP_SIZE);
@@ -113,17 +119,17 @@ TEST_F(KeptStateTest, SizePageAndEntryComeBackAtTheNextStart) {
   EXPECT_TRUE(std::filesystem::exists(program / "state/kliv/state.ini"));
   Stop();
 
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(Frame().cx, 700);
   EXPECT_EQ(Frame().cy, 450);
   EXPECT_EQ(TopPage(), 2u);
   EXPECT_EQ(Selected(2), 3);
-  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(top_page_ptr->next->next->hwnd, ID_PAGE_LISTBOX));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), ListOf(2));
   Stop();
 
   // The data file asks for another size now: it wins; the page still comes back.
   program.Write("KLIV.DAT", ThreePages("70"));
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_NE(Frame().cx, 700);
   EXPECT_NE(Frame().cx, first.cx);
   EXPECT_EQ(TopPage(), 2u);
@@ -132,14 +138,14 @@ TEST_F(KeptStateTest, SizePageAndEntryComeBackAtTheNextStart) {
 
 TEST_F(KeptStateTest, ABrokenStateFileGivesTheDataFilesLayoutAndNoBox) {
   program.Write("KLIV.DAT", ThreePages("60"));
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const SWP fresh = Frame();
   Stop();
   for (const std::string &broken :
        {std::string("[Notebook]\nFile=") + (program / "KLIV.DAT") + "\nFrame=0 0 700 450\nPage=two Tab3\n",
         std::string(70000, '\xff')}) {
     program.Write("state/kliv/state.ini", broken);
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(Frame().cx, fresh.cx);
     EXPECT_EQ(Frame().cy, fresh.cy);
     EXPECT_EQ(TopPage(), 0u);
