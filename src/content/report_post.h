@@ -14,11 +14,18 @@ inline constexpr ULONG UM_ERROR_REPORT = WM_USER + 4;
 // UM_LOADER_DONE and UM_PROGRESS carry 0 in mp1 and mp2; the progress is in PerK.
 inline constexpr ULONG UM_LOADER_DONE = WM_USER + 2;
 inline constexpr ULONG UM_PROGRESS = WM_USER + 3;
+// UM_DATA_FILE: mp2 is a malloc'd copy of the name of the data file whose line
+// faults follow, which the receiver frees; mp1 is 0. Posted before a file's
+// first fault, not for files without any.
+inline constexpr ULONG UM_DATA_FILE = WM_USER + 5;
+
+#include <string>
 
 class PostingReportSink : public ReportSink {
  public:
   explicit PostingReportSink(HWND hwndReceiver) : hwndReceiver_(hwndReceiver) {}
 
+  void BeginFile(PCSZ name) override;
   void LineFault(ULONG kind, LONG line) override;
   void FileUnopened(PCSZ name) override;
   void Progress() override;
@@ -26,4 +33,6 @@ class PostingReportSink : public ReportSink {
 
  private:
   HWND hwndReceiver_;
+  std::string file_;       // begun last
+  bool fileTold_ = false;  // its name posted
 };

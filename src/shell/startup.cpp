@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 
 namespace {
 
@@ -58,13 +59,17 @@ bool fListsComplete;
 bool fCloseWanted;
 
 // Error reports wait here while a box is open, so that they are shown one
-// after another in the order posted and boxes never nest.
+// after another in the order posted and boxes never nest. The name of the
+// data file being read waits with them, so that each fault is told with its
+// own file's name.
+constexpr ULONG REPORT_DATA_FILE = 0;
 struct ErrorReport {
   ULONG kind;
   MPARAM mp2;
 };
 std::deque<ErrorReport> PendingReports;
 bool fReportShowing;
+std::string CurrentDataFile;
 
 // Cuts a string that snprintf cut at the end of its buffer so that it does
 // not end in the lead byte of a double-byte character.
@@ -83,11 +88,16 @@ void ShowErrorReport(HWND hwnd, const ErrorReport &report) {
   int formatted = 0;
   switch (report.kind) {
     case ERROR_MISSING_QUOTE:
-    case ERROR_PARSING:
+    case ERROR_PARSING: {
+      // The file's name on a line of its own, then what is wrong on which of its lines.
       WinLoadString(hab, 0, report.kind == ERROR_MISSING_QUOTE ? IDS_MISSING_QUOTE : IDS_PARSE_ERROR, sizeof sTemp,
                     sTemp);
-      formatted = std::snprintf(sText, sizeof sText, sTemp, static_cast<int>(LONGFROMMP(report.mp2)));
+      int named = CurrentDataFile.empty() ? 0 : std::snprintf(sText, sizeof sText, "%s:\n", CurrentDataFile.c_str());
+      if (named < 0 || static_cast<size_t>(named) >= sizeof sText / 2) named = 0;
+      formatted = std::snprintf(sText + named, sizeof sText - named, sTemp, static_cast<int>(LONGFROMMP(report.mp2)));
+      if (formatted >= 0) formatted += named;
       break;
+    }
     case ERROR_CANNOT_OPEN: {
       PSZ pszName = static_cast<PSZ>(PVOIDFROMMP(report.mp2));
       WinLoadString(hab, 0, IDS_CANNOT_OPEN, sizeof sTemp, sTemp);
@@ -110,6 +120,12 @@ void QueueErrorReport(HWND hwnd, ULONG kind, MPARAM mp2) {
   while (!PendingReports.empty()) {
     ErrorReport report = PendingReports.front();
     PendingReports.pop_front();
+    if (report.kind == REPORT_DATA_FILE) {
+      PSZ pszName = static_cast<PSZ>(PVOIDFROMMP(report.mp2));
+      CurrentDataFile = pszName != nullptr ? pszName : "";
+      std::free(pszName);
+      continue;
+    }
     ShowErrorReport(hwnd, report);
   }
   fReportShowing = false;
@@ -295,6 +311,10 @@ MRESULT wpStartup(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case UM_ERROR_REPORT:
       QueueErrorReport(hwnd, LONGFROMMP(mp1), mp2);
       break;
+
+    case UM_DATA_FILE:
+      QueueErrorReport(hwnd, REPORT_DATA_FILE, mp2);
+      return MRFROMLONG(0);
 
     case WM_PAINT:
       WinDefDlgProc(hwnd, msg, mp1, mp2);

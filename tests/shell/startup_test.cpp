@@ -94,20 +94,23 @@ TEST_F(StartupTest, EndsAsTheLogoTimeSays) {
 }
 
 // Each report kind shows its own text, in the order the loader posted them,
-// one box after another while loading goes on.
+// one box after another while loading goes on; a fault in a data file names
+// the file on its first line.
 TEST_F(StartupTest, ErrorReportsAreShownOneAfterAnother) {
   program.Write("A.DAT",
                 "PAGE \"One\" \"d\" \"h\" \"b\"\n"
                 "ITEM \"x\" \"\" \"\" \"unterminated\n"
                 "DEFINE\n");
+  program.Write("B.DAT", "\nDEFINE\n");
   LogoTime("0");
-  Arguments({"A.DAT", "MISSING"});
+  Arguments({"A.DAT", "MISSING", "B.DAT"});
   RunDialog();
-  ASSERT_EQ(boxes.size(), 3u) << testing::PrintToString(boxes);
-  EXPECT_EQ(boxes[0], "Error|There is a missing quote on line 2.");
-  EXPECT_EQ(boxes[1], "Error|There is a parsing error on line 3.");
+  ASSERT_EQ(boxes.size(), 4u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0], "Error|" + (program / "A.DAT") + ":\nThere is a missing quote on line 2.");
+  EXPECT_EQ(boxes[1], "Error|" + (program / "A.DAT") + ":\nThere is a parsing error on line 3.");
   EXPECT_EQ(boxes[2], "Error|I could not open the file '" + (program / "MISSING") + "' or '" +
                           std::filesystem::current_path().string() + "/MISSING'.");
+  EXPECT_EQ(boxes[3], "Error|" + (program / "B.DAT") + ":\nThere is a parsing error on line 2.");
 }
 
 // Behind an error box the dialog goes on: loading finishes and the title

@@ -120,10 +120,14 @@ TEST_F(LoaderTest, ASignatureOnTheThirdLineRereadsTheWholeFileAsBinary) {
   EXPECT_EQ(PageTitles(), "Packed;");
 }
 
-TEST_F(LoaderTest, ParserReportsArriveWithTheirLinesBetweenTheProgressSteps) {
+// Before a file's first fault comes the file's name, once; a file without
+// faults is not named.
+TEST_F(LoaderTest, ParserReportsArriveWithTheirFileAndLinesBetweenTheProgressSteps) {
   program.Write("bad.dat", "PAGE a b c d\nTITLE = \"open\nPAGE\n");
-  Messages messages = Run({"bad.dat"});
-  EXPECT_EQ(messages, (Messages{"progress", "report kind=1 line=2", "report kind=2 line=3", "progress", "complete"}));
+  program.Write("good.dat", "PAGE e f g h\n");
+  Messages messages = Run({"good.dat", "bad.dat"});
+  EXPECT_EQ(messages, (Messages{"progress", "faults of " + Dir() + "bad.dat", "report kind=1 line=2",
+                                "report kind=2 line=3", "progress", "complete"}));
 }
 
 TEST_F(LoaderTest, NamesThatDoNotFitAreReportedCutToFit) {

@@ -127,6 +127,12 @@ class LoaderTest : public ::testing::Test {
         return "progress";
       case UM_LOADER_DONE:
         return "complete";
+      case UM_DATA_FILE: {
+        auto *name = static_cast<char *>(PVOIDFROMMP(qmsg.mp2));
+        std::string text = "faults of " + std::string(name != nullptr ? name : "(null)");
+        std::free(name);
+        return text;
+      }
       case UM_ERROR_REPORT:
         if (LONGFROMMP(qmsg.mp1) == ERROR_CANNOT_OPEN) {
           auto *name = static_cast<char *>(PVOIDFROMMP(qmsg.mp2));
