@@ -11,10 +11,14 @@
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const Run &run : runs) {
+      times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
-  // The mean real time of the named benchmark; 0 when it did not run.
+  // The mean real time of the named benchmark, by its function's name or its
+  // full name with arguments (BM_Scan/1000); 0 when it did not run.
   double Time(const std::string &name) const {
     auto it = times_.find(name);
     return it == times_.end() ? 0 : it->second;

@@ -30,6 +30,11 @@ struct COUNTRYCODE {
 };
 using PCOUNTRYCODE = COUNTRYCODE *;
 
+// The process code page in arCP[0]; *pcCP the bytes written (4). cb is the
+// size of arCP in bytes; ERROR_CPLIST_TOO_SMALL when it holds no code page.
+inline constexpr APIRET ERROR_CPLIST_TOO_SMALL = 473;
+APIRET DosQueryCp(ULONG cb, PULONG arCP, PULONG pcCP);
+
 // Fills pBuf with the lead-byte ranges of the code page, as (first, last) byte
 // pairs ended by a pair of zeros; single-byte pages and UTF-8 give the end pair
 // alone. When cb cannot hold every range and the end pair, as many ranges as

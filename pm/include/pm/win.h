@@ -492,6 +492,14 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
 LONG WinQueryWindowTextLength(HWND hwnd);
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+// Translates the zero-terminated pszSrc from code page cpSrc into cpDst (0:
+// the process code page) at pchDest, which holds cchDestMax bytes, ended by a
+// zero. Code page 1200 is UCS-2: two bytes a character, low byte first, ended
+// by two zero bytes. A character cpDst lacks becomes '?' (U+FFFD in 1200), as
+// do bytes that are no character of cpSrc. FALSE when a code page is unknown
+// or the translation does not fit; the whole characters that fit are kept.
+inline constexpr ULONG CP_UCS2 = 1200;
+BOOL WinCpTranslateString(HAB hab, ULONG cpSrc, PCSZ pszSrc, ULONG cpDst, ULONG cchDestMax, PSZ pchDest);
 ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
 

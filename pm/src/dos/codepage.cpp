@@ -193,6 +193,15 @@ const std::array<bool, 256> &ProcessLeadBytes() {
 
 }  // namespace pm
 
+APIRET DosQueryCp(ULONG cb, PULONG arCP, PULONG pcCP) {
+  if (arCP == nullptr || pcCP == nullptr) return ERROR_INVALID_PARAMETER;
+  *pcCP = 0;
+  if (cb < sizeof(ULONG)) return ERROR_CPLIST_TOO_SMALL;
+  arCP[0] = pm::ProcessCodePage();
+  *pcCP = sizeof(ULONG);
+  return NO_ERROR;
+}
+
 APIRET DosQueryDBCSEnv(ULONG cb, PCOUNTRYCODE pcc, PCH pBuf) {
   if (pcc == nullptr || pBuf == nullptr || cb < 2) return ERROR_INVALID_PARAMETER;
   ULONG cp = pcc->codepage != 0 ? pcc->codepage : pm::ProcessCodePage();

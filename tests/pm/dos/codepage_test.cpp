@@ -129,6 +129,12 @@ TEST(CodePages, ProcessPageDrivesTheDefaultQuery) {
   ScopedEnv e("PM_CODEPAGE", "932");
   EXPECT_EQ(pm::ProcessCodePage(), 932u);
   EXPECT_EQ(QueryRanges(0), QueryRanges(932));
+  ULONG cp[2] = {};
+  ULONG written = 0;
+  EXPECT_EQ(DosQueryCp(sizeof cp, cp, &written), NO_ERROR);
+  EXPECT_EQ(cp[0], 932u);
+  EXPECT_EQ(written, sizeof(ULONG));
+  EXPECT_EQ(DosQueryCp(2, cp, &written), ERROR_CPLIST_TOO_SMALL);
 }
 
 }  // namespace
