@@ -12,6 +12,7 @@
 #include <pm/notebook.h>
 #include <pm/win.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -67,6 +68,14 @@ ULONG PageIdAt(HWND hwndNB, LONG index) {
   return id;
 }
 
+// The monitors the frame can be placed on; none where the host places it.
+std::vector<RECTL> Monitors() {
+  std::vector<RECTL> monitors(16);
+  const ULONG n = WinQueryMonitorRects(HWND_DESKTOP, static_cast<ULONG>(monitors.size()), monitors.data());
+  monitors.resize(std::min<std::size_t>(n, monitors.size()));
+  return monitors;
+}
+
 FRAMELIMITS Limits() {
   return FRAMELIMITS{WindowData.MinCx, WindowData.MinCy, WindowData.MaxCx, WindowData.MaxCy, ScreenX, ScreenY};
 }
@@ -91,7 +100,7 @@ BOOL TurnToKeptPage(HWND hwndClient) {
 void TakeKeptFrame() {
   const std::optional<NOTEBOOKSTATE> &kept = KeptState();
   if (kept && kept->widthPercent == WindowData.Width && kept->heightPercent == WindowData.Height) {
-    const RECTL frame = PlaceKeptFrame(kept->frame, kept->screen, FALSE, Limits(), {});
+    const RECTL frame = PlaceKeptFrame(kept->frame, kept->screen, kept->fPosition, Limits(), Monitors());
     WindowData.FrameX = frame.xLeft;
     WindowData.FrameY = frame.yBottom;
     WindowData.FrameCx = frame.xRight - frame.xLeft;
@@ -136,7 +145,9 @@ namespace {
 // The page on top and each page's selection as the windows show them.
 NOTEBOOKSTATE ShownState(HWND hwndFrame, HWND hwndClient) {
   NOTEBOOKSTATE state;
-  state.frame = NormalFrame;
+  const std::vector<RECTL> monitors = Monitors();
+  state.frame = KeptFrameOf(NormalFrame, monitors);
+  state.fPosition = monitors.empty() ? FALSE : TRUE;
   state.fMaximized = (WinQueryWindowULong(hwndFrame, QWL_STYLE) & WS_MAXIMIZED) != 0;
   state.screen = SIZEL{ScreenX, ScreenY};
   state.widthPercent = WindowData.Width;
@@ -179,7 +190,5 @@ void KeepNotebookState(HWND hwndFrame, HWND hwndClient) {
 }
 
 void HoldShownState(HWND hwndFrame, HWND hwndClient) {
-  NOTEBOOKSTATE state = ShownState(hwndFrame, hwndClient);
-  if (Kept) state.fPosition = Kept->fPosition;
-  Kept = std::move(state);
+  Kept = ShownState(hwndFrame, hwndClient);
 }

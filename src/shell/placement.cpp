@@ -44,11 +44,12 @@ RECTL KeptFrameOf(const RECTL &frame, std::span<const RECTL> monitors) {
 
 RECTL PlaceKeptFrame(const RECTL &keptFrame, SIZEL keptScreen, BOOL fPosition, const FRAMELIMITS &limits,
                      std::span<const RECTL> monitors) {
+  // The size keeps its share of the desktop; the top left corner its place.
   RECTL kept = keptFrame;
   if (keptScreen.cx > 0 && keptScreen.cy > 0 && (keptScreen.cx != limits.ScreenCx || keptScreen.cy != limits.ScreenCy)) {
     auto share = [](LONG v, LONG now, LONG then) { return static_cast<LONG>(std::int64_t{v} * now / then); };
-    kept = RECTL{share(kept.xLeft, limits.ScreenCx, keptScreen.cx), share(kept.yBottom, limits.ScreenCy, keptScreen.cy),
-                 share(kept.xRight, limits.ScreenCx, keptScreen.cx), share(kept.yTop, limits.ScreenCy, keptScreen.cy)};
+    kept.xRight = kept.xLeft + share(keptFrame.xRight - keptFrame.xLeft, limits.ScreenCx, keptScreen.cx);
+    kept.yBottom = kept.yTop - share(keptFrame.yTop - keptFrame.yBottom, limits.ScreenCy, keptScreen.cy);
   }
   const LONG cx = std::min(std::max(std::min(kept.xRight - kept.xLeft, limits.MaxCx), limits.MinCx), limits.ScreenCx);
   const LONG cy = std::min(std::max(std::min(kept.yTop - kept.yBottom, limits.MaxCy), limits.MinCy), limits.ScreenCy);

@@ -42,7 +42,8 @@ window() {
   done
   return 1
 }
-geometry() { xdotool getwindowgeometry "$1" | awk '/Geometry/{print $2}'; }
+geometry() { xdotool getwindowgeometry "$1" | awk '/Position/{p=$2} /Geometry/{print p, $2}'; }
+size_of() { geometry "$1" | awk '{print $2}'; }
 start() {
   "$kliv" "$@" &
   pid=$!
@@ -82,9 +83,10 @@ stop
 grep -q "Office program 0" "$HOME/.cache/kliv/desktop.kv" || fail "the cache lacks the new entry"
 grep -q "Office program 2" "$HOME/.cache/kliv/desktop.kv" && fail "the removed entry is still in the cache"
 
-# Sized, on page 3 at its 4th entry, closed: it opens so again.
+# Sized, moved, on page 3 at its 4th entry, closed: it opens so again.
 start
 xdotool windowsize "$win" 900 560
+xdotool windowmove "$win" 300 200
 sleep 0.5
 xdotool windowfocus --sync "$win" key Home Down Down Down
 sleep 0.3
@@ -101,7 +103,7 @@ stop
 printf '[Notebook]\nFile=%s\nFrame=x\n' "$HOME/.cache/kliv/desktop.kv" >"$HOME/.local/state/kliv/state.ini"
 start
 [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -eq 1 ] || fail "a box came with the broken state file"
-[ "$(geometry "$win")" != "$size" ] || fail "the broken state file kept the size"
+[ "$(size_of "$win")" != "$(echo "$size" | awk '{print $2}')" ] || fail "the broken state file kept the size"
 stop
 
 # Names from the shell.

@@ -109,7 +109,7 @@ TEST_F(KeptStateTest, SizePageAndEntryComeBackAtTheNextStart) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const SWP first = Frame();
   // The user sizes the frame, turns to the third page and picks its fourth entry.
-  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, 700, 450, SWP_SIZE);
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 30, 40, 700, 450, SWP_SIZE | SWP_MOVE);
   Key(VK_PAGEDOWN, true);
   Key(VK_PAGEDOWN, true);
   for (int i = 0; i < 3; ++i) Key(VK_DOWN);
@@ -122,6 +122,8 @@ TEST_F(KeptStateTest, SizePageAndEntryComeBackAtTheNextStart) {
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(Frame().cx, 700);
   EXPECT_EQ(Frame().cy, 450);
+  EXPECT_EQ(Frame().x, 30);  // a desktop shown whole is the one monitor there is
+  EXPECT_EQ(Frame().y, 40);
   EXPECT_EQ(TopPage(), 2u);
   EXPECT_EQ(Selected(2), 3);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), ListOf(2));

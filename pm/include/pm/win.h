@@ -296,6 +296,13 @@ BOOL WinTerminate(HAB hab);
 // (PM_DISPLAY or the profile's Display). Without one they would be drawn
 // invisibly; a program may say so and end instead.
 BOOL WinQueryDisplayReachable();
+
+// The monitors the program's windows can be placed on, in desktop coordinates:
+// the desktop itself where it is shown whole (sdl-desktop, headless); where
+// each window is a window of the host's, the usable areas of the host's
+// monitors, which may lie beside the desktop; none where the host alone
+// places windows (Wayland). At most cMax go to prcl; the number there are.
+ULONG WinQueryMonitorRects(HWND hwndDesktop, ULONG cMax, PRECTL prcl);
 // The anchor block of the thread that owns hwnd (any thread may ask).
 HAB WinQueryAnchorBlock(HWND hwnd);
 

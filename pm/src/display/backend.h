@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pm {
 
@@ -69,6 +70,10 @@ class DisplayBackend {
   // Takes the stack of top-level windows (bottom first) before the desktop is
   // composed, for a backend that shows each in a host window of its own.
   virtual void PresentWindows(std::span<const DisplayLayer> layers) { (void)layers; }
+  // The host's monitors (their usable areas) in desktop coordinates, where the
+  // program places its host windows itself; they may lie beside the desktop.
+  // None where the host alone places windows (a Wayland compositor).
+  virtual std::vector<RECTL> Monitors() const { return {}; }
   // Takes the next pending input event without waiting; false when there is none.
   virtual bool PollEvent(InputEvent &event) { (void)event; return false; }
   // Waits until an event may be pending, Wake() is called, or the timeout

@@ -236,6 +236,16 @@ bool DisplayShowsHostWindows() {
   return s.backend && s.backend->ShowsHostWindows();
 }
 
+std::vector<RECTL> DisplayMonitors() {
+  DisplayState &s = State();
+  FinishOpening(s);
+  if (!s.backend) return {};
+  if (s.backend->ShowsHostWindows()) return s.backend->Monitors();
+  // The desktop shown whole is the one place there is.
+  const SIZEL desktop = ConfiguredScreenSize();
+  return {RECTL{0, 0, desktop.cx, desktop.cy}};
+}
+
 void DisplayUpdate(std::vector<DisplayLayer> layers) {
   DisplayState &s = State();
   FinishOpening(s);
@@ -327,3 +337,9 @@ bool DisplayWriteWindowPng(HWND hwnd, const std::string &path) {
 }  // namespace pm
 
 BOOL WinQueryDisplayReachable() { return pm::DisplayChosenOrReachable() ? TRUE : FALSE; }
+
+ULONG WinQueryMonitorRects(HWND, ULONG cMax, PRECTL prcl) {
+  const std::vector<RECTL> monitors = pm::DisplayMonitors();
+  for (std::size_t i = 0; prcl != nullptr && i < monitors.size() && i < cMax; ++i) prcl[i] = monitors[i];
+  return static_cast<ULONG>(monitors.size());
+}

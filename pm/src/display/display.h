@@ -49,6 +49,10 @@ bool DisplayChosenOrReachable();
 bool DisplayWithoutHostChosen();
 // True when every top-level window has a host window of its own (sdl).
 bool DisplayShowsHostWindows();
+// Where the program's windows can be placed, in desktop coordinates: the
+// desktop itself where it is shown whole, else the host's monitors (none where
+// the host alone places windows).
+std::vector<RECTL> DisplayMonitors();
 
 // Takes the stack of top-level windows (bottom first), recomposes the desktop
 // where it changed and shows those rectangles.

@@ -99,6 +99,22 @@ class SdlWindows final : public SdlDisplay {
 
   const char *Name() const override { return "sdl"; }
 
+  // Under X the program places its windows; a Wayland compositor places them itself.
+  std::vector<RECTL> Monitors() const override {
+    std::vector<RECTL> monitors;
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return monitors;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayUsableBounds(i, &r) != 0 || r.w <= 0 || r.h <= 0) continue;
+      const LONG cx = map_.ToPels(r.w);
+      const LONG cy = map_.ToPels(r.h);
+      const POINTL origin = map_.WindowOrigin(r.x, r.y, cy);
+      monitors.push_back(RECTL{origin.x, origin.y, origin.x + cx, origin.y + cy});
+    }
+    return monitors;
+  }
+
   void PresentWindows(std::span<const DisplayLayer> layers) override {
     // The windows that stay or come are shown first and those that go are
     // taken away after them, so that where one window takes another's place
