@@ -17,6 +17,7 @@
 #include <pm/icon.h>
 #include <pm/win.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -48,7 +49,7 @@ constexpr PCSZ USAGE =
     "Settings: PM_ControlPanel/LogoDisplayTime in the profiles (milliseconds the\n"
     "start-up dialog stays after loading; 0 none; unset waits for its button).\n"
     "Environment: PM_DISPLAY (sdl, sdl-desktop or headless), PM_SCREEN (e.g.\n"
-    "1024x768), PM_SCALE (1, 2, 3), PM_CODEPAGE, PM_USER_INI, PM_SYSTEM_INI,\n"
+    "1024x768), PM_SCALE (1 to 8), PM_CODEPAGE, PM_USER_INI, PM_SYSTEM_INI,\n"
     "PM_SNAPSHOT=FILE.png (write the screen once everything is drawn and idle,\n"
     "also in a dialog or message box, then end), PM_TRACE=msg,listbox,notebook,\n"
     "display (a line on standard error for each message and display event),\n"
@@ -72,6 +73,15 @@ std::string DesktopNotebook() {
   return file;
 }
 
+// The status after --help or --version: what was printed must have reached
+// standard output, or the run failed (a full disk, /dev/full).
+int StatusAfterPrinting() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  std::fprintf(stderr, "kliv: cannot write standard output: %s\n", errno != 0 ? std::strerror(errno) : "write failed");
+  return 1;
+}
+
 // Takes the options out of the command line. Returns -1 when the program is
 // to run, with the program name and the data files in *words (ended by a
 // null); otherwise the exit status, after --help, --version or a usage error.
@@ -84,10 +94,10 @@ int ReadCommandLine(int argc, char **argv, std::vector<char *> *words) {
       options = false;
     } else if (options && std::strcmp(word, "--help") == 0) {
       std::fputs(USAGE, stdout);
-      return 0;
+      return StatusAfterPrinting();
     } else if (options && std::strcmp(word, "--version") == 0) {
       PrintVersion(stdout, "kliv");
-      return 0;
+      return StatusAfterPrinting();
     } else if (options && word[0] == '-') {
       std::fprintf(stderr, "kliv: unknown option '%s'\nTry 'kliv --help' for more information.\n", word);
       return 2;

@@ -42,12 +42,13 @@ class ArgumentVector {
 }  // namespace
 
 ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args,
-                         const std::filesystem::path &dir) {
+                         const std::filesystem::path &dir, const ProgramStreams &streams) {
   ArgumentVector argv(program, args);
-  const std::string out = (dir / "stdout").string();
+  const std::string out = streams.output.empty() ? (dir / "stdout").string() : streams.output;
   const std::string err = (dir / "stderr").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, streams.input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
@@ -57,7 +58,8 @@ ProgramResult RunProgram(const std::string &program, const std::vector<std::stri
   if (rc != 0) return ProgramResult{-1, "", ""};
   int status = 0;
   waitpid(pid, &status, 0);
-  return ProgramResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+  return ProgramResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, streams.output.empty() ? Slurp(out) : "",
+                       Slurp(err)};
 }
 
 std::optional<ProgramResult> RunProgramUnprivileged(const std::string &program, const std::vector<std::string> &args,

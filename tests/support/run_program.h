@@ -15,10 +15,16 @@ struct ProgramResult {
   std::string err;
 };
 
+// Where a program's standard streams come from and go, besides the defaults.
+struct ProgramStreams {
+  std::string input = "/dev/null";  // the file read as standard input
+  std::string output;               // the file written as standard output; empty: dir/stdout
+};
+
 // Runs program with args and waits for it; its standard output and error go
 // to the files "stdout" and "stderr" in dir and are read back from there.
 ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args,
-                         const std::filesystem::path &dir);
+                         const std::filesystem::path &dir, const ProgramStreams &streams = {});
 
 // RunProgram as a user to whom permissions apply: run as root, the program
 // runs as nobody, so that a folder of mode 000 cannot be read. Nothing when

@@ -1,5 +1,5 @@
 // kvc check FILE...: the faults of data files, each as FILE:LINE: message on
-// standard error; exit 1 when there is any, 2 when a file cannot be opened.
+// standard error; exit 1 when there is any or a file cannot be opened.
 #include <cstdint>
 #include <cstdio>
 
@@ -11,13 +11,9 @@ namespace kvc {
 namespace {
 
 int RunCheck(const Arguments &args) {
-  std::vector<Report> reports;
-  std::vector<UnopenedFile> unopened;
-  ReadFilesAsLoader(args.Operands(), &reports, &unopened);
-  std::size_t faults = PrintReports(reports);
-  for (const UnopenedFile &file : unopened) PrintUnopened(file);
-  if (!unopened.empty()) return 2;
-  return faults != 0 ? 1 : 0;
+  std::size_t faults = 0;
+  const bool opened = ReadAndReport(args.Operands(), &faults);
+  return ReadStatus(opened, faults);
 }
 
 }  // namespace

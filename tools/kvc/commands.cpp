@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,16 @@ void PrintCommandHelp(std::FILE *out, const Command &command) {
     if (option.letter != 0) words = "-" + std::string(1, option.letter) + ", " + words;
     std::fprintf(out, "  %-20s %s\n", words.c_str(), option.help);
   }
+}
+
+bool StandardOutputWritten() {
+  static bool reported = false;
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+  if (!reported)
+    std::fprintf(stderr, "kvc: cannot write standard output: %s\n", errno != 0 ? std::strerror(errno) : "write failed");
+  reported = true;
+  return false;
 }
 
 int UsageError(const Command *command, const char *message) {

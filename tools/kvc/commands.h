@@ -69,6 +69,11 @@ void PrintUsage(std::FILE *out, const Command *command);
 // kvc --help and kvc COMMAND --help.
 void PrintHelp(std::FILE *out);
 void PrintCommandHelp(std::FILE *out, const Command &command);
+// Flushes standard output; false, after "kvc: cannot write standard output:
+// <reason>" on standard error (said once), when anything printed did not
+// reach it (a full disk, /dev/full).
+bool StandardOutputWritten();
+
 // "kvc: message" and the command's usage on standard error; returns 2, the
 // exit status of a usage error. A null message prints the usage alone.
 int UsageError(const Command *command, const char *message);

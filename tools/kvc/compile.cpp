@@ -71,15 +71,6 @@ std::string Printable(PCSZ name) {
   return out;
 }
 
-int ReadInputs(const std::vector<std::string> &files) {
-  std::vector<Report> reports;
-  std::vector<UnopenedFile> unopened;
-  ReadFilesAsLoader(files, &reports, &unopened);
-  PrintReports(reports);
-  for (const UnopenedFile &file : unopened) PrintUnopened(file);
-  return unopened.empty() ? 0 : 2;
-}
-
 namespace {
 
 int RunCompile(const Arguments &args) {
@@ -94,7 +85,12 @@ constexpr Option OPTIONS[] = {
 }  // namespace
 
 int CompileFiles(const std::vector<std::string> &inputs, const std::string &iconDir, const std::string &output) {
-  if (int status = ReadInputs(inputs); status != 0) return status;
+  if (output == "-" && ::isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "kvc: the binary form is not written to a terminal; redirect standard output\n");
+    return 2;
+  }
+  std::size_t faults = 0;
+  if (!ReadAndReport(inputs, &faults)) return 1;
   std::vector<std::string> errors;
   if (!CheckBinaryForm(Content, &errors)) {
     for (const std::string &e : errors) std::fprintf(stderr, "kvc: %s\n", e.c_str());
@@ -116,7 +112,7 @@ int CompileFiles(const std::vector<std::string> &inputs, const std::string &icon
                  out.Error().empty() ? "write failed" : out.Error().c_str());
     return 1;
   }
-  return 0;
+  return ReadStatus(true, faults);
 }
 
 extern const Command COMPILE_COMMAND = {

@@ -11,13 +11,9 @@
 
 namespace kvc {
 
-// Reads the files in order into a fresh model as the loader does. Faults of text files are printed
-// to standard error as FILE:LINE: message. Returns 0, or 2 after the message for a file
-// that cannot be opened.
-int ReadInputs(const std::vector<std::string> &files);
-
-// kvc compile: the binary form of the text files written atomically to output,
-// icons looked for in iconDir first (may be empty). The command's exit status.
+// kvc compile: the binary form of the text files written atomically to output
+// ("-": standard output), icons looked for in iconDir first (may be empty).
+// The command's exit status: also 1 when it wrote the file of inputs with faults.
 int CompileFiles(const std::vector<std::string> &inputs, const std::string &iconDir, const std::string &output);
 
 // name for a message: control characters, which a file may hold in any

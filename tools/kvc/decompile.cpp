@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "compile.h"
 #include "outfile.h"
+#include "readfiles.h"
 #include "textform.h"
 
 #include "content/globals.h"
@@ -79,7 +80,8 @@ int WriteIcons(const std::string &dir) {
 int RunDecompile(const Arguments &args) {
   const std::string output = args.Value("output");
   const std::string iconDir = args.Value("icons");
-  if (int status = ReadInputs(args.Operands()); status != 0) return status;
+  std::size_t faults = 0;
+  if (!ReadAndReport(args.Operands(), &faults)) return 1;
 
   OutputFile out(output);
   if (!out.Open()) {
@@ -97,7 +99,7 @@ int RunDecompile(const Arguments &args) {
     return 1;
   }
   if (!iconDir.empty() && WriteIcons(iconDir) != 0) return 1;
-  return 0;
+  return ReadStatus(true, faults);
 }
 
 constexpr Option OPTIONS[] = {

@@ -1,6 +1,5 @@
 // kvc dump [--screen WxH] [--bytes] FILE...: the model the loader would build,
-// as JSON. Exit 0, or 2 on a usage error or a file that cannot be opened (the
-// JSON is printed all the same).
+// as JSON, printed also when a file has faults or cannot be opened (exit 1).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +32,11 @@ int RunDump(const Arguments &args) {
     FinishWindowSize(Content);
   }
   PrintModelJson(stdout, reports, withScreen, args.Has("bytes") ? JsonText::BYTES : JsonText::DECODED);
-  std::fflush(stdout);
-  PrintReports(reports);
+  // The model before the reports, where both go to a terminal.
+  StandardOutputWritten();
+  const std::size_t faults = PrintReports(reports);
   for (const UnopenedFile &file : unopened) PrintUnopened(file);
-  return unopened.empty() ? 0 : 2;
+  return ReadStatus(unopened.empty(), faults);
 }
 
 constexpr Option OPTIONS[] = {

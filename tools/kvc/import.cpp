@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -54,8 +55,12 @@ class PngIcons {
   std::set<std::string> used_;
 };
 
+// The text form that --kv compiles: beside the output, or in the temporary
+// folder when the output is standard output.
 std::string TempNameBeside(const std::string &output) {
-  return output + ".import" + std::to_string(::getpid()) + ".dat";
+  const char *tmp = std::getenv("TMPDIR");
+  const std::string base = output != "-" ? output : std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/kvc";
+  return base + ".import" + std::to_string(::getpid()) + ".dat";
 }
 
 int RunImport(const Arguments &args) {

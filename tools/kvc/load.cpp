@@ -1,6 +1,7 @@
 // kvc load [--dir DIR] [--screen WxH] [--bytes] [WORD...]: runs the notebook's
 // loader as the program would, and prints what it tells the start-up dialog.
-// Exit 0 once the loader has completed, 2 on a usage error.
+// Exit 0 once the loader has completed without a fault, 1 after faults, 2 on a
+// usage error.
 
 #include <pm/dos.h>
 #include <pm/icon.h>
@@ -92,10 +93,10 @@ int RunLoad(const Arguments &args) {
   LoadContent(Content, sink, start);
   std::printf("PerK=%ld\n", static_cast<long>(PerK.load(std::memory_order_acquire)));
   PrintModelJson(stdout, reports, true, args.Has("bytes") ? JsonText::BYTES : JsonText::DECODED);
-  std::fflush(stdout);
+  StandardOutputWritten();
 
   WinTerminate(habLoad);
-  return 0;
+  return reports.empty() ? 0 : 1;
 }
 
 constexpr Option OPTIONS[] = {

@@ -13,17 +13,7 @@ namespace {
 
 extern "C" void IgnoreFileSizeSignal(int) {}
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  // Past the file-size limit (ulimit -f) a write fails with EFBIG instead of
-  // the signal ending kvc: the failure is reported, and a temporary output
-  // file removed, as for a full disk. A handler, unlike SIG_IGN, is not
-  // handed on to the programs kvc starts.
-  struct sigaction fileSize {};
-  fileSize.sa_handler = IgnoreFileSizeSignal;
-  sigemptyset(&fileSize.sa_mask);
-  ::sigaction(SIGXFSZ, &fileSize, nullptr);
+int Run(int argc, char **argv) {
   if (argc < 2) return kvc::UsageError(nullptr, "no command given");
   if (std::strcmp(argv[1], "--help") == 0) {
     kvc::PrintHelp(stdout);
@@ -43,4 +33,21 @@ int main(int argc, char **argv) {
   // Data files are split and compared by the characters of the process code page.
   initdbcs();
   return command->run(args);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // Past the file-size limit (ulimit -f) a write fails with EFBIG instead of
+  // the signal ending kvc: the failure is reported, and a temporary output
+  // file removed, as for a full disk. A handler, unlike SIG_IGN, is not
+  // handed on to the programs kvc starts.
+  struct sigaction fileSize {};
+  fileSize.sa_handler = IgnoreFileSizeSignal;
+  sigemptyset(&fileSize.sa_mask);
+  ::sigaction(SIGXFSZ, &fileSize, nullptr);
+  const int status = Run(argc, argv);
+  // What was printed must have reached standard output: a full disk is a failure.
+  if (!kvc::StandardOutputWritten()) return status != 0 ? status : 1;
+  return status;
 }

@@ -56,6 +56,10 @@ void Disarm() { armed = 0; }
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Discard() {
+  if (stream_ == stdout) {
+    stream_ = nullptr;
+    return;
+  }
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
   if (!temp_.empty()) ::unlink(temp_.c_str());
@@ -64,6 +68,10 @@ void OutputFile::Discard() {
 }
 
 bool OutputFile::Open() {
+  if (path_ == "-") {
+    stream_ = stdout;
+    return true;
+  }
   std::string pattern = path_ + ".tmpXXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -104,6 +112,15 @@ void OutputFile::NoteWriteError() {
 
 bool OutputFile::Commit() {
   if (stream_ == nullptr) return false;
+  if (stream_ == stdout) {
+    errno = 0;
+    const bool ok = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (!ok && error_.empty()) error_ = errno != 0 ? std::strerror(errno) : "write failed";
+    // The caller reports the failure under the output's name.
+    std::clearerr(stdout);
+    stream_ = nullptr;
+    return ok;
+  }
   bool ok = std::ferror(stream_) == 0;
   if (!ok && error_.empty()) error_ = "write failed";
   errno = 0;

@@ -10,6 +10,7 @@
 
 namespace kvc {
 
+// The name "-" is standard output, written as it goes.
 class OutputFile {
  public:
   explicit OutputFile(std::string path) : path_(std::move(path)) {}

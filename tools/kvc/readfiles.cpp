@@ -1,5 +1,8 @@
 #include "readfiles.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -69,6 +72,33 @@ void AddFindings(const DATAFILEINFO &info, std::vector<Report> *reports, std::si
   std::stable_sort(reports->begin() + static_cast<std::ptrdiff_t>(first), reports->end(), order);
 }
 
+// Standard input can be a pipe, which the loader does not read: it is copied
+// into a file of its own, no larger than this, that the loader reads as any.
+constexpr std::size_t kMaxStandardInput = std::size_t{256} << 20;
+constexpr const char *kStandardInputName = "-";
+
+// A file holding all of standard input; -1 with errno set when it cannot be
+// made, EFBIG when standard input is larger than kMaxStandardInput.
+int CopyOfStandardInput() {
+  const int copy = ::memfd_create("kvc-stdin", MFD_CLOEXEC);
+  if (copy < 0) return -1;
+  char buffer[65536];
+  std::size_t total = 0;
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    int why = n < 0 ? errno : 0;
+    if (n > 0 && (total += static_cast<std::size_t>(n)) > kMaxStandardInput) why = EFBIG;
+    if (n > 0 && why == 0 && ::write(copy, buffer, static_cast<std::size_t>(n)) != n) why = errno;
+    if (why != 0) {
+      ::close(copy);
+      errno = why;
+      return -1;
+    }
+    if (n == 0) return copy;
+  }
+}
+
 }  // namespace
 
 void ReadFilesAsLoader(const std::vector<std::string> &files, std::vector<Report> *reports,
@@ -76,19 +106,45 @@ void ReadFilesAsLoader(const std::vector<std::string> &files, std::vector<Report
   SetWindowDefaults(Content);
   ReportList list;
   ULONG error = 0;
-  for (const std::string &name : files) {
+  for (const std::string &given : files) {
+    int copy = -1;
+    std::string name = given;
+    if (given == kStandardInputName) {
+      copy = CopyOfStandardInput();
+      if (copy < 0) {
+        unopened->push_back(UnopenedFile{given, errno});
+        continue;
+      }
+      name = "/proc/self/fd/" + std::to_string(copy);
+    }
     DATAFILEINFO info;
-    if (!ReadDataFile(Content, list, name.c_str(), &error, &info)) unopened->push_back(UnopenedFile{name, info.OpenErrno});
+    if (!ReadDataFile(Content, list, name.c_str(), &error, &info)) unopened->push_back(UnopenedFile{given, info.OpenErrno});
     std::size_t first = reports->size();
     for (DataReport &r : list.Take()) reports->push_back(Report{r.kind, r.line, std::move(r.file)});
     if (info.Opened) AddFindings(info, reports, first);
+    if (copy >= 0) {
+      for (std::size_t i = first; i < reports->size(); ++i) (*reports)[i].file = given;
+      ::close(copy);
+    }
   }
 }
 
 void PrintUnopened(const UnopenedFile &file) {
   // The loader opens regular files only; a pipe or a device is refused with EINVAL.
   const char *why = file.error == EINVAL ? "not a regular file" : std::strerror(file.error);
-  std::fprintf(stderr, "kvc: cannot open %s: %s\n", file.name.c_str(), why);
+  if (file.name == kStandardInputName)
+    std::fprintf(stderr, "kvc: cannot read standard input: %s\n", file.error == EFBIG ? "larger than 256 MiB" : why);
+  else
+    std::fprintf(stderr, "kvc: cannot open %s: %s\n", file.name.c_str(), why);
+}
+
+bool ReadAndReport(const std::vector<std::string> &files, std::size_t *faults) {
+  std::vector<Report> reports;
+  std::vector<UnopenedFile> unopened;
+  ReadFilesAsLoader(files, &reports, &unopened);
+  *faults = PrintReports(reports);
+  for (const UnopenedFile &file : unopened) PrintUnopened(file);
+  return unopened.empty();
 }
 
 std::size_t PrintReports(const std::vector<Report> &reports) {

@@ -62,12 +62,67 @@ TEST_F(Kvc, EveryCommandThatReadsFilesReportsTheirFaultsWithFileAndLine) {
   EXPECT_EQ(faulty.err, faults);
   EXPECT_EQ(faulty.out, "");
 
+  // The others print or write what they read all the same, and end with 1 too.
   Result dump = Run({"dump", good, bad, Path("fallback.dat")});
-  EXPECT_EQ(dump.status, 0);
+  EXPECT_EQ(dump.status, 1);
   EXPECT_EQ(dump.err, faults);
+  EXPECT_NE(dump.out.find("\"settings\""), std::string::npos);
   Result compile = Run({"compile", good, bad, Path("fallback.dat"), "-o", Path("out.KV")});
-  EXPECT_EQ(compile.status, 0);
+  EXPECT_EQ(compile.status, 1);
   EXPECT_EQ(compile.err.substr(0, faults.size()), faults);
+  EXPECT_TRUE(fs::exists(Path("out.KV")));
+}
+
+// One rule for every command: 0 when every file was read without a fault and
+// every output written, 1 when a file has faults or cannot be read or
+// written, 2 for a usage error. "-" is standard input or output.
+TEST_F(Kvc, OneExitRuleForEveryCommandAndDashForTheStandardStreams) {
+  const std::string good = Write("good.dat", "TITLE = \"Fine\"\nPAGE a b c d\nITEM x y \"\" w\n");
+  const std::string bad = Write("bad.dat", "PAGE a b c\n");
+  ASSERT_EQ(Run({"compile", good, "-o", Path("good.kv")}).status, 0);
+  const std::string missing = Path("missing.dat");
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;   // standard input
+    std::string output;  // standard output: empty for a file, else its name
+    int status;
+    std::string errPart;
+  } cases[] = {
+      {{"check", good}, "", "", 0, ""},
+      {{"check", bad}, "", "", 1, "bad.dat:1: There is a parsing error"},
+      {{"check", missing}, "", "", 1, "kvc: cannot open " + missing + ": No such file or directory"},
+      {{"dump", missing}, "", "", 1, "kvc: cannot open"},
+      {{"compile", missing, "-o", Path("x.kv")}, "", "", 1, "kvc: cannot open"},
+      {{"decompile", missing, "-o", Path("x.dat")}, "", "", 1, "kvc: cannot open"},
+      {{"compile", good, "-o", Path("no/such/folder/x.kv")}, "", "", 1, "kvc: cannot write"},
+      {{"check", "-"}, bad, "", 1, "-:1: There is a parsing error"},
+      {{"check", "-"}, good, "", 0, ""},
+      {{"dump", "-"}, Path("good.kv"), "", 0, ""},
+      {{"decompile", "-", "-o", "-"}, Path("good.kv"), "", 0, ""},
+      {{"compile", "-", "-o", "-"}, good, "", 0, ""},
+      {{"dump", good}, "", "/dev/full", 1, "kvc: cannot write standard output: No space left on device"},
+      {{"decompile", Path("good.kv"), "-o", "-"}, "", "/dev/full", 1, "kvc: cannot write -: No space left on device"},
+      {{"--help"}, "", "/dev/full", 1, "kvc: cannot write standard output"},
+      {{"check", "--bogus", good}, "", "", 2, "kvc: unknown option '--bogus'"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back() + " < " + c.input + " > " + c.output);
+    kliv::test::ProgramStreams streams;
+    if (!c.input.empty()) streams.input = c.input;
+    streams.output = c.output;
+    const Result r = kliv::test::RunProgram(KLIV_BINARY_DIR "/bin/kvc", c.args, dir_, streams);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.errPart.empty()) EXPECT_EQ(r.err, "");
+    else EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+  }
+  // What goes through the standard streams is what goes through files.
+  kliv::test::ProgramStreams piped;
+  piped.input = good;
+  piped.output = Path("piped.kv");
+  ASSERT_EQ(kliv::test::RunProgram(KLIV_BINARY_DIR "/bin/kvc", {"compile", "-", "-o", "-"}, dir_, piped).status, 0);
+  EXPECT_EQ(Run({"dump", Path("piped.kv")}).out, Run({"dump", good}).out);
+  const Result text = Run({"decompile", Path("piped.kv"), "-o", "-"});
+  EXPECT_NE(text.out.find("ITEM \"x\" \"y\" \"\" \"w\""), std::string::npos) << text.out;
 }
 
 // Options are read one way by every command: --opt VALUE and --opt=VALUE,
@@ -137,7 +192,7 @@ TEST_F(Kvc, DumpDecodesTheTextOfTheCodePage) {
   }
 }
 
-TEST_F(Kvc, UsageErrorsAndUnopenableFilesExitWithTwo) {
+TEST_F(Kvc, UsageErrorsExitWithTwo) {
   std::string bad = Write("bad.dat", "PAGE a\n");
   struct Case {
     std::vector<std::string> args;
@@ -160,9 +215,6 @@ TEST_F(Kvc, UsageErrorsAndUnopenableFilesExitWithTwo) {
       {{"dump", "--screen", "+1024x768", bad}, "kvc: --screen takes"},
       {{"load", "--screen", "9000x768"}, "kvc: --screen takes"},
       {{"dump", "--screen"}, "kvc: option '--screen' needs a value"},
-      {{"check", bad, Path("absent.dat")},
-       bad + ":1: There is a parsing error on line 1.\nkvc: cannot open " + Path("absent.dat") +
-           ": No such file or directory\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.back());
@@ -183,7 +235,7 @@ TEST_F(Kvc, DumpPrintsTheModelInItsFixedForm) {
                                      "ITEM ED - icon.ico \"Line editor\" /tmp\n"
                                      "PAGE p\n");
   Result r = Run({"dump", "--bytes", one, Path("two.dat")});
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, one + ":8: There is a parsing error on line 8.\nkvc: cannot open " + Path("two.dat") +
                        ": No such file or directory\n");
   const std::string expected = R"({

@@ -28,7 +28,7 @@ TEST_F(KvcLoad, PrintsTheMessagesInOrderThenTheSumAndTheModel) {
   notebook.Write("extra.dat", "WIDTH 50\n");
   const std::string dir = notebook.path().string();
   Result r = Run({"load", "--dir", dir, "--screen", "800x600", "KLIV.DAT", "missing.dat", "extra.dat"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // the loader reported faults
   EXPECT_EQ(r.err, "");
   const std::string head = "progress\n"
                            "report kind=1 line=3\n"
