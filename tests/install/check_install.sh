@@ -26,8 +26,8 @@ for f in KLIV.DAT KLIV.KV KLIV.HLP icons/book.ico kvc kliv-svgdraw; do
   [ -f "$libdir/$f" ] || fail "$f missing beside the program"
 done
 for f in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
-  "share/icons/hicolor/64x64/apps/$app_id.png" share/man/man1/kliv.1 share/man/man1/kvc.1 \
-  share/man/man5/kliv.5 share/bash-completion/completions/kliv share/bash-completion/completions/kvc; do
+  "share/icons/hicolor/64x64/apps/$app_id.png" share/man/man1/kliv.1.gz share/man/man1/kvc.1.gz \
+  share/man/man5/kliv.5.gz share/doc/kliv/changelog.gz share/bash-completion/completions/kliv share/bash-completion/completions/kvc; do
   [ -f "$prefix/$f" ] || fail "$f missing"
 done
 system_ini=$(find "$stage" -path '*/xdg/kliv/system.ini' | head -n 1)
@@ -75,6 +75,13 @@ completes() {
 }
 completes "dump decompile" _kvc kvc d
 completes "--help --dir --screen --bytes" _kvc kvc load --
+completes "import" _kvc kvc i
+completes "--help -o --output --lang --data-dirs --icon-theme --icons --kv" _kvc kvc import -
+mkdir -p "$work/share/icons/Mine" "$work/share/icons/Other" "$work/share/a1" "$work/share/a2"
+touch "$work/share/icons/Mine/index.theme" "$work/share/icons/Other/index.theme"
+(export XDG_DATA_DIRS=$work/share XDG_DATA_HOME=$work/none HOME=$work/none
+  completes "Mine" _kvc kvc import --icon-theme M
+  completes "$work/x:$work/share/a1 $work/x:$work/share/a2" _kvc kvc import --data-dirs "$work/x:$work/share/a") || exit 1
 completes "KLIV.DAT KLIV.KV" _kliv kliv K
 # and those of the current folder, where a relative name is looked for next.
 mkdir -p "$work/notes" && touch "$work/notes/my.dat"

@@ -19,6 +19,10 @@ if dpkg-query -W -f='${Status}' kliv 2>/dev/null | grep -q 'ok installed'; then
 fi
 BUILD_DIR=$build_dir bash "$source_dir/scripts/package.sh" >/dev/null
 deb=$(ls "$build_dir"/kliv_*.deb | head -n 1)
+# Debian's own checks of the package: no error and no warning.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning "$deb" 2>/dev/null || fail "lintian finds errors or warnings in $deb"
+fi
 
 work=$(mktemp -d)
 cleanup() {
