@@ -2,7 +2,7 @@
 
 #include "desktop/exec_line.h"
 
-#include "base/regular_file.h"
+#include <pm/host.h>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #include "desktop/exec_line.h"
 
 #include "desktop/desktop_entry.h"
-#include "dos/cmdline.h"
-#include "dos/codepage.h"
+
+#include <pm/host.h>
 
 #include <strings.h>
 
@@ -150,7 +150,7 @@ std::optional<LaunchLine> CarryArguments(const std::vector<std::string> &argv, s
     *error = "the command line is too long for the launcher";
     return std::nullopt;
   }
-  const std::vector<std::string> back = pm::SplitProgramInputs(line.parms, pm::ProcessLeadBytes());
+  const std::vector<std::string> back = pm::SplitProgramInputs(line.parms);
   if (back.size() != argv.size() - 1 || !std::equal(back.begin(), back.end(), argv.begin() + 1)) {
     *error = "the launcher would split the arguments otherwise";
     return std::nullopt;

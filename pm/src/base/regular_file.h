@@ -4,6 +4,8 @@
 // cannot hang or flood its reader.
 #pragma once
 
+#include <pm/host.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,15 +24,6 @@ int OpenRegularFile(const std::string &hostPath, std::uintmax_t maxBytes = UINTM
 // empty file).
 std::optional<std::vector<std::byte>> ReadRegularFile(const std::string &hostPath, std::size_t maxBytes);
 
-// Whose files a reader takes: caches are read only when they are the user's
-// own, and not through a symbolic link.
-enum class FileOwner { Anyone, ThisUser };
-
-// The whole text of the regular file at hostPath, empty or of at most maxBytes
-// bytes; nothing otherwise, errno set as by OpenRegularFile (EPERM for a file
-// of another user's when only the user's own are taken, ELOOP for a link). A
-// file that grows while it is read is read as long as it was when opened.
-std::optional<std::string> ReadRegularText(const std::string &hostPath, std::size_t maxBytes,
-                                           FileOwner owner = FileOwner::Anyone);
+// ReadRegularText and FileOwner are public: <pm/host.h>.
 
 }  // namespace pm

@@ -1,5 +1,7 @@
 #include "dos/cmdline.h"
 
+#include "dos/codepage.h"
+
 namespace pm {
 
 std::vector<std::string> SplitProgramInputs(std::string_view inputs, const std::array<bool, 256> &leadBytes) {
@@ -44,6 +46,10 @@ std::vector<std::string> SplitProgramInputs(std::string_view inputs, const std::
   }
   if (inArg) args.push_back(std::move(arg));
   return args;
+}
+
+std::vector<std::string> SplitProgramInputs(std::string_view inputs) {
+  return SplitProgramInputs(inputs, ProcessLeadBytes());
 }
 
 }  // namespace pm

@@ -1,6 +1,8 @@
 // The C runtime's rule for splitting a program's input string into arguments.
 #pragma once
 
+#include <pm/host.h>
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@ namespace pm {
 // A quoted empty part ("") is an empty argument. A lead byte of leadBytes and
 // the byte after it are one character: a trail byte that happens to be a
 // backslash, a quote or a blank is just part of the argument.
+// The public form (<pm/host.h>) takes the lead bytes of the process code page.
 std::vector<std::string> SplitProgramInputs(std::string_view inputs, const std::array<bool, 256> &leadBytes);
 
 }  // namespace pm
