@@ -16,8 +16,7 @@
 
 #include <pm/dos.h>
 #include <pm/icon.h>
-
-#include "dos/hostpath.h"
+#include <pm/tool.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,7 +38,7 @@ namespace {
 // Why the icon file name did not load: empty when there is no such file,
 // else what stands in the way (also a file that is there but no icon).
 std::string UnreadableReason(const std::string &name) {
-  std::optional<std::string> path = pm::MapHostPath(name);
+  std::optional<std::string> path = pm::tool::HostPath(name);
   if (!path) return "";
   int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "" : std::strerror(errno);

@@ -11,7 +11,7 @@
 #include "content/names.h"
 #include "dbcs/dbcs.h"
 
-#include "image/icon_pointer.h"
+#include <pm/tool.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -56,16 +56,17 @@ int WriteIcons(const std::string &dir) {
       continue;
     }
     std::string path = dir + "/" + file;
-    pm::EncodedIconFile encoded = pm::EncodePointerIconFile(icon->hPtr);
+    std::string why;
+    const std::optional<std::vector<std::byte>> encoded = pm::tool::PointerIconFile(icon->hPtr, &why);
     if (!encoded) {
       std::fprintf(stderr, "kvc: warning: icon \"%s\" cannot be written as an icon file: %s\n",
-                   Printable(icon->name).c_str(), encoded.error.c_str());
+                   Printable(icon->name).c_str(), why.c_str());
       continue;
     }
     OutputFile out(path);
     bool whole = out.Open();
     errno = 0;
-    if (whole && std::fwrite(encoded.bytes.data(), 1, encoded.bytes.size(), out.Stream()) != encoded.bytes.size()) {
+    if (whole && std::fwrite(encoded->data(), 1, encoded->size(), out.Stream()) != encoded->size()) {
       out.NoteWriteError();
       whole = false;
     }

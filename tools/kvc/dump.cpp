@@ -6,10 +6,11 @@
 #include <cstring>
 #include <optional>
 
+#include <pm/tool.h>
+
 #include "commands.h"
 #include "content/globals.h"
 #include "content/settings.h"
-#include "base/screen.h"
 #include "json_model.h"
 #include "readfiles.h"
 
@@ -20,7 +21,8 @@ namespace {
 int RunDump(const Arguments &args) {
   bool withScreen = args.Has("screen");
   // The screen sizes PM_SCREEN takes, read the same way.
-  const std::optional<SIZEL> screen = withScreen ? pm::ParseScreenSize(args.Value("screen")) : std::nullopt;
+  const std::optional<SIZEL> screen =
+      withScreen ? pm::tool::ParseScreenSize(args.Value("screen")) : std::nullopt;
   if (withScreen && !screen) return args.Refuse("--screen takes WIDTHxHEIGHT in pixels, such as 1024x768");
 
   std::vector<Report> reports;

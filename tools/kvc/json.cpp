@@ -1,12 +1,15 @@
 #include "json.h"
 
-#include <string>
+#include <pm/tool.h>
 
-#include "gpi/text_decode.h"
+#include <string>
 
 namespace kvc {
 
 namespace {
+
+// What stands for a code point that cannot be written.
+constexpr char32_t kReplacementChar = 0xFFFD;
 
 constexpr char HEX[] = "0123456789abcdef";
 
@@ -38,9 +41,8 @@ std::string DecodedString(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + 2);
   out.push_back('"');
-  for (const pm::DecodedChar &d : pm::DecodeProcessText(bytes)) {
-    char32_t c = d.c;
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = pm::kReplacementChar;
+  for (char32_t c : pm::tool::DecodeProcessText(bytes)) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacementChar;
     if (c == '"' || c == '\\') {
       out.push_back('\\');
       out.push_back(static_cast<char>(c));

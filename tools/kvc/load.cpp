@@ -5,6 +5,7 @@
 
 #include <pm/dos.h>
 #include <pm/icon.h>
+#include <pm/tool.h>
 #include <pm/win.h>
 
 #include <cstdint>
@@ -20,7 +21,6 @@
 #include "content/loader.h"
 #include "content/pgmptr.h"
 #include "content/report_sink.h"
-#include "base/screen.h"
 #include "json_model.h"
 
 namespace kvc {
@@ -69,7 +69,7 @@ class PrintingSink : public ReportSink {
 
 int RunLoad(const Arguments &args) {
   if (args.Has("screen")) {
-    if (!pm::ParseScreenSize(args.Value("screen")))
+    if (!pm::tool::ParseScreenSize(args.Value("screen")))
       return args.Refuse("--screen takes WIDTHxHEIGHT in pixels, such as 1024x768");
     ::setenv("PM_SCREEN", args.Value("screen").c_str(), 1);
   }
