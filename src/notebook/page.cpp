@@ -5,7 +5,6 @@
 #include "dbcs/dbcs.h"
 #include "launch/execprg.h"
 #include "notebook/drawitem.h"
-#include "shell/keptstate.h"
 
 #include <pm/dialog.h>
 #include <pm/font.h>
@@ -30,6 +29,9 @@ void SetFont(HWND hwndDlg, ULONG id, PCSZ pszFont) {
                   const_cast<PSZ>(pszFont));
 }
 
+// Set by the shell once it has read what was kept (SetFirstSelection).
+LONG (*pfnFirstSelection)(PAGE_PTR page) = nullptr;
+
 void FillList(HWND hwndDlg, PAGE_PTR page_ptr) {
   HWND hwndList = WinWindowFromID(hwndDlg, ID_PAGE_LISTBOX);
   BOOL fTextOnly = WindowData.WindowTemplateID == static_cast<LONG>(IDD_PAGE_TEXTONLY);
@@ -42,7 +44,8 @@ void FillList(HWND hwndDlg, PAGE_PTR page_ptr) {
     MRESULT index = WinSendMsg(hwndList, LM_INSERTITEM, MPFROMLONG(static_cast<ULONG>(LIT_END)), MPFROMP(pszText));
     WinSendMsg(hwndList, LM_SETITEMHANDLE, MPFROMLONG(LONGFROMMR(index)), MPFROMP(item));
   }
-  WinSendMsg(hwndList, LM_SELECTITEM, MPFROMLONG(KeptSelection(page_ptr)), MPFROMLONG(TRUE));
+  LONG lFirst = pfnFirstSelection != nullptr ? pfnFirstSelection(page_ptr) : 0;
+  WinSendMsg(hwndList, LM_SELECTITEM, MPFROMLONG(lFirst), MPFROMLONG(TRUE));
 }
 
 // The height of a text control: its template's, or more where its font's
@@ -151,3 +154,5 @@ void FormatLaunchFailure(PCSZ pszFormat, PCSZ pszExec, PSZ sText, size_t cbText)
   cut += CUT_MARK;
   std::snprintf(sText, cbText, pszFormat, cut.c_str());
 }
+
+void SetFirstSelection(LONG (*pfnFirst)(PAGE_PTR page)) { pfnFirstSelection = pfnFirst; }

@@ -3,6 +3,8 @@
 // double-click on an entry starts its program.
 #pragma once
 
+#include "content/globals.h"
+
 #include <pm/types.h>
 
 inline constexpr ULONG IDD_PAGE_OWNERDRAW = 1010;
@@ -12,6 +14,10 @@ inline constexpr ULONG ID_PAGE_CAPTION = 1004;
 inline constexpr ULONG ID_PAGE_INSTRUCTIONS = 1005;
 
 MRESULT wpPage1(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Which entry a page dialog selects when it fills its list; the shell gives
+// the one the user left selected last time. Unset, the first.
+void SetFirstSelection(LONG (*pfnFirstSelection)(PAGE_PTR page));
 
 // The page layout rule: PanelEntryWidth, CaptionY, InstructionsY and
 // ListboxHeight of WindowData from the client size stored last (FrameCx,

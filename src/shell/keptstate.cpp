@@ -85,6 +85,7 @@ FRAMELIMITS Limits() {
 void ReadKeptState() {
   Kept.reset();
   if (!SnapshotRun()) Kept = LoadNotebookState(NotebookFiles());
+  SetFirstSelection(KeptSelection);
 }
 
 BOOL TurnToKeptPage(HWND hwndClient) {
