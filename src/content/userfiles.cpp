@@ -92,6 +92,11 @@ std::string UserFolderPath(UserFolder folder) {
   return base == "/" ? "/kliv" : base + "/kliv";
 }
 
+bool SnapshotRun() {
+  const char *snapshot = std::getenv("PM_SNAPSHOT");
+  return snapshot != nullptr && *snapshot != '\0';
+}
+
 bool MakeFolders(const std::string &dir) {
   if (dir.empty()) {
     errno = ENOENT;

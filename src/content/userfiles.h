@@ -20,6 +20,11 @@ enum class UserFolder {
 // as the base-directory rules ask).
 std::string UserFolderPath(UserFolder folder);
 
+// A run that only takes a picture of the notebook (PM_SNAPSHOT): it keeps
+// nothing for the user, so that its picture shows the data files alone and a
+// test leaves no trace.
+bool SnapshotRun();
+
 // Makes dir and every folder above it that is missing, as `mkdir -p` does; an
 // existing folder is left as it is. A new folder at or below one of the user's
 // base folders (configuration, cache, state, data) is private to the user

@@ -3,6 +3,7 @@
 
 #include "content/globals.h"
 #include "dbcs/dbcs.h"
+#include "find/history.h"
 #include "launch/execprg.h"
 #include "notebook/drawitem.h"
 
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -88,8 +90,16 @@ void LaunchSelectedEntry(HWND hwnd) {
   USHORT usIndex = SHORT1FROMMR(WinSendMsg(hwndList, LM_QUERYSELECTION, MPFROMSHORT(0xFFFF), MPVOID));
   if (usIndex == 0xFFFF) return;
   ITEM_PTR item = static_cast<ITEM_PTR>(PVOIDFROMMR(WinSendMsg(hwndList, LM_QUERYITEMHANDLE, MPFROMSHORT(usIndex), MPVOID)));
-  if (item == nullptr) return;
-  if (LaunchProgram(item) == 0) return;
+  if (item != nullptr) StartEntry(hwnd, item);
+}
+
+}  // namespace
+
+void StartEntry(HWND hwndOwner, ITEM_PTR item) {
+  if (LaunchProgram(item) == 0) {
+    RecordLaunch(item->exec != nullptr ? item->exec : "", item->parms != nullptr ? item->parms : "", std::time(nullptr));
+    return;
+  }
 
   CHAR sTitle[256];
   CHAR sTemp[256];
@@ -97,10 +107,8 @@ void LaunchSelectedEntry(HWND hwnd) {
   WinLoadString(hab, 0, IDS_ERROR_TITLE, sizeof sTitle, sTitle);
   WinLoadString(hab, 0, IDS_CANNOT_START, sizeof sTemp, sTemp);
   FormatLaunchFailure(sTemp, item->exec != nullptr ? item->exec : "", sText, sizeof sText);
-  WinMessageBox(HWND_DESKTOP, hwnd, sText, sTitle, 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+  WinMessageBox(HWND_DESKTOP, hwndOwner, sText, sTitle, 0, MB_OK | MB_ERROR | MB_MOVEABLE);
 }
-
-}  // namespace
 
 MRESULT wpPage1(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {

@@ -19,6 +19,11 @@ MRESULT wpPage1(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // the one the user left selected last time. Unset, the first.
 void SetFirstSelection(LONG (*pfnFirstSelection)(PAGE_PTR page));
 
+// Starts the entry's program as Enter or a double-click on it does: the start
+// is counted in the launch history, a failure is told in a box owned by
+// hwndOwner.
+void StartEntry(HWND hwndOwner, ITEM_PTR item);
+
 // The page layout rule: PanelEntryWidth, CaptionY, InstructionsY and
 // ListboxHeight of WindowData from the client size stored last (FrameCx,
 // FrameCy), LongestString, TabBuffer and the caption and instructions

@@ -3,6 +3,7 @@
 #include "content/datanames.h"
 #include "content/names.h"
 #include "content/pgmptr.h"
+#include "content/userfiles.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
 #include "shell/placement.h"
@@ -25,11 +26,6 @@ namespace {
 std::optional<NOTEBOOKSTATE> Kept;
 // The frame's last place while neither minimised nor maximised.
 RECTL NormalFrame{};
-
-bool SnapshotRun() {
-  const char *snapshot = std::getenv("PM_SNAPSHOT");
-  return snapshot != nullptr && *snapshot != '\0';
-}
 
 std::vector<std::string> NotebookFiles() {
   const std::string dir = DirectoryOf(pgmptr());

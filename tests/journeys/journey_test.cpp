@@ -6,6 +6,7 @@
 #include "support/app_fixture.h"
 
 #include "content/loader.h"
+#include "find/history.h"
 #include "display/headless/headless.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
@@ -42,9 +43,10 @@ class JourneyTest : public AppTest {
     AppTest::TearDown();
   }
 
-  void Start(int entries = 2) {
+  void Start(int entries = 2) { StartWith(Notebook(entries)); }
+  void StartWith(const std::string &data) {
     ::setenv("HELP", KLIV_SOURCE_DIR "/data", 1);
-    program.Write("KLIV.DAT", Notebook(entries));
+    program.Write("KLIV.DAT", data);
     LogoTime("0");
     Arguments({});
     answerBoxes = false;
@@ -176,6 +178,24 @@ TEST_F(JourneyTest, LaunchFailureBoxAnsweredByEnterAndByClick) {
     // The selection is kept and the list takes keys again.
     EXPECT_EQ(SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)), 0);
   }
+}
+
+// A program started by Enter is counted in the launch history, one that
+// failed to start is not.
+TEST_F(JourneyTest, AStartedEntryIsCountedInTheHistory) {
+  kliv::test::ScopedEnv state("XDG_STATE_HOME", program / "state");
+  StartWith("TITLE = \"Journey\"\nPAGE \"Caption\" \"\" \"\" \"One\"\n"
+            "ITEM \"/bin/true\" \"--counted\" \"\" \"Starts\" \"\"\n"
+            "ITEM \"/nonexistent/prog\" \"\" \"\" \"Fails\" \"\"\n");
+  answerBoxes = true;
+  Key(VK_NEWLINE, false, false, false, 0x0D);
+  Key(VK_DOWN);
+  Key(VK_NEWLINE, false, false, false, 0x0D);
+  PumpUntil([&] { return !boxes.empty(); });
+  EXPECT_EQ(boxes.size(), 1u);
+  const LaunchHistory history = LoadHistory();
+  EXPECT_EQ(history.Size(), 1u);
+  EXPECT_EQ(history.Find("/bin/true", "--counted").count, 1u);
 }
 
 // F1 in the list opens the help window; Esc closes it and the notebook is
