@@ -17,9 +17,18 @@ class ModelArena {
   void Clear();
 
  private:
-  struct Chunk {
-    std::unique_ptr<unsigned char[]> data;
+  // Large chunks are mapped from the system ready for use: their pages come
+  // zeroed and present, with no fault as each is first touched.
+  struct Unmap {
     std::size_t size;
+    void operator()(unsigned char *p) const;
+  };
+  struct Chunk {
+    std::unique_ptr<unsigned char[], Unmap> mapped;
+    std::unique_ptr<unsigned char[]> allocated;
+    unsigned char *data;
+    std::size_t size;
+    bool zeroed;  // every byte not taken yet is zero
   };
 
   void *Take(std::size_t size, std::size_t align);
