@@ -30,6 +30,15 @@ for f in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.x
   share/man/man5/kliv.5.gz share/doc/kliv/changelog.gz share/bash-completion/completions/kliv share/bash-completion/completions/kvc; do
   [ -f "$prefix/$f" ] || fail "$f missing"
 done
+# The application icon at every size of the theme, each PNG as large as its folder says, and scalable.
+for size in 16 22 24 32 48 64 128 256; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+  [ -f "$png" ] || fail "no $size pel application icon"
+  # The PNG header's width and height, big-endian at bytes 16 and 20.
+  dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }')
+  [ "$dims" = "${size}x$size" ] || fail "$png is $dims, not ${size}x$size"
+done
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "no scalable application icon"
 system_ini=$(find "$stage" -path '*/xdg/kliv/system.ini' | head -n 1)
 [ -n "$system_ini" ] || fail "no system profile installed"
 

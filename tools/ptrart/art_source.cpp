@@ -35,6 +35,14 @@ std::optional<long> Number(std::string_view word, long low, long high) {
   return value;
 }
 
+// A grid measure: a number from 0 to 1024, fractions allowed.
+std::optional<double> Measure(std::string_view word) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || !(value >= 0 && value <= 1024)) return std::nullopt;
+  return value;
+}
+
 std::optional<Colour> ParseColour(std::string_view word) {
   if (word == "transparent") return Colour{Ink::Transparent, 0};
   if (word == "inverted") return Colour{Ink::Inverted, 0};
@@ -60,7 +68,7 @@ class Parser {
     }
     ++lineNo_;  // faults found at the end are reported on the line after the last
     FinishMember();
-    if (art_.members.empty() && art_.errors.empty()) Error("no members");
+    if (art_.members.empty() && art_.drawing.width == 0 && art_.errors.empty()) Error("no members");
     return std::move(art_);
   }
 
@@ -79,6 +87,14 @@ class Parser {
       if (!palette_.emplace(words[1][0], *colour).second) return Error("colour " + std::string(words[1]) + " defined twice");
     } else if (words[0] == "member" && words.size() >= 4) {
       Member(words);
+    } else if (words[0] == "drawing" && words.size() == 3) {
+      const auto w = Measure(words[1]), h = Measure(words[2]);
+      if (!w || !h || *w == 0 || *h == 0) return Error("bad drawing: a grid of 1 to 1024 a side");
+      if (art_.drawing.width != 0) return Error("a second drawing");
+      art_.drawing.width = *w;
+      art_.drawing.height = *h;
+    } else if ((words[0] == "rect" || words[0] == "oval") && (words.size() == 6 || words.size() == 7)) {
+      AddShape(words);
     } else {
       Error("cannot read: " + std::string(line));
     }
@@ -112,6 +128,21 @@ class Parser {
     current_.cyDisplay = static_cast<USHORT>(*cyDisplay);
     haveMember_ = true;
     rowsLeft_ = current_.cy;
+  }
+
+  void AddShape(const std::vector<std::string_view> &words) {
+    if (art_.drawing.width == 0) return Error(std::string(words[0]) + " before any drawing");
+    const auto x = Measure(words[1]), y = Measure(words[2]), w = Measure(words[3]), h = Measure(words[4]);
+    if (!x || !y || !w || !h) return Error("bad " + std::string(words[0]) + ": X Y WIDTH HEIGHT on the grid");
+    std::optional<pm::Pel> colours[2];
+    for (std::size_t i = 5; i < words.size(); ++i) {
+      const auto it = words[i].size() == 1 ? palette_.find(words[i][0]) : palette_.end();
+      if (it == palette_.end() || it->second.ink != Ink::Color)
+        return Error("colour " + std::string(words[i]) + " is no colour of the palette");
+      colours[i - 5] = it->second.pel;
+    }
+    art_.drawing.shapes.push_back(
+        Shape{words[0] == "rect" ? Shape::Kind::Rect : Shape::Kind::Oval, *x, *y, *w, *h, *colours[0], colours[1]});
   }
 
   // Rows come top first; the picture keeps its bottom row first.

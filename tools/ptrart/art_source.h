@@ -11,8 +11,13 @@
 //                               hot spot in pels from the left and the bottom,
 //                               the centre when left out)
 //   ................           (height rows of width characters, top row first)
+//   drawing 32 32              (the picture at any size: a grid of 32 x 32,
+//   rect 8 3 20 26 w k          then shapes painted in order: X Y WIDTH HEIGHT
+//   oval 3.5 5.6 7 2.8 s        on the grid, a colour of the palette and, if
+//                               given, the colour of an outline)
 #pragma once
 
+#include "drawing.h"
 #include "image/icon_image.h"
 
 #include <string>
@@ -28,6 +33,7 @@ struct ArtError {
 
 struct Art {
   std::vector<pm::IconImage> members;
+  Drawing drawing;
   std::vector<ArtError> errors;
 };
 

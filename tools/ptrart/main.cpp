@@ -1,7 +1,11 @@
 // ptrart: turns a picture source into a bitmap-array icon or pointer file, or
-// into a PNG picture of one size for the desktop's icon theme.
+// into a PNG picture of one size or an SVG picture for the desktop's icon theme.
 //   ptrart SOURCE.txt -o OUT.ico
 //   ptrart SOURCE.txt --png SIZE -o OUT.png
+//   ptrart SOURCE.txt --svg -o OUT.svg
+// A PNG picture is the member made for its size where there is one with the
+// most colours, else the source's drawing drawn at that size, else the
+// member nearest the size, scaled.
 #include "art_source.h"
 #include "png_icon.h"
 
@@ -21,7 +25,8 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: ptrart SOURCE.txt -o OUT.ico\n"
-               "       ptrart SOURCE.txt --png SIZE -o OUT.png\n";
+               "       ptrart SOURCE.txt --png SIZE -o OUT.png\n"
+               "       ptrart SOURCE.txt --svg -o OUT.svg\n";
   return 2;
 }
 
@@ -48,8 +53,12 @@ bool WriteFile(const std::string &path, const std::vector<std::byte> &bytes) {
 
 int main(int argc, char **argv) {
   long pngSize = 0;
+  bool svg = false;
   int o = 2;
-  if (argc == 6 && std::string(argv[2]) == "--png") {
+  if (argc == 5 && std::string(argv[2]) == "--svg") {
+    svg = true;
+    o = 3;
+  } else if (argc == 6 && std::string(argv[2]) == "--png") {
     char *end = nullptr;
     pngSize = std::strtol(argv[3], &end, 10);
     if (*argv[3] == 0 || *end != 0 || pngSize <= 0 || pngSize > 1024) return Usage();
@@ -66,8 +75,21 @@ int main(int argc, char **argv) {
   const ptrart::Art art = ptrart::ParseArt(text);
   for (const auto &e : art.errors) std::cerr << source << ":" << e.line << ": " << e.message << "\n";
   if (!art.errors.empty()) return 1;
+  if (svg) {
+    if (art.drawing.width == 0) {
+      std::cerr << source << ": no drawing to write as SVG\n";
+      return 1;
+    }
+    const std::string svgText = ptrart::DrawingSvg(art.drawing);
+    const auto *begin = reinterpret_cast<const std::byte *>(svgText.data());
+    if (!WriteFile(output, std::vector<std::byte>(begin, begin + svgText.size()))) {
+      std::cerr << output << ": cannot write\n";
+      return 1;
+    }
+    return 0;
+  }
   if (pngSize > 0) {
-    const std::optional<pm::IconImage> picture = ptrart::IconAtSize(art.members, pngSize);
+    const std::optional<pm::IconImage> picture = ptrart::PictureAtSize(art, pngSize);
     if (!picture || !ptrart::WriteRgbaPng(*picture, output)) {
       std::cerr << output << ": cannot write\n";
       return 1;

@@ -49,6 +49,16 @@ std::optional<pm::IconImage> IconAtSize(std::span<const pm::IconImage> members, 
   return pm::FitIcon(*chosen, size);
 }
 
+std::optional<pm::IconImage> PictureAtSize(const Art &art, LONG size) {
+  if (size <= 0 || size > static_cast<LONG>(pm::kMaxImageSide)) return std::nullopt;
+  USHORT colours = 0;
+  for (const pm::IconImage &m : art.members) colours = std::max(colours, m.bitCount);
+  for (const pm::IconImage &m : art.members)
+    if (m.cx == size && m.cy == size && m.bitCount == colours) return m;
+  if (art.drawing.width > 0) return DrawAtSize(art.drawing, size);
+  return IconAtSize(art.members, size);
+}
+
 bool WriteRgbaPng(const pm::IconImage &image, const std::string &path) {
   if (image.cx <= 0 || image.cy <= 0) return false;
   std::vector<png_byte> rgba;

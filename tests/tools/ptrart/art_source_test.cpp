@@ -84,6 +84,10 @@ TEST(ArtSource, FaultsAreReportedWithTheirLines) {
       {"member 2 1 4 screen 1 2\n", 1, "bad member option screen"},
       {"# nothing\n", 2, "no members"},
       {"size 32\n", 1, "cannot read: size 32"},
+      {"colour k 000000\nrect 0 0 1 1 k\n", 2, "rect before any drawing"},
+      {"colour . transparent\ndrawing 8 8\noval 0 0 1 1 .\n", 3, "colour . is no colour of the palette"},
+      {"colour k 000000\ndrawing 8 8\nrect 0 0 -1 1 k\n", 3, "bad rect: X Y WIDTH HEIGHT on the grid"},
+      {"drawing 0 8\n", 1, "bad drawing: a grid of 1 to 1024 a side"},
   };
   for (const Case &c : cases) {
     const ptrart::Art art = ptrart::ParseArt(c.text);

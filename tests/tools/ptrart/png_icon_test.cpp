@@ -67,4 +67,59 @@ TEST(PngIcon, TheColourMemberGrowsByWholePelsAndReadsBackWithItsClearPels) {
   EXPECT_FALSE(ptrart::IconAtSize(art.members, 0));
 }
 
+// A member for its own size, and a drawing for every other: rectangles with
+// their edges on whole pels, outlines of half a grid unit but never less than
+// a pel, ovals shaded at their edges; and the same drawing as SVG.
+constexpr const char *kDrawn = R"(colour . transparent
+colour r FF0000
+colour k 000000
+colour w FFFFFF
+member 4 4 4
+rrrr
+rrrr
+rrrr
+rrrr
+drawing 8 8
+rect 0 0 8 8 w k
+rect 2 2 3 3 r
+oval 5 5 3 3 r
+)";
+
+TEST(PngIcon, ADrawingIsDrawnAtEverySizeAndAMemberAtItsOwn) {
+  const ptrart::Art art = ptrart::ParseArt(kDrawn);
+  ASSERT_TRUE(art.errors.empty()) << art.errors[0].message;
+  EXPECT_EQ(ptrart::PictureAtSize(art, 4)->pels, art.members[0].pels);
+  // The pel at x, y counted from the top.
+  auto pel = [](const pm::IconImage &image, LONG x, LONG y) { return image.pels[image.Index(x, image.cy - 1 - y)]; };
+  struct Case {
+    LONG size;
+    LONG line;  // pels of outline
+  } cases[] = {{12, 1}, {16, 1}, {64, 4}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.size);
+    const pm::IconImage drawn = *ptrart::PictureAtSize(art, c.size);
+    ASSERT_EQ(drawn.cx, c.size);
+    EXPECT_EQ(pel(drawn, c.line - 1, c.line - 1), MakePel(0, 0, 0));
+    EXPECT_EQ(pel(drawn, c.line, c.line), MakePel(255, 255, 255));
+    // The red square's edges fall on whole pels, also at one and a half pels a unit.
+    const LONG from = (c.size * 2 + 7) / 8, to = (c.size * 5 + 4) / 8;
+    EXPECT_EQ(pel(drawn, from, from), MakePel(255, 0, 0));
+    EXPECT_EQ(pel(drawn, to - 1, to - 1), MakePel(255, 0, 0));
+    EXPECT_EQ(pel(drawn, to, from), MakePel(255, 255, 255));
+    for (BYTE a : drawn.alpha) EXPECT_EQ(a, 255);
+  }
+  // At the oval's edge the red is shared with the white below it.
+  const pm::IconImage big = *ptrart::PictureAtSize(art, 64);
+  const pm::Pel edge = pel(big, 43, 43);
+  EXPECT_NE(edge, MakePel(255, 0, 0));
+  EXPECT_NE(edge, MakePel(255, 255, 255));
+  EXPECT_EQ(edge >> 16, 255u);
+
+  const std::string svg = ptrart::DrawingSvg(art.drawing);
+  for (const char *element : {"viewBox=\"0 0 8 8\"", "<rect x=\"0\" y=\"0\" width=\"8\" height=\"8\" fill=\"#000000\"/>",
+                              "<rect x=\"0.5\" y=\"0.5\" width=\"7\" height=\"7\" fill=\"#ffffff\"/>",
+                              "<ellipse cx=\"6.5\" cy=\"6.5\" rx=\"1.5\" ry=\"1.5\" fill=\"#ff0000\"/>"})
+    EXPECT_NE(svg.find(element), std::string::npos) << element << "\n" << svg;
+}
+
 }  // namespace
