@@ -14,7 +14,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-vlgothic
   xvfb xdotool xauth x11-apps x11-utils openbox wmctrl
   valgrind python3
-  desktop-file-utils appstream bash-completion
+  desktop-file-utils appstream bash-completion gettext lintian
 )
 if [ "${1:-}" = --other-fonts ]; then
   packages+=(fonts-urw-base35 fonts-noto-core)

@@ -1,6 +1,7 @@
 #include "desktop/desktop_notebook.h"
 
 #include "desktop/exec_line.h"
+#include "desktop/notebook_texts.h"
 
 #include <pm/win.h>
 
@@ -24,6 +25,7 @@ struct PageText {
   const char *category;  // null: the last page
   const char *caption, *status, *tab;
 };
+// The English texts; the message catalogue has their translations.
 constexpr PageText kEnglish[] = {
     {"AudioVideo", "Sound & Video", "Players and editors of sound and video", "Media"},
     {"Development", "Development", "Tools for writing programs", "Develop"},
@@ -38,23 +40,9 @@ constexpr PageText kEnglish[] = {
     {"Utility", "Accessories", "Small helpers for every day", "Tools"},
     {nullptr, "Other", "Programs in no other group", "Other"},
 };
-constexpr PageText kGerman[] = {
-    {"AudioVideo", "Multimedia", "Wiedergabe und Bearbeitung von Ton und Video", "Medien"},
-    {"Development", "Entwicklung", "Werkzeuge zum Programmieren", "Entw."},
-    {"Education", "Bildung", "Programme zum Lernen und Lehren", "Bildung"},
-    {"Game", "Spiele", "Spiele", "Spiele"},
-    {"Graphics", "Grafik", "Betrachter und Editoren für Bilder", "Grafik"},
-    {"Network", "Internet", "Browser, E-Mail und Chat", "Internet"},
-    {"Office", "Büro", "Texte, Tabellen und Präsentationen", "Büro"},
-    {"Science", "Wissenschaft", "Programme für Wissenschaft und Mathematik", "Wissen"},
-    {"Settings", "Einstellungen", "Einstellungen der Arbeitsfläche und des Systems", "Einst."},
-    {"System", "System", "Programme zur Pflege des Systems", "System"},
-    {"Utility", "Zubehör", "Kleine Helfer für jeden Tag", "Zubehör"},
-    {nullptr, "Sonstiges", "Programme ohne andere Gruppe", "Sonst."},
-};
 constexpr std::size_t kPages = std::size(kEnglish);
-constexpr const char *kInstructionsEnglish = "Double-click a program to start it";
-constexpr const char *kInstructionsGerman = "Doppelklick startet das Programm";
+constexpr const char *kTitle = "Programs";
+constexpr const char *kInstructions = "Double-click a program to start it";
 // Room for a dozen tabs and for descriptions of a line or two, as the bundled
 // notebook has.
 constexpr const char *kWindowSize = "WIDTH = 60\nHEIGHT = 65\n";
@@ -196,18 +184,18 @@ Notebook MakeNotebook(const NotebookOptions &options) {
     pages[PageOf(app)].push_back(Entry{app.name, *line});
   }
 
-  const bool german = options.scan.locale.lang == "de";
-  const PageText *texts = german ? kGerman : kEnglish;
-  const std::string instructions = german ? kInstructionsGerman : kInstructionsEnglish;
+  const NotebookTexts texts(options.scan.locale);
+  const std::string instructions = texts.Text("instructions", kInstructions);
   Collator collator(options.collation);
-  book.text = "# Written by kvc import from the desktop entries of " + PlainText(options.origin) + "\nTITLE = \"" +
-              std::string(german ? "Programme" : "Programs") + "\"\n" + kWindowSize;
+  book.text = "# Written by kvc import from the desktop entries of " + PlainText(options.origin) + "\nTITLE = " +
+              Quoted(texts.Text("title", kTitle)) + "\n" + kWindowSize;
   for (std::size_t p = 0; p < kPages; ++p) {
     if (pages[p].empty()) continue;
     std::stable_sort(pages[p].begin(), pages[p].end(),
                      [&](const Entry &a, const Entry &b) { return collator.Less(a.name, b.name); });
-    book.text += "PAGE " + Quoted(texts[p].caption) + " " + Quoted(instructions) + " " + Quoted(texts[p].status) + " " +
-                 Quoted(texts[p].tab) + "\n";
+    const PageText &page = kEnglish[p];
+    book.text += "PAGE " + Quoted(texts.Text("caption", page.caption)) + " " + Quoted(instructions) + " " +
+                 Quoted(texts.Text("status", page.status)) + " " + Quoted(texts.Text("tab", page.tab)) + "\n";
     for (const Entry &e : pages[p]) book.text += e.line + "\n";
     book.entries += pages[p].size();
     ++book.pages;

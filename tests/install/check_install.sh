@@ -22,7 +22,8 @@ for link in bin/kliv bin/kvc; do
   [ -x "$prefix/$link" ] || fail "$link leads nowhere"
 done
 libdir=$(dirname "$(readlink -f "$prefix/bin/kliv")")
-for f in KLIV.DAT KLIV.KV KLIV.HLP icons/book.ico kvc kliv-svgdraw; do
+for f in KLIV.DAT KLIV.KV KLIV.HLP icons/book.ico kvc kliv-svgdraw locale/de/LC_MESSAGES/kliv.mo \
+  locale/fr/LC_MESSAGES/kliv.mo locale/es/LC_MESSAGES/kliv.mo locale/ja/LC_MESSAGES/kliv.mo; do
   [ -f "$libdir/$f" ] || fail "$f missing beside the program"
 done
 for f in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \

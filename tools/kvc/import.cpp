@@ -76,6 +76,11 @@ int RunImport(const Arguments &args) {
   if (args.Has("lang")) {
     options.scan.locale = desktop::ParseMessageLocale(args.Value("lang"));
     options.collation = args.Value("lang");
+    // The page texts come from gettext, which takes the language asked for
+    // from LANGUAGE where the host has no locale of it.
+    const desktop::MessageLocale &l = options.scan.locale;
+    const std::string language = l.lang.empty() ? "C" : l.country.empty() ? l.lang : l.lang + "_" + l.country + ":" + l.lang;
+    ::setenv("LANGUAGE", language.c_str(), 1);
   }
   const std::string theme = args.Has("icon-theme") ? args.Value("icon-theme") : options.icons.theme;
   if (args.Has("data-dirs")) options.icons = IconThemePlacesUnder(options.scan.dataDirs, theme);

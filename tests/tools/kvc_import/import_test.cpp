@@ -152,6 +152,32 @@ TEST_F(ImportTest, TheFirstImportMakesTheMissingFoldersOfItsOutput) {
       << blocked.err;
 }
 
+// The notebook's own texts come from the message catalogue beside the program,
+// in the language asked for, whether or not the host has a locale of it.
+TEST_F(ImportTest, PageTextsComeInTheLanguageAskedFor) {
+  struct Case {
+    const char *lang;
+    std::string title, gamesPage, otherPage;
+  } cases[] = {
+      {"en_GB", "Programs", "PAGE \"Games\" \"Double-click a program to start it\" \"Games to play\" \"Games\"",
+       "PAGE \"Other\" \"Double-click a program to start it\" \"Programs in no other group\" \"Other\""},
+      {"fr_FR", "Programmes", "PAGE \"Jeux\" \"Double-cliquez sur un programme pour le lancer\" \"Jeux pour se divertir\" \"Jeux\"",
+       "PAGE \"Autres\" \"Double-cliquez sur un programme pour le lancer\" \"Programmes d'aucun autre groupe\" \"Autres\""},
+      {"es_ES", "Programas", "PAGE \"Juegos\" \"Haga doble clic en un programa para iniciarlo\" \"Juegos para jugar\" \"Juegos\"",
+       "PAGE \"Otros\" \"Haga doble clic en un programa para iniciarlo\" \"Programas de ningún otro grupo\" \"Otros\""},
+      {"ja_JP", "プログラム", "PAGE \"ゲーム\" \"ダブルクリックでプログラムを起動します\" \"遊ぶためのゲーム\" \"ゲーム\"",
+       "PAGE \"その他\" \"ダブルクリックでプログラムを起動します\" \"他のどのグループにも属さないプログラム\" \"その他\""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.lang);
+    const auto result = Import({"--lang", c.lang, "-o", dir / "out.dat"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string written = ReadAll(dir / "out.dat");
+    for (const std::string &line : {"TITLE = \"" + c.title + "\"", c.gamesPage, c.otherPage})
+      EXPECT_NE(written.find(line + "\n"), std::string::npos) << line << "\n" << written;
+  }
+}
+
 // Folders and files that cannot be read are each reported, counted and passed
 // over; the entries around them are read all the same. A zero byte in Exec
 // would cut the command line short in the data file.
