@@ -2,9 +2,16 @@
 // bytes measured in the same run: cold, as a program that starts does it (open
 // the file, a fresh buffer whose pages are touched for the first time, one
 // fread, close), and warm (one fread into a buffer already in use). Prints the
-// ratio of the reader's time to each.
+// ratio of the reader's time to each. The same file with 1,000 embedded icons
+// at its end tells what icons cost a read that draws none of them.
 #include "content/binread.h"
 #include "content/globals.h"
+#include "content/iconio.h"
+
+#include "bench_icons.h"
+
+#include <pm/icon.h>
+#include <pm/win.h>
 
 #include "ratio_reporter.h"
 
@@ -13,6 +20,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +56,39 @@ std::string MakeFile() {
   return bytes;
 }
 
-const std::string &FileName() {
+// 1,000 ICON records of distinct icons of two members each.
+std::string IconRecords() {
+  const std::filesystem::path dir = "/tmp/bench_binread_icons_" + std::to_string(::getpid());
+  std::string records;
+  for (const std::string &file : WriteBenchIcons(dir, 1000)) {
+    HPOINTER hptr = WinLoadFileIcon(file.c_str(), FALSE);
+    char *buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = ::open_memstream(&buffer, &size);
+    const bool written = hptr != NULLHANDLE && WriteIcon(hptr, out) == 1;
+    std::fclose(out);
+    if (written) {
+      records += "ICON";
+      Counted(&records, {std::filesystem::path(file).filename().string()});
+      records.append(buffer, size);
+    }
+    std::free(buffer);
+    WinFreeFileIcon(hptr);
+  }
+  std::filesystem::remove_all(dir);
+  return records;
+}
+
+const std::string &FileName(bool icons = false) {
+  static const std::string withIcons = [] {
+    std::string path = "/tmp/bench_binread_icons_" + std::to_string(::getpid()) + ".kv";
+    std::string bytes = MakeFile() + IconRecords();
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return path;
+  }();
+  if (icons) return withIcons;
   static const std::string name = [] {
     std::string path = "/tmp/bench_binread_" + std::to_string(::getpid()) + ".kv";
     std::string bytes = MakeFile();
@@ -89,8 +129,8 @@ void BM_OneFread(benchmark::State &state) {
   std::fclose(f);
 }
 
-void BM_ReadBinaryData(benchmark::State &state) {
-  std::FILE *f = std::fopen(FileName().c_str(), "rb");
+void ReadBinaryDataOf(benchmark::State &state, bool icons) {
+  std::FILE *f = std::fopen(FileName(icons).c_str(), "rb");
   for (auto _ : state) {
     state.PauseTiming();
     ReleaseModel();
@@ -107,25 +147,35 @@ void BM_ReadBinaryData(benchmark::State &state) {
   std::fclose(f);
 }
 
+void BM_ReadBinaryData(benchmark::State &state) { ReadBinaryDataOf(state, false); }
+void BM_ReadBinaryDataWithIcons(benchmark::State &state) { ReadBinaryDataOf(state, true); }
+
 BENCHMARK(BM_ColdFread)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OneFread)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReadBinaryData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadBinaryDataWithIcons)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char **argv) {
+  HAB hab = WinInitialize(0);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double cold = reporter.Time("BM_ColdFread");
   const double warm = reporter.Time("BM_OneFread");
   const double read = reporter.Time("BM_ReadBinaryData");
+  const double withIcons = reporter.Time("BM_ReadBinaryDataWithIcons");
+  if (read > 0 && withIcons > 0)
+    std::printf("ReadBinaryData: 1,000 embedded icons add %.1f ms to the read\n", withIcons - read);
   if (cold > 0 && read > 0)
     std::printf("ReadBinaryData of %d entries: %.2f times a cold read of the file into a fresh buffer\n", kEntries,
                 read / cold);
   if (warm > 0 && read > 0)
     std::printf("ReadBinaryData of %d entries: %.2f times one fread into a warm buffer\n", kEntries, read / warm);
   std::remove(FileName().c_str());
+  std::remove(FileName(true).c_str());
   benchmark::Shutdown();
+  WinTerminate(hab);
   return 0;
 }

@@ -255,7 +255,8 @@ bool ReadIconTag(ContentModel &model, RecordReader &in) {
   std::array<std::string_view, 1> s;
   if (!in.Strings(&s)) return false;
   bool complete = false;
-  HPOINTER hPtr = ReadIconRecord(HWND_DESKTOP, in, &complete);
+  // Most embedded icons are never drawn in a run: each is made when it is.
+  HPOINTER hPtr = ReadIconRecordLater(HWND_DESKTOP, in, &complete);
   if (!complete) return false;
   model.AppendIcon(ModelString(model, s[0], in.InModel()), hPtr);
   return true;

@@ -5,6 +5,7 @@
 #include "content/iconrecord.h"
 
 #include <pm/gpi.h>
+#include <pm/icon.h>
 #include <pm/win.h>
 
 #include <algorithm>
@@ -102,7 +103,88 @@ HBITMAP CreateFromRecord(HPS hps, BITMAPINFOHEADER2 head, std::vector<BYTE> &bit
   return GpiCreateBitmap(hps, &head, CBM_INIT, bits.data(), reinterpret_cast<PBITMAPINFO2>(info.data()));
 }
 
+// The bitmaps of a record's sections into IcoInfo; false, with none left
+// behind, when one cannot be made.
+bool MakeBitmaps(HWND hwnd, POINTERINFO &IcoInfo, const BITMAPINFOHEADER2 &PtrHead, const BITMAPINFOHEADER2 &ClrHead,
+                 const std::vector<BYTE> &pPtrInfo, std::vector<BYTE> &pPtrBits, const std::vector<BYTE> &pClrInfo,
+                 std::vector<BYTE> &pClrBits) {
+  std::lock_guard lock(iconMutex);
+  HPS hps = IconPS(WinQueryAnchorBlock(hwnd));
+  IcoInfo.hbmPointer = CreateFromRecord(hps, PtrHead, pPtrBits, pPtrInfo);
+  IcoInfo.hbmColor = NoColour(ClrHead) ? NULLHANDLE : CreateFromRecord(hps, ClrHead, pClrBits, pClrInfo);
+  IcoInfo.hbmMiniPointer = NULLHANDLE;
+  IcoInfo.hbmMiniColor = NULLHANDLE;
+  if (IcoInfo.hbmPointer == NULLHANDLE || (IcoInfo.hbmColor == NULLHANDLE && !NoColour(ClrHead))) {
+    if (IcoInfo.hbmPointer != NULLHANDLE) GpiDeleteBitmap(IcoInfo.hbmPointer);
+    if (IcoInfo.hbmColor != NULLHANDLE) GpiDeleteBitmap(IcoInfo.hbmColor);
+    return false;
+  }
+  return true;
+}
+
+// What WinCreatePointerIndirect would refuse of a record's headers: a mask that
+// is not two halves, a colour bitmap of another size.
+bool Pointable(const BITMAPINFOHEADER2 &ptr, const BITMAPINFOHEADER2 &clr) {
+  return ptr.cy % 2 == 0 && (NoColour(clr) || (clr.cx == ptr.cx && clr.cy == ptr.cy / 2));
+}
+
+// The pointer of a whole icon record (the three headers, then the sections),
+// when it is first drawn.
+BOOL MakeFromRecord(HWND hwnd, const BYTE *pb, ULONG cb, PPOINTERINFO pptri) {
+  POINTERINFO IcoInfo;
+  BITMAPINFOHEADER2 PtrHead, ClrHead;
+  if (cb < sizeof IcoInfo + sizeof PtrHead + sizeof ClrHead) return FALSE;
+  std::memcpy(&IcoInfo, pb, sizeof IcoInfo);
+  std::memcpy(&PtrHead, pb + sizeof IcoInfo, sizeof PtrHead);
+  std::memcpy(&ClrHead, pb + sizeof IcoInfo + sizeof PtrHead, sizeof ClrHead);
+  const IconSectionSizes ptr = IconSectionSizesOf(PtrHead);
+  const IconSectionSizes clr = IconSectionSizesOf(ClrHead);
+  std::size_t at = sizeof IcoInfo + sizeof PtrHead + sizeof ClrHead;
+  auto section = [&](std::uint64_t n) {
+    std::vector<BYTE> out;
+    if (n <= cb - at) {
+      out.assign(pb + at, pb + at + n);
+      at += static_cast<std::size_t>(n);
+    }
+    return out;
+  };
+  std::vector<BYTE> pPtrInfo = section(ptr.info), pPtrBits = section(ptr.bits);
+  std::vector<BYTE> pClrInfo = section(clr.info), pClrBits = section(clr.bits);
+  if (at != cb) return FALSE;
+
+  if (!MakeBitmaps(hwnd, IcoInfo, PtrHead, ClrHead, pPtrInfo, pPtrBits, pClrInfo, pClrBits)) return FALSE;
+  *pptri = IcoInfo;
+  return TRUE;
+}
+
 }  // namespace
+
+HPOINTER ReadIconRecordLater(HWND hwnd, IconRecordSource &in, bool *complete) {
+  *complete = false;
+  POINTERINFO IcoInfo;
+  BITMAPINFOHEADER2 PtrHead, ClrHead;
+  if (!in.Read(&IcoInfo, sizeof IcoInfo) || !in.Read(&PtrHead, sizeof PtrHead) ||
+      !in.Read(&ClrHead, sizeof ClrHead))
+    return NULLHANDLE;
+  const std::uint64_t length = IconRecordLength(PtrHead, ClrHead);
+  const bool possible = length <= ICON_RECORD_MAX_BODY && Creatable(PtrHead) && PtrHead.cBitCount == 1 &&
+                        (Creatable(ClrHead) || NoColour(ClrHead));
+  if (!possible || !Pointable(PtrHead, ClrHead)) {
+    *complete = Skip(in, length - ICON_RECORD_HEAD);
+    return NULLHANDLE;
+  }
+  // The sections grow only as the source delivers them, as ReadIconRecord's do.
+  std::vector<BYTE> body;
+  if (!ReadSection(in, &body, length - ICON_RECORD_HEAD)) return NULLHANDLE;
+  *complete = true;
+  constexpr std::size_t head = sizeof IcoInfo + sizeof PtrHead + sizeof ClrHead;
+  std::vector<BYTE> record(head + body.size());
+  std::memcpy(record.data(), &IcoInfo, sizeof IcoInfo);
+  std::memcpy(record.data() + sizeof IcoInfo, &PtrHead, sizeof PtrHead);
+  std::memcpy(record.data() + sizeof IcoInfo + sizeof PtrHead, &ClrHead, sizeof ClrHead);
+  if (!body.empty()) std::memcpy(record.data() + head, body.data(), body.size());
+  return WinCreatePointerLater(hwnd, MakeFromRecord, record.data(), static_cast<ULONG>(record.size()));
+}
 
 HPOINTER ReadIconRecord(HWND hwnd, IconRecordSource &in, bool *complete) {
   *complete = false;
@@ -129,17 +211,7 @@ HPOINTER ReadIconRecord(HWND hwnd, IconRecordSource &in, bool *complete) {
     return NULLHANDLE;
   *complete = true;
 
-  std::lock_guard lock(iconMutex);
-  HPS hps = IconPS(WinQueryAnchorBlock(hwnd));
-  IcoInfo.hbmPointer = CreateFromRecord(hps, PtrHead, pPtrBits, pPtrInfo);
-  IcoInfo.hbmColor = NoColour(ClrHead) ? NULLHANDLE : CreateFromRecord(hps, ClrHead, pClrBits, pClrInfo);
-  IcoInfo.hbmMiniPointer = NULLHANDLE;
-  IcoInfo.hbmMiniColor = NULLHANDLE;
-  if (IcoInfo.hbmPointer == NULLHANDLE || (IcoInfo.hbmColor == NULLHANDLE && !NoColour(ClrHead))) {
-    if (IcoInfo.hbmPointer != NULLHANDLE) GpiDeleteBitmap(IcoInfo.hbmPointer);
-    if (IcoInfo.hbmColor != NULLHANDLE) GpiDeleteBitmap(IcoInfo.hbmColor);
-    return NULLHANDLE;
-  }
+  if (!MakeBitmaps(hwnd, IcoInfo, PtrHead, ClrHead, pPtrInfo, pPtrBits, pClrInfo, pClrBits)) return NULLHANDLE;
   HPOINTER hptr = WinCreatePointerIndirect(hwnd, &IcoInfo);
   if (hptr == NULLHANDLE) {
     GpiDeleteBitmap(IcoInfo.hbmPointer);

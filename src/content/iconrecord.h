@@ -38,5 +38,9 @@ class IconRecordSource {
 // Reads one icon record like ReadIcon and also tells whether the source held
 // all of its declared bytes; a record cut short consumes the source to its end.
 HPOINTER ReadIconRecord(HWND hwnd, IconRecordSource &in, bool *complete);
+// The same record as a pointer made only when it is first drawn or asked
+// about: the handle comes now, as ReadIconRecord's would, and the record
+// refused for what would refuse it there.
+HPOINTER ReadIconRecordLater(HWND hwnd, IconRecordSource &in, bool *complete);
 // The same over a stream, which is left just behind what was read.
 HPOINTER ReadIconRecord(HWND hwnd, std::FILE *fPtr, bool *complete);

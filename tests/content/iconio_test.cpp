@@ -413,6 +413,36 @@ TEST_F(IconRecordsInDataFiles, IconsBeforeAnyPageJoinTheCacheInFileOrder) {
   EXPECT_STREQ(top_page_ptr->items->next->exec, "print");
 }
 
+// Embedded icons are made when first asked for: their handles come in file
+// order, and each, asked for, is the very pointer the record gives at once.
+TEST_F(IconRecordsInDataFiles, AnEmbeddedIconIsMadeWhenAskedAsTheRecordMakesItAtOnce) {
+  Read(KvFile().Icon("A.ICO", Icon()).Icon("B.ICO", Icon()).Page("A", "", "", "a").Bytes());
+  ASSERT_NE(top_icon_ptr, nullptr);
+  ASSERT_NE(top_icon_ptr->next, nullptr);
+  const HPOINTER first = top_icon_ptr->hPtr, second = top_icon_ptr->next->hPtr;
+  ASSERT_NE(first, NULLHANDLE);
+  EXPECT_EQ(second & 0xFFFFF, (first & 0xFFFFF) + 1);  // the next slot of the pointer table
+  std::FILE *in = StreamOf(Icon());
+  bool complete = false;
+  const HPOINTER eager = ReadIconRecord(HWND_DESKTOP, in, &complete);
+  std::fclose(in);
+  ASSERT_NE(eager, NULLHANDLE);
+  auto written = [](HPOINTER h) {
+    char *buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = ::open_memstream(&buffer, &size);
+    EXPECT_EQ(WriteIcon(h, out), 1u);
+    std::fclose(out);
+    // The record after its pointer info, which names the bitmaps' handles.
+    std::string bytes(buffer, size);
+    std::free(buffer);
+    return bytes.substr(std::min(bytes.size(), sizeof(POINTERINFO)));
+  };
+  EXPECT_EQ(written(second), written(eager));
+  EXPECT_EQ(written(first), written(eager));
+  WinDestroyPointer(eager);
+}
+
 TEST_F(IconRecordsInDataFiles, ARefusedIconStillTakesItsPlace) {
   std::string bad = Icon();
   ULONG three = 3;

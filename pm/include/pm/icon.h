@@ -17,6 +17,15 @@ HPOINTER WinLoadFileIcon(PCSZ pszFileName, BOOL fPrivate);
 // WinLoadFileIcon, in the order of its calls. On a single processor it does
 // nothing and each file is decoded when it is asked for.
 void WinPrefetchFileIcons(const PCSZ *apszFileNames, ULONG cNames);
+// Makes a pointer's POINTERINFO (bitmaps that then belong to the pointer)
+// from the bytes given to WinCreatePointerLater; FALSE when they make none.
+using PFNMAKEPOINTER = BOOL (*)(HWND hwndDesktop, const BYTE *pb, ULONG cb, PPOINTERINFO pptri);
+// A pointer made only when it is first drawn or asked about: its handle is
+// given out now, in the order of the calls, and a copy of the cb bytes at pb
+// is kept with it for pfnMake, which runs then on the asking thread. One that
+// pfnMake cannot make draws nothing. WinDestroyPointer destroys it.
+HPOINTER WinCreatePointerLater(HWND hwndDesktop, PFNMAKEPOINTER pfnMake, const BYTE *pb, ULONG cb);
+
 // Destroys an icon WinLoadFileIcon made. FALSE for a bad handle.
 BOOL WinFreeFileIcon(HPOINTER hptr);
 

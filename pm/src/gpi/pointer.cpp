@@ -51,9 +51,40 @@ void DeleteOwnedBitmaps(const POINTERINFO &info) {
     if (hbm != NULLHANDLE) GpiDeleteBitmap(hbm);
 }
 
+// Makes one pointer at a time; never held while the bitmaps' lock is.
+std::mutex &MakeMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// Makes a pointer of WinCreatePointerLater from its bytes. One whose bytes do
+// not make a pointer stays without pels, and draws nothing.
+void MakeNow(Pointer &p) {
+  std::lock_guard lock(MakeMutex());
+  if (p.made.load(std::memory_order_acquire)) return;
+  const std::unique_ptr<Pointer::Later> later = std::move(p.later);
+  POINTERINFO info{};
+  if (later && later->make(later->hwnd, later->bytes.data(), static_cast<ULONG>(later->bytes.size()), &info)) {
+    Bitmap *mask = FindBitmap(info.hbmPointer);
+    Bitmap *color = info.hbmColor != NULLHANDLE ? FindBitmap(info.hbmColor) : nullptr;
+    if (mask && (info.hbmColor == NULLHANDLE || color) && TakeImage(p, *mask, color)) {
+      p.info = info;
+    } else {
+      DeleteOwnedBitmaps(info);
+    }
+  }
+  p.made.store(true, std::memory_order_release);
+}
+
+Pointer *FindMade(HPOINTER hptr) {
+  Pointer *p = Table().Find(hptr);
+  if (p && !p->made.load(std::memory_order_acquire)) MakeNow(*p);
+  return p;
+}
+
 }  // namespace
 
-const Pointer *FindPointer(HPOINTER hptr) { return Table().Find(hptr); }
+const Pointer *FindPointer(HPOINTER hptr) { return FindMade(hptr); }
 
 HPOINTER AddPointer(std::unique_ptr<Pointer> pointer) { return pointer ? Table().Add(std::move(pointer)) : NULLHANDLE; }
 
@@ -74,7 +105,16 @@ HPOINTER WinCreatePointerIndirect(HWND, PPOINTERINFO pptri) {
   return pm::Table().Add(std::move(p));
 }
 
+HPOINTER WinCreatePointerLater(HWND hwndDesktop, PFNMAKEPOINTER pfnMake, const BYTE *pb, ULONG cb) {
+  if (!pfnMake || (!pb && cb > 0)) return NULLHANDLE;
+  auto p = std::make_unique<pm::Pointer>();
+  p->later = std::make_unique<pm::Pointer::Later>(pm::Pointer::Later{pfnMake, hwndDesktop, std::vector<BYTE>(pb, pb + cb)});
+  p->made.store(false, std::memory_order_release);
+  return pm::Table().Add(std::move(p));
+}
+
 BOOL WinQueryPointerInfo(HPOINTER hptr, PPOINTERINFO pptri) {
+  pm::FindMade(hptr);
   std::lock_guard lock(pm::BitmapsMutex());
   pm::Pointer *p = pm::Table().Find(hptr);
   if (!p || !pptri) return FALSE;

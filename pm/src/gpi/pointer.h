@@ -7,7 +7,10 @@
 
 #include "gpi/pointer_picture.h"
 
+#include <pm/icon.h>
 #include <pm/types.h>
+
+#include <atomic>
 
 #include <memory>
 #include <vector>
@@ -15,15 +18,25 @@
 namespace pm {
 
 struct Pointer {
+  // A pointer of WinCreatePointerLater: what makes it when first asked for.
+  struct Later {
+    PFNMAKEPOINTER make;
+    HWND hwnd;
+    std::vector<BYTE> bytes;
+  };
+
   POINTERINFO info{};
   LONG cx = 0;
   LONG cy = 0;
   PointerPicture picture;  // black and white from XOR when the pointer has no colour bitmap
   USHORT pictureBitCount = 0;  // made from pels: the picture's colour depth; 0 when made from bitmaps
   bool bitmapsPending = false;  // made from pels and info's bitmaps not made yet
+  std::unique_ptr<Later> later;  // set while the pointer is not made yet
+  std::atomic<bool> made{true};  // false until later has made the pointer
 };
 
-// The live pointer, or nullptr. What drawing reads does not change after creation.
+// The live pointer, or nullptr; one of WinCreatePointerLater is made first.
+// What drawing reads does not change after that.
 const Pointer *FindPointer(HPOINTER hptr);
 
 // Puts a finished record in the pointer table; 0 for none.
