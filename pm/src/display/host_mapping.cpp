@@ -4,20 +4,32 @@
 
 namespace pm {
 
-HostMapping::HostMapping(HostRect area, SIZEL desktopSize, int scale)
-    : height_(desktopSize.cy), scale_(std::max(scale, 1)) {
-  const long long w = (long long)desktopSize.cx * scale_, h = (long long)desktopSize.cy * scale_;
+namespace {
+
+// a / b rounded down, for any sign of a (b > 0).
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+HostMapping::HostMapping(HostRect area, SIZEL desktopSize, int pixelsPerPel, int pixelsPerUnit)
+    : height_(desktopSize.cy), pixelsPerPel_(std::max(pixelsPerPel, 1)), pixelsPerUnit_(std::max(pixelsPerUnit, 1)) {
+  const long long w = SizeToUnits(desktopSize.cx), h = SizeToUnits(desktopSize.cy);
   originX_ = area.x + int(std::max(0LL, (area.w - w) / 2));
   originY_ = area.y + int(std::max(0LL, (area.h - h) / 2));
 }
 
-LONG HostMapping::ToPels(int pixels) const {
-  return pixels >= 0 ? pixels / scale_ : -((-pixels + scale_ - 1) / scale_);
+LONG HostMapping::ToPels(int units) const {
+  return LONG(FloorDiv((long long)units * pixelsPerUnit_, pixelsPerPel_));
+}
+
+int HostMapping::ToUnits(LONG pels) const { return int(FloorDiv((long long)pels * pixelsPerPel_, pixelsPerUnit_)); }
+
+int HostMapping::SizeToUnits(LONG pels) const {
+  return int(-FloorDiv(-(long long)pels * pixelsPerPel_, pixelsPerUnit_));
 }
 
 HostRect HostMapping::ToHost(LONG x, LONG y, LONG cx, LONG cy) const {
-  return HostRect{originX_ + int(x) * scale_, originY_ + int(height_ - y - cy) * scale_, int(cx) * scale_,
-                  int(cy) * scale_};
+  return HostRect{originX_ + ToUnits(x), originY_ + ToUnits(height_ - y - cy), SizeToUnits(cx), SizeToUnits(cy)};
 }
 
 POINTL HostMapping::WindowOrigin(int hx, int hy, LONG cy) const {

@@ -1,14 +1,16 @@
 // Where the desktop lies on the host's screen. The desktop's origin is its
-// lower left with y upwards; the host counts pixels from the top left, and
-// shows every pel as scale x scale pixels. All conversion between the two
-// happens here.
+// lower left with y upwards; the host counts in units of its window
+// coordinates from the top left. Every pel is shown as pixelsPerPel x
+// pixelsPerPel pixels, and a host unit has pixelsPerUnit pixels each way (1
+// under X; the output's scale under Wayland, whose compositor counts in
+// logical units). All conversion between the two happens here.
 #pragma once
 
 #include <pm/types.h>
 
 namespace pm {
 
-// A rectangle in host pixels, origin top left.
+// A rectangle in host units, origin top left.
 struct HostRect {
   int x = 0;
   int y = 0;
@@ -22,24 +24,30 @@ class HostMapping {
   HostMapping() = default;
   // The desktop of desktopSize pels is centred in the host's usable area
   // where it is smaller, else starts at the area's top left.
-  HostMapping(HostRect area, SIZEL desktopSize, int scale);
+  HostMapping(HostRect area, SIZEL desktopSize, int pixelsPerPel, int pixelsPerUnit = 1);
 
-  int Scale() const { return scale_; }
-  // The host rectangle of a window at (x, y) on the desktop, cx by cy pels.
+  // Host pixels a pel takes each way.
+  int Scale() const { return pixelsPerPel_; }
+  // The host rectangle of a window at (x, y) on the desktop, cx by cy pels;
+  // its size covers every pel.
   HostRect ToHost(LONG x, LONG y, LONG cx, LONG cy) const;
   // The desktop position (lower left) of a window of height cy pels whose
-  // host window's top left is at host pixel (hx, hy).
+  // host window's top left is at host unit (hx, hy).
   POINTL WindowOrigin(int hx, int hy, LONG cy) const;
-  // The desktop point of a pixel (lx, ly) inside a window at (x, y) of height cy.
+  // The desktop point of a unit (lx, ly) inside a window at (x, y) of height cy.
   POINTL LocalToDesktop(LONG x, LONG y, LONG cy, int lx, int ly) const;
-  // Host pixels to pels, rounded down (also for negative values).
-  LONG ToPels(int pixels) const;
+  // Host units to pels, rounded down (also for negative values).
+  LONG ToPels(int units) const;
+  // Pels to host units: rounded down for a place, up for a size.
+  int ToUnits(LONG pels) const;
+  int SizeToUnits(LONG pels) const;
 
  private:
-  int originX_ = 0;  // host pixel of the desktop's left edge
-  int originY_ = 0;  // host pixel of the desktop's top edge
+  int originX_ = 0;  // host unit of the desktop's left edge
+  int originY_ = 0;  // host unit of the desktop's top edge
   LONG height_ = 0;  // desktop height in pels
-  int scale_ = 1;
+  int pixelsPerPel_ = 1;
+  int pixelsPerUnit_ = 1;
 };
 
 }  // namespace pm

@@ -2,6 +2,7 @@
 // and back, with the host's scale; and where the scale comes from.
 #include "display/host_mapping.h"
 #include "display/sdl/host_screen.h"
+#include "display/wayland/wayland_host.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,86 @@ TEST(HostMapping, ASmallerDesktopIsCentredAndNegativePixelsRoundDown) {
   // A window dragged partly above the screen's top.
   EXPECT_EQ(twice.WindowOrigin(-3, -3, 10).x, -2);
   EXPECT_EQ(twice.WindowOrigin(-3, -3, 10).y, 50 + 2 - 10);
+}
+
+// Under Wayland the host counts in logical units of the output's scale: a
+// pel of scale N is N / B units on an output of scale B.
+TEST(HostMapping, LogicalUnitsOfAnOutputScale) {
+  struct Case {
+    int pelPixels, unitPixels;
+    LONG pels;
+    int units;      // a size of that many pels
+    LONG backPels;  // that many units as pels
+  };
+  const Case cases[] = {
+      {2, 2, 100, 100, 100},  // the usual HiDPI output: a pel a unit, 2 x 2 pixels each
+      {1, 2, 101, 51, 102},   // PM_SCALE=1 on a scale-2 output: half a unit a pel, sizes cover every pel
+      {3, 2, 10, 15, 10},     // PM_SCALE=3 on a scale-2 output
+      {2, 1, 10, 20, 10},     // as under X
+  };
+  for (const Case &c : cases) {
+    HostMapping map(HostRect{0, 0, 0, 0}, SIZEL{640, 512}, c.pelPixels, c.unitPixels);
+    EXPECT_EQ(map.SizeToUnits(c.pels), c.units) << c.pelPixels << "/" << c.unitPixels;
+    EXPECT_EQ(map.ToPels(c.units), c.backPels) << c.pelPixels << "/" << c.unitPixels;
+  }
+  // A click at logical unit (7, 0) of a window at the desktop's lower left lands on its pel.
+  HostMapping half(HostRect{0, 0, 640, 512}, SIZEL{1280, 1024}, 1, 2);
+  EXPECT_EQ(half.LocalToDesktop(0, 0, 100, 7, 0).x, 14);
+  EXPECT_EQ(half.LocalToDesktop(0, 0, 100, 7, 0).y, 99);
+  EXPECT_EQ(half.ToHost(0, 0, 1280, 1024), (HostRect{0, 0, 640, 512}));
+}
+
+// An output's logical area: its mode divided by its scale, turned where the
+// output is turned a quarter.
+TEST(WaylandOutput, LogicalAreaFollowsScaleAndTransform) {
+  struct Case {
+    int w, h, scale, transform;
+    HostRect area;
+  };
+  const Case cases[] = {
+      {1920, 1080, 1, 0, {10, 20, 1920, 1080}}, {2560, 1600, 2, 0, {10, 20, 1280, 800}},
+      {1920, 1080, 1, 1, {10, 20, 1080, 1920}}, {2560, 1600, 2, 3, {10, 20, 800, 1280}},
+      {1920, 1080, 1, 2, {10, 20, 1920, 1080}}, {1920, 1080, 1, 5, {10, 20, 1080, 1920}},
+      {1920, 1080, 0, 0, {10, 20, 1920, 1080}},  // a scale never announced counts as 1
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(pm::WaylandLogicalArea(10, 20, c.w, c.h, c.scale, c.transform), c.area) << c.scale << " " << c.transform;
+}
+
+// The host SDL 2 draws on: X first where both are there, a listed driver's
+// host only where it answers, a dead DISPLAY passed over.
+TEST(SdlHost, ChosenAsSdlChoosesIt) {
+  struct Case {
+    const char *driver;
+    bool xNamed, xUp, waylandNamed, waylandUp;
+    pm::SdlHost host;
+  };
+  using pm::SdlHost;
+  const Case cases[] = {
+      {"", true, true, true, true, SdlHost::X11},           // a Wayland session with XWayland
+      {"", false, false, true, true, SdlHost::Wayland},     // without XWayland
+      {"", true, false, true, true, SdlHost::Wayland},      // a DISPLAY left over from a session that ended
+      {"", true, false, false, false, SdlHost::None},
+      {"", false, false, true, false, SdlHost::None},       // a dead compositor
+      {"wayland", true, true, true, true, SdlHost::Wayland},
+      {"Wayland", true, true, false, true, SdlHost::Wayland},  // its default socket, unnamed
+      {"x11", true, true, true, true, SdlHost::X11},
+      {"x11", true, false, true, true, SdlHost::None},
+      {"x11,wayland", true, false, true, true, SdlHost::Wayland},
+      {"kmsdrm", true, true, true, true, SdlHost::Other},
+      {"wayland,kmsdrm", false, false, true, false, SdlHost::Other},
+  };
+  for (const Case &c : cases) {
+    int asked = 0;
+    pm::HostOffer offer{c.driver, c.xNamed, c.waylandNamed, [&] { ++asked; return c.xUp; },
+                        [&] { ++asked; return c.waylandUp; }};
+    EXPECT_EQ(pm::SdlHostFor(offer), c.host) << "\"" << c.driver << "\" " << c.xNamed << c.xUp << c.waylandNamed
+                                             << c.waylandUp;
+    // No host is asked that the choice does not need: X alone where X answers.
+    if (c.host == SdlHost::X11) {
+      EXPECT_EQ(asked, 1) << c.driver;
+    }
+  }
 }
 
 TEST(HostScale, SettingsAndHostHints) {

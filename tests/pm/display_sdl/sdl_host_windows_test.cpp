@@ -228,8 +228,12 @@ TEST(HostWindowsOnXvfb, TheWindowManagerMovesSizesWithinTheLimitsAndClosesAFrame
 TEST(HostWindowsOnXvfb, TheUsableAreaAskedOfXIsTheOneSdlGives) {
   const char *flag = std::getenv("KLIV_XVFB_WM");
   if (!flag || std::string(flag) != "1") GTEST_SKIP() << "runs under scripts/xvfb-test.sh with a window manager";
+  setenv("PM_DISPLAY", "sdl", 1);
+  ASSERT_TRUE(pm::DisplayOpen());
+  ASSERT_STREQ(pm::DisplayBackendName(), "sdl");
   std::optional<pm::HostRect> x11 = pm::X11UsableArea();
   std::optional<pm::HostRect> sdl = pm::SdlUsableArea();
+  pm::DisplayClose();
   ASSERT_TRUE(x11.has_value());
   ASSERT_TRUE(sdl.has_value());
   EXPECT_EQ(*x11, *sdl) << x11->x << "," << x11->y << " " << x11->w << "x" << x11->h << " against " << sdl->x << ","

@@ -3,7 +3,7 @@
 #include "base/screen.h"
 #include "base/settings.h"
 #include "display/backend_select.h"
-#include "display/sdl/sdl_backend.h"
+#include "display/wayland/wayland_host.h"
 #include "display/x11/x11_host.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 namespace pm {
 
@@ -19,28 +18,79 @@ namespace {
 
 constexpr int kMaxScale = 8;
 
-int ScaleFromEnvironment() {
+bool EnvSet(const char *name) {
+  const char *value = std::getenv(name);
+  return value && *value;
+}
+
+int ScaleFromHost() {
   for (const char *name : {"GDK_SCALE", "QT_SCALE_FACTOR"})
     if (const char *value = std::getenv(name); value && *value)
       if (int scale = HostScaleFrom(value, false)) return scale;
-  if (std::optional<std::string> dpi = X11XftDpi())
-    if (int scale = HostScaleFrom(*dpi, true)) return scale;
+  switch (ChosenSdlHost()) {
+    case SdlHost::X11:
+      if (std::optional<std::string> dpi = X11XftDpi())
+        if (int scale = HostScaleFrom(*dpi, true)) return scale;
+      break;
+    case SdlHost::Wayland:
+      if (std::optional<WaylandOutput> output = WaylandFirstOutput()) return std::clamp(output->scale, 1, kMaxScale);
+      break;
+    default: break;
+  }
   return 1;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
+  return true;
 }
 
 }  // namespace
 
-bool SdlWillUseX11() {
-  const char *driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && *driver) return std::string_view(driver) == "x11";
-  const char *wayland = std::getenv("WAYLAND_DISPLAY");
-  return !(wayland && *wayland);
+SdlHost SdlHostFor(const HostOffer &offer) {
+  if (offer.videoDriver.empty()) {
+    if (offer.xNamed && offer.xAnswers()) return SdlHost::X11;
+    if (offer.waylandNamed && offer.waylandAnswers()) return SdlHost::Wayland;
+    return SdlHost::None;
+  }
+  std::string_view rest = offer.videoDriver;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    if (SameName(name, "x11")) {
+      if (offer.xNamed && offer.xAnswers()) return SdlHost::X11;
+    } else if (SameName(name, "wayland")) {
+      // SDL's Wayland video also tries the compositor's default socket.
+      if (offer.waylandAnswers()) return SdlHost::Wayland;
+    } else if (!name.empty()) {
+      return SdlHost::Other;
+    }
+  }
+  return SdlHost::None;
+}
+
+SdlHost ChosenSdlHost() {
+  static const SdlHost host = [] {
+    const char *driver = std::getenv("SDL_VIDEODRIVER");
+    return SdlHostFor(HostOffer{driver ? driver : "", EnvSet("DISPLAY"), EnvSet("WAYLAND_DISPLAY"),
+                                [] { return X11UsableArea().has_value(); },
+                                [] { return WaylandFirstOutput().has_value(); }});
+  }();
+  return host;
+}
+
+const char *SdlDriversToTry() {
+  const bool x = EnvSet("DISPLAY"), wayland = EnvSet("WAYLAND_DISPLAY");
+  // Without a Wayland display named, SDL would go on to a socket nobody named.
+  return x && wayland ? "x11,wayland" : x ? "x11" : wayland ? "wayland" : "";
 }
 
 bool HostDisplayAnswers() {
-  // Without X, SDL's own start finds out.
-  // Under X, the same answer as the usable area tells whether the server is there at all.
-  return !SdlWillUseX11() || X11UsableArea().has_value();
+  // Another driver asked for by name: SDL's own start finds out.
+  return ChosenSdlHost() != SdlHost::None;
 }
 
 int ParseScale(std::string_view text) {
@@ -66,7 +116,7 @@ int ChosenScale() {
       std::fprintf(stderr, "pm: scale \"%s\" is not a whole number from 1 to %d; taking the host's\n",
                    setting->c_str(), kMaxScale);
     }
-    return ScaleFromEnvironment();
+    return ScaleFromHost();
   }();
   return scale;
 }
@@ -75,11 +125,18 @@ std::optional<HostScreen> ChosenHostScreen() {
   static const std::optional<HostScreen> screen = []() -> std::optional<HostScreen> {
     std::vector<std::string> order = ChosenBackendOrder(false);
     if (order.empty() || order.front() != "sdl") return std::nullopt;
-    // Where SDL will use X11 the area is asked of X directly, which is quick and
-    // leaves SDL's start free to run beside the program's; else SDL is asked.
-    std::optional<HostRect> area = SdlWillUseX11() ? X11UsableArea() : SdlUsableArea();
-    if (!area) return std::nullopt;
-    return HostScreen{*area, ChosenScale()};
+    switch (ChosenSdlHost()) {
+      case SdlHost::X11:
+        if (std::optional<HostRect> area = X11UsableArea()) return HostScreen{*area, ChosenScale(), 1};
+        break;
+      case SdlHost::Wayland:
+        // No Wayland protocol tells the panels: the output's whole logical area.
+        if (std::optional<WaylandOutput> output = WaylandFirstOutput(); output && output->area.w > 0 && output->area.h > 0)
+          return HostScreen{output->area, ChosenScale(), output->scale};
+        break;
+      default: break;
+    }
+    return std::nullopt;
   }();
   return screen;
 }
@@ -87,8 +144,9 @@ std::optional<HostScreen> ChosenHostScreen() {
 std::optional<SIZEL> HostScreenSize() {
   std::optional<HostScreen> host = ChosenHostScreen();
   if (!host) return std::nullopt;
-  const LONG cx = std::clamp<LONG>(host->area.w / host->scale, 1, kMaxScreenSide);
-  const LONG cy = std::clamp<LONG>(host->area.h / host->scale, 1, kMaxScreenSide);
+  const long long px = (long long)host->area.w * host->pixelsPerUnit, py = (long long)host->area.h * host->pixelsPerUnit;
+  const LONG cx = LONG(std::clamp<long long>(px / host->scale, 1, kMaxScreenSide));
+  const LONG cy = LONG(std::clamp<long long>(py / host->scale, 1, kMaxScreenSide));
   return SIZEL{cx, cy};
 }
 

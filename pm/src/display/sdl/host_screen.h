@@ -1,41 +1,69 @@
-// The host's screen as the sdl display uses it: the usable area (without
-// panels) of the monitor that holds the pointer at start-up, and the factor
-// by which every pel is shown.
+// The host's screen as the sdl display uses it: which host SDL's video will
+// draw on, the usable area (without panels where the host tells them) of the
+// monitor that holds the pointer at start-up, and the factor by which every
+// pel is shown. Asked before SDL's video has started, and never of SDL: under
+// X over a short connection of its own, under Wayland of the compositor's
+// first output.
 #pragma once
 
 #include "display/host_mapping.h"
 
 #include <pm/types.h>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
 namespace pm {
 
+enum class SdlHost { None, X11, Wayland, Other };
+
+// What the environment offers, for SdlHostFor; the answers are asked only
+// where the choice needs them.
+struct HostOffer {
+  std::string_view videoDriver;  // SDL_VIDEODRIVER: SDL's drivers to try in order; empty: SDL's own order
+  bool xNamed = false;           // DISPLAY is set
+  bool waylandNamed = false;     // WAYLAND_DISPLAY is set
+  std::function<bool()> xAnswers;
+  std::function<bool()> waylandAnswers;
+};
+
+// The host SDL 2 will draw on: the first of the drivers SDL_VIDEODRIVER lists
+// whose host answers (Other for a driver that is neither X nor Wayland), else
+// X where DISPLAY names a server that answers, else Wayland where
+// WAYLAND_DISPLAY names a compositor: as SDL 2 chooses, X (through XWayland)
+// first when both are there. None when no host answers.
+SdlHost SdlHostFor(const HostOffer &offer);
+// The same for this process's environment, asked once.
+SdlHost ChosenSdlHost();
+// What SDL is told to try where SDL_VIDEODRIVER says nothing: the hosts the
+// environment names, X first; "" when it names none.
+const char *SdlDriversToTry();
+
 struct HostScreen {
-  HostRect area;
-  int scale = 1;
+  HostRect area;          // in host units
+  int scale = 1;          // host pixels a pel takes each way
+  int pixelsPerUnit = 1;  // host pixels a host unit has each way
 };
 
 // Asked once per process, when the sdl display is the first choice and the
 // host answers; nothing otherwise.
 std::optional<HostScreen> ChosenHostScreen();
 
-// Whether the host display that the environment names answers: under X, the
-// server accepts a connection. A DISPLAY left over from a session that ended
-// does not count.
+// Whether the host display that the environment names answers: an X server
+// that accepts a connection, a Wayland compositor that answers. A DISPLAY left
+// over from a session that ended does not count.
 bool HostDisplayAnswers();
-// Whether SDL will draw through X: SDL_VIDEODRIVER asks for x11, or leaves
-// the choice and no Wayland display is named.
-bool SdlWillUseX11();
 
-// That area in desktop pels (divided by the scale, sides cut to base's
-// limit): what the display registers with base as the host's screen size.
+// That area in desktop pels (in host pixels, divided by the scale; sides cut
+// to base's limit): what the display registers with base as the host's
+// screen size.
 std::optional<SIZEL> HostScreenSize();
 
 // The factor by which pels are shown: PM_SCALE or the profile's "Scale"
 // when set, else what the host asks for (GDK_SCALE, QT_SCALE_FACTOR, then
-// the X resource Xft.dpi: 96 dpi per step), never below 1.
+// under X the X resource Xft.dpi, 96 dpi per step, under Wayland the output's
+// scale), never below 1.
 int ChosenScale();
 
 // "2" -> 2; 0 for anything but a whole number from 1 to 8.

@@ -9,7 +9,6 @@
 #include "display/backend_select.h"
 #include "display/sdl/host_screen.h"
 #include "display/sdl/sdl_events.h"
-#include "display/sdl/sdl_windows.h"
 
 #include <SDL.h>
 
@@ -153,15 +152,7 @@ extern const DisplayDriver kSdlDesktopDriver{.name = "sdl-desktop",
 bool SdlDisplayReachable() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
 
 std::optional<HostRect> SdlUsableArea() {
-  // Only the sdl display asks, and it opens next: the video started here is
-  // kept for it, as starting it again would cost as much once more.
-  const bool first = SDL_WasInit(SDL_INIT_VIDEO) == 0;
-  if (first) {
-    PrepareSdlVideo();
-    PrepareSdlWindowsVideo();
-  }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
-  std::optional<HostRect> area;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return std::nullopt;
   int px = 0, py = 0;
   SDL_GetGlobalMouseState(&px, &py);
   const int count = SDL_GetNumVideoDisplays();
@@ -175,13 +166,9 @@ std::optional<HostRect> SdlUsableArea() {
     }
   }
   SDL_Rect usable;
-  if (count > 0 && SDL_GetDisplayUsableBounds(chosen, &usable) == 0 && usable.w > 0 && usable.h > 0)
-    area = HostRect{usable.x, usable.y, usable.w, usable.h};
-  if (first)
-    KeepSdlVideoForTheDisplay();
-  else
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return area;
+  if (count <= 0 || SDL_GetDisplayUsableBounds(chosen, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    return std::nullopt;
+  return HostRect{usable.x, usable.y, usable.w, usable.h};
 }
 
 }  // namespace pm

@@ -1,20 +1,19 @@
-// What both SDL displays ask of the host before they start (the sdl-desktop
-// display, the virtual desktop in one host window, lives beside them).
+// What both SDL displays ask of the environment before they start (the
+// sdl-desktop display, the virtual desktop in one host window, lives beside it).
 #pragma once
 
-#include "display/backend.h"
 #include "display/host_mapping.h"
 
-#include <memory>
 #include <optional>
 
 namespace pm {
 
-// The usable area (without panels) of the host monitor that holds the
-// pointer; nothing when the host cannot be asked.
-std::optional<HostRect> SdlUsableArea();
-
 // True when the environment names a host display that SDL may reach.
 bool SdlDisplayReachable();
+
+// The usable area SDL's running video gives for the monitor that holds the
+// pointer; nothing before the video runs. Only the thread that runs the
+// display may ask.
+std::optional<HostRect> SdlUsableArea();
 
 }  // namespace pm

@@ -1,5 +1,6 @@
 #include "display/sdl/sdl_events.h"
 
+#include "base/host_environment.h"
 #include "base/msg_time.h"
 #include "display/sdl/host_screen.h"
 #include "display/utf8.h"
@@ -45,9 +46,6 @@ constexpr KeyMap kKeys[] = {
     {SDLK_F10, VK_F10, 0},            {SDLK_F11, VK_F11, 0},           {SDLK_F12, VK_F12, 0},
 };
 
-// A start of the video made before the display opened, held for it.
-std::atomic<bool> videoKept{false};
-
 const KeyMap *FindKey(SDL_Keycode key) {
   for (const KeyMap &k : kKeys)
     if (k.key == key) return &k;
@@ -72,16 +70,17 @@ void SetSdlModifiers(InputEvent &e, Uint16 mod) {
 }
 
 void PrepareSdlVideo() {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A library does not take over the process's signals; Ctrl+C ends the program as usual.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // SDL opens the display the program asked about: where X does not answer
-  // it would try a Wayland socket nobody named, and libwayland says so on
-  // the error output after the program's own word.
-  if (SdlWillUseX11()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // SDL opens the displays the environment names, in SDL's own order: where
+  // X does not answer and no Wayland display is named it would try a socket
+  // nobody named, and libwayland says so after the program's own word.
+  const char *asked = std::getenv("SDL_VIDEODRIVER");
+  if (!(asked && *asked))
+    if (const char *drivers = SdlDriversToTry(); *drivers) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+  // The compositor and the task list know the program by this name, as the desktop entry does.
+  SetForHostLibraries("SDL_VIDEO_WAYLAND_WMCLASS", "kliv");
 }
-
-void KeepSdlVideoForTheDisplay() { videoKept.store(true); }
 
 void SdlDisplay::PrepareHost() {
   PrepareSdlVideo();
@@ -117,9 +116,17 @@ bool SdlDisplay::StartVideo(std::string *failure) {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     return fail(why);
   }
-  // This display's own start now holds the video: the kept one is let go.
-  if (videoKept.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoUp_ = true;
+  const char *current = SDL_GetCurrentVideoDriver();
+  wayland_ = current && std::string_view(current) == "wayland";
+  // X keeps a framebuffer of its own for each window, the quickest way to
+  // the screen. SDL 2's Wayland video has none: each window draws through a
+  // renderer, whose graphics library is loaded here, beside the program's
+  // start, instead of at the first window.
+  if (wayland_)
+    SDL_GL_LoadLibrary(nullptr);
+  else
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL falls back to drivers that show nothing when no host display answers;
   // a program that no one can see must not run on as if it were shown.
   if (const char *driver = SDL_GetCurrentVideoDriver(); !ShowsAHostDisplay(driver)) {
@@ -137,6 +144,7 @@ bool SdlDisplay::StartVideo(std::string *failure) {
 
 void SdlDisplay::StopVideo() {
   if (videoUp_) {
+    if (wayland_) SDL_GL_UnloadLibrary();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // Nothing else here uses SDL; ending it also lets go of its session-bus connection.
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();

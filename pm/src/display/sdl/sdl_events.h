@@ -31,6 +31,9 @@ class SdlDisplay : public DisplayBackend {
   // Does nothing when the video runs already. A failure is printed, or kept in failure when given.
   bool StartVideo(std::string *failure = nullptr);
   void StopVideo();
+  // The video runs on SDL's Wayland driver: windows are placed by the
+  // compositor and drawn through a renderer.
+  bool OnWayland() const { return wayland_; }
   // A host event to input events (the first in out, more with Queue); false
   // for events that are none, once they are handled.
   virtual bool Translate(const SDL_Event &e, InputEvent &out) = 0;
@@ -49,6 +52,7 @@ class SdlDisplay : public DisplayBackend {
 
  private:
   bool videoUp_ = false;
+  bool wayland_ = false;
   std::string startFailure_;
   Uint32 wakeType_ = 0;
   std::atomic<bool> wakePending_{false};
@@ -59,9 +63,6 @@ class SdlDisplay : public DisplayBackend {
 
 // The hints both SDL displays start the video with.
 void PrepareSdlVideo();
-// The caller holds a start of SDL's video that the next display to open
-// takes over instead of starting its own.
-void KeepSdlVideoForTheDisplay();
 
 // 1 left, 2 right, 3 middle; 0 for the others.
 int SdlButton(Uint8 button);

@@ -5,14 +5,20 @@
 // the host does to a window comes back as input events for the window system
 // to carry out. Pels are copied from each window's surface into its host
 // window's framebuffer, only where they changed.
-#include "display/sdl/sdl_windows.h"
-
+//
+// Under Wayland the compositor places the windows: their places on the
+// desktop mean nothing to it, and SDL 2 can place no pop-up window next to
+// another, so a menu is drawn inside the host window of its owner instead of
+// in one of its own (a click outside the program's windows takes the focus
+// away, which closes the menu as a click elsewhere does).
 #include "base/host_environment.h"
 #include "base/region.h"
 #include "display/backend_select.h"
 #include "display/sdl/host_screen.h"
 #include "display/sdl/sdl_backend.h"
+#include "display/sdl/sdl_canvas.h"
 #include "display/sdl/sdl_events.h"
+#include "display/wayland/wayland_host.h"
 #include "display/x11/x11_host.h"
 
 #include <SDL.h>
@@ -34,7 +40,7 @@ constexpr int kUnlimitedSide = 32767;
 
 struct HostWindow {
   HWND hwnd = NULLHANDLE;
-  SDL_Window *window = nullptr;
+  SDL_Window *window = nullptr;  // nullptr: a menu drawn inside another host window
   Uint32 id = 0;
   DisplayLayer layer;         // as last shown, without damage
   HostRect rect;              // as last set here or reported by the host
@@ -45,15 +51,27 @@ struct HostWindow {
   bool fullCopy = true;       // the framebuffer must be filled anew
   bool limitsPending = false;  // sizing limits not given to the host yet
   HWND transientFor = NULLHANDLE;
-  int scale = 1;
+  const HostMapping *map = nullptr;
+  SdlCanvas canvas;            // the pixels, where the host keeps none for the window
+  HWND inside = NULLHANDLE;    // a menu without a window of its own: the host window it is drawn in
+  bool menusChanged = false;   // the menus drawn inside this window are to be drawn again
 };
+
+// What SDL must be told before its video starts for this display.
+void PrepareSdlWindowsVideo() {
+  // Closing one host window is the window system's business, not the end of the program.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The window manager's task list and a .desktop file's StartupWMClass know the program by this name.
+  SetForHostLibraries("SDL_VIDEO_X11_WMCLASS", "kliv");
+}
 
 SDL_HitTestResult HitTest(SDL_Window *, const SDL_Point *p, void *data) {
   const HostWindow &hw = *static_cast<const HostWindow *>(data);
   const DisplayLayer &l = hw.layer;
   if (!l.surface || !l.enabled) return SDL_HITTEST_NORMAL;
   const LONG cx = l.surface->Width(), cy = l.surface->Height();
-  const LONG x = p->x / hw.scale, y = cy - 1 - p->y / hw.scale;  // window coordinates, y upwards
+  const LONG x = hw.map->ToPels(p->x), y = cy - 1 - hw.map->ToPels(p->y);  // window coordinates, y upwards
   if (RectContains(l.caption, x, y)) return SDL_HITTEST_DRAGGABLE;
   const LONG b = l.sizeBorder;
   if (b <= 0 || x < 0 || y < 0 || x >= cx || y >= cy) return SDL_HITTEST_NORMAL;
@@ -84,15 +102,17 @@ class SdlWindows final : public SdlDisplay {
   bool Init(LONG cx, LONG cy) override {
     if (!StartVideo()) return false;
     const std::optional<HostScreen> host = ChosenHostScreen();
-    const HostRect area = host ? host->area : HostRect{0, 0, int(cx), int(cy)};
     scale_ = host ? host->scale : ChosenScale();
-    map_ = HostMapping(area, SIZEL{cx, cy}, scale_);
+    // The compositor counts in logical units of the output's scale; X in pixels.
+    pixelsPerUnit_ = 1;
+    if (OnWayland())
+      if (std::optional<WaylandOutput> output = WaylandFirstOutput()) pixelsPerUnit_ = std::max(output->scale, 1);
+    map_ = HostMapping(host ? host->area : HostRect{}, SIZEL{cx, cy}, scale_, pixelsPerUnit_);
     return true;
   }
 
   void Quit() override {
-    for (auto &hw : windows_)
-      if (hw->window) SDL_DestroyWindow(hw->window);
+    for (auto &hw : windows_) Destroy(*hw);
     windows_.clear();
     StopVideo();
   }
@@ -138,7 +158,8 @@ class SdlWindows final : public SdlDisplay {
       HostWindow *hw = wanted(l) ? nullptr : Find(l.hwnd);
       if (!hw) continue;
       if (hw->shown) {
-        SDL_HideWindow(hw->window);
+        if (hw->window) SDL_HideWindow(hw->window);
+        else MenuMoved(*hw);
         hw->shown = false;
       }
       hw->layer = Stripped(l);
@@ -151,13 +172,21 @@ class SdlWindows final : public SdlDisplay {
     // Gone from the stack: the window was destroyed.
     std::erase_if(windows_, [&](const std::unique_ptr<HostWindow> &hw) {
       const bool gone = std::none_of(layers.begin(), layers.end(), [&](const DisplayLayer &l) { return l.hwnd == hw->hwnd; });
-      if (gone && hw->window) SDL_DestroyWindow(hw->window);
+      if (gone) {
+        if (!hw->window && hw->shown) MenuMoved(*hw);
+        Destroy(*hw);
+      }
       return gone;
     });
+    DrawMenusInside();
     // The window system's top window and its active one are the host's too;
     // raising asks the window manager to activate, which would also bring a
-    // minimised window back.
-    const auto raisable = [](const HostWindow *hw) { return hw && !hw->layer.minimized && !hw->hostMinimized; };
+    // minimised window back. A Wayland compositor keeps the stacking and the
+    // focus to itself: SDL 2 asks it for an activation that may arrive after
+    // the window has gone, which some compositors (sway 1.7) do not survive.
+    const auto raisable = [this](const HostWindow *hw) {
+      return hw && hw->window && !OnWayland() && !hw->layer.minimized && !hw->hostMinimized;
+    };
     if (active != NULLHANDLE && active != lastActive_) {
       if (HostWindow *hw = Find(active); raisable(hw) && SDL_GetKeyboardFocus() != hw->window) SDL_RaiseWindow(hw->window);
     } else if (top != NULLHANDLE && top != lastTop_) {
@@ -167,7 +196,7 @@ class SdlWindows final : public SdlDisplay {
     lastTop_ = top;
     // While a menu is open the pointer is held, so that a click anywhere,
     // also outside every window of the program, reaches the menu and closes it.
-    if (popupShown != captured_) {
+    if (popupShown != captured_ && !OnWayland()) {
       SDL_CaptureMouse(popupShown ? SDL_TRUE : SDL_FALSE);
       captured_ = popupShown;
     }
@@ -188,16 +217,33 @@ class SdlWindows final : public SdlDisplay {
 
   HostWindow *FindById(Uint32 id) {
     for (auto &hw : windows_)
-      if (hw->id == id) return hw.get();
+      if (hw->window && hw->id == id) return hw.get();
     return nullptr;
   }
 
+  static void Destroy(HostWindow &hw) {
+    // The renderer goes before its window.
+    hw.canvas.Drop();
+    if (hw.window) SDL_DestroyWindow(hw.window);
+    hw.window = nullptr;
+  }
+
   HostWindow *Create(const DisplayLayer &l) {
+    if (l.popup && OnWayland()) {
+      auto hw = std::make_unique<HostWindow>();
+      hw->hwnd = l.hwnd;
+      hw->layer = Stripped(l);
+      hw->map = &map_;
+      windows_.push_back(std::move(hw));
+      return windows_.back().get();
+    }
     const HostRect r = map_.ToHost(l.x, l.y, l.surface->Width(), l.surface->Height());
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
     if (l.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     else if (!l.taskList) flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (l.sizeBorder > 0) flags |= SDL_WINDOW_RESIZABLE;
+    // The pixels of an output of scale 2 are the window's own, not SDL's enlargement.
+    if (OnWayland()) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window *window = SDL_CreateWindow(l.title.c_str(), r.x, r.y, r.w, r.h, flags);
     if (!window) {
       std::fprintf(stderr, "pm: sdl display: %s\n", SDL_GetError());
@@ -209,7 +255,7 @@ class SdlWindows final : public SdlDisplay {
     hw->id = SDL_GetWindowID(window);
     hw->rect = r;
     hw->layer = Stripped(l);
-    hw->scale = scale_;
+    hw->map = &map_;
     SDL_SetWindowHitTest(window, HitTest, hw.get());
     // A modal dialog says so to the window manager where the host has the notion (X11), before it is shown.
     if (l.modal) {
@@ -237,32 +283,87 @@ class SdlWindows final : public SdlDisplay {
   }
 
   void ApplyLimits(HostWindow &hw, const DisplayLayer &l) {
-    if (l.sizeBorder <= 0) return;
-    const int s = scale_;
-    if (l.minSize.cx > 0 && l.minSize.cy > 0) SDL_SetWindowMinimumSize(hw.window, int(l.minSize.cx) * s, int(l.minSize.cy) * s);
+    if (l.sizeBorder <= 0 || !hw.window) return;
+    if (l.minSize.cx > 0 && l.minSize.cy > 0)
+      SDL_SetWindowMinimumSize(hw.window, map_.SizeToUnits(l.minSize.cx), map_.SizeToUnits(l.minSize.cy));
     // A maximised window fills what the window manager gives it, whatever its largest size.
     if (hw.hostMaximized) {
       SDL_SetWindowMaximumSize(hw.window, kUnlimitedSide, kUnlimitedSide);
       return;
     }
-    if (l.maxSize.cx > 0 && l.maxSize.cy > 0) SDL_SetWindowMaximumSize(hw.window, int(l.maxSize.cx) * s, int(l.maxSize.cy) * s);
+    if (l.maxSize.cx > 0 && l.maxSize.cy > 0)
+      SDL_SetWindowMaximumSize(hw.window, map_.SizeToUnits(l.maxSize.cx), map_.SizeToUnits(l.maxSize.cy));
+  }
+
+  // Owned windows stay above their owner's host window and out of the task
+  // list. Wayland takes the owner only once both windows are shown.
+  void FollowOwner(HostWindow &hw, const DisplayLayer &l) {
+    if (l.owner == hw.transientFor) return;
+    if (HostWindow *owner = Find(l.owner); owner && owner != &hw && owner->window)
+      if (SDL_SetWindowModalFor(hw.window, owner->window) == 0) hw.transientFor = l.owner;
+  }
+
+  // The real host window a menu without one of its own is drawn in: its
+  // owner's, else the active window's, else the top one's.
+  HostWindow *HostFor(const DisplayLayer &menu) {
+    if (HostWindow *owner = Find(menu.owner); owner && owner->window && owner->shown) return owner;
+    HostWindow *top = nullptr;
+    for (auto &hw : windows_) {
+      if (!hw->window || !hw->shown || hw->hostMinimized) continue;
+      if (hw->layer.active) return hw.get();
+      top = hw.get();
+    }
+    return top;
+  }
+
+  // A menu drawn inside a window appeared, went or moved: that window is drawn anew.
+  void MenuMoved(HostWindow &menu) {
+    if (HostWindow *host = Find(menu.inside)) {
+      host->fullCopy = true;
+      host->menusChanged = true;
+    }
+  }
+
+  void UpdateMenuInside(HostWindow &hw, const DisplayLayer &l, const DisplayLayer &before) {
+    HostWindow *host = HostFor(l);
+    const HWND inside = host ? host->hwnd : NULLHANDLE;
+    if (!hw.shown || inside != hw.inside || l.x != before.x || l.y != before.y || l.surface != before.surface) {
+      MenuMoved(hw);
+      hw.inside = inside;
+      MenuMoved(hw);
+      hw.fullCopy = true;
+    }
+    hw.shown = true;
+    Copy(hw, l.damage);
+  }
+
+  // Draws the menus inside the windows they are drawn in, where they changed.
+  void DrawMenusInside() {
+    for (auto &hw : windows_) {
+      if (!hw->window || !hw->menusChanged) continue;
+      if (hw->fullCopy) {
+        Copy(*hw, {});
+      } else {
+        ShowRects(*hw, {});
+      }
+      hw->menusChanged = false;
+    }
   }
 
   void Update(HostWindow &hw, const DisplayLayer &l) {
     const DisplayLayer before = hw.layer;
+    if (!hw.window) {
+      hw.layer = Stripped(l);
+      UpdateMenuInside(hw, l, before);
+      return;
+    }
     hw.layer = Stripped(l);
     if (l.title != before.title) SDL_SetWindowTitle(hw.window, l.title.c_str());
     if (l.icon != before.icon) ApplyIcon(hw, l);
     if (l.minSize.cx != before.minSize.cx || l.minSize.cy != before.minSize.cy || l.maxSize.cx != before.maxSize.cx ||
         l.maxSize.cy != before.maxSize.cy)
       ApplyLimits(hw, l);
-    // Owned windows stay above their owner's host window and out of the task list.
-    if (l.owner != hw.transientFor) {
-      if (HostWindow *owner = Find(l.owner); owner && owner != &hw) {
-        SDL_SetWindowModalFor(hw.window, owner->window);
-        hw.transientFor = l.owner;
-      }
-    }
+    FollowOwner(hw, l);
     if (l.minimized) {
       // A minimised window is the host's to show in its task list; its place on the desktop means nothing there.
       if (!hw.hostMinimized) {
@@ -286,6 +387,8 @@ class SdlWindows final : public SdlDisplay {
     } else {
       if (r.w != hw.rect.w || r.h != hw.rect.h) {
         SDL_SetWindowSize(hw.window, r.w, r.h);
+        // A window that cannot be sized keeps its new size as both limits.
+        if (OnWayland() && hw.shown && l.sizeBorder <= 0) SDL_SetWindowMinimumSize(hw.window, r.w, r.h);
         hw.fullCopy = true;
       }
       if (r.x != hw.rect.x || r.y != hw.rect.y) SDL_SetWindowPosition(hw.window, r.x, r.y);
@@ -297,8 +400,58 @@ class SdlWindows final : public SdlDisplay {
       DropExposesOfTheMap(hw.window);
       hw.shown = true;
       hw.fullCopy = true;
+      FollowOwner(hw, l);
+      // A compositor takes a window's limits when it maps it, at its first
+      // picture: they come before it, and a window that cannot be sized has
+      // its size for both, which keeps a tiling compositor from sizing it.
+      if (OnWayland()) {
+        hw.limitsPending = false;
+        if (l.sizeBorder > 0)
+          ApplyLimits(hw, l);
+        else
+          SDL_SetWindowMinimumSize(hw.window, r.w, r.h);
+      }
     }
     Copy(hw, l.damage);
+  }
+
+  // Where the window's pixels go: the host's framebuffer, or the window's own
+  // canvas where the host keeps none (and for a menu drawn inside another).
+  SDL_Surface *Framebuffer(HostWindow &hw) {
+    if (!OnWayland()) return SDL_GetWindowSurface(hw.window);
+    bool fresh = false;
+    SDL_Surface *pixels = hw.canvas.Pixels(int(hw.layer.surface->Width()) * scale_,
+                                           int(hw.layer.surface->Height()) * scale_, fresh);
+    if (fresh) hw.fullCopy = true;
+    return pixels;
+  }
+
+  // Shows the changed rectangles of the framebuffer in the host window, with
+  // the menus drawn inside it on top.
+  void ShowRects(HostWindow &hw, std::vector<SDL_Rect> shown) {
+    if (!hw.window) {
+      if (!shown.empty())
+        if (HostWindow *host = Find(hw.inside)) host->menusChanged = true;
+      return;
+    }
+    if (!OnWayland()) {
+      if (!shown.empty()) SDL_UpdateWindowSurfaceRects(hw.window, shown.data(), int(shown.size()));
+      return;
+    }
+    bool fresh = false;
+    SDL_Surface *pixels = hw.canvas.Pixels(int(hw.layer.surface->Width()) * scale_,
+                                           int(hw.layer.surface->Height()) * scale_, fresh);
+    if (!pixels || fresh) return;
+    for (auto &menu : windows_) {
+      if (menu->window || !menu->shown || menu->inside != hw.hwnd || !menu->layer.surface) continue;
+      SDL_Surface *from = menu->canvas.Pixels(int(menu->layer.surface->Width()) * scale_,
+                                              int(menu->layer.surface->Height()) * scale_, fresh);
+      if (!from || fresh) continue;
+      const LONG top = hw.layer.y + hw.layer.surface->Height(), menuTop = menu->layer.y + menu->layer.surface->Height();
+      SDL_Rect at{int(menu->layer.x - hw.layer.x) * scale_, int(top - menuTop) * scale_, from->w, from->h};
+      if (SDL_BlitSurface(from, nullptr, pixels, &at) == 0 && at.w > 0 && at.h > 0) shown.push_back(at);
+    }
+    if (!shown.empty() || hw.menusChanged) hw.canvas.Show(hw.window, shown, pixelsPerUnit_);
   }
 
   // Copies the damaged rectangles of the window's surface (bottom row first)
@@ -306,7 +459,7 @@ class SdlWindows final : public SdlDisplay {
   void Copy(HostWindow &hw, std::span<const RECTL> damage) {
     const Surface *src = hw.layer.surface.get();
     if (!src || !hw.shown || hw.hostMinimized) return;
-    SDL_Surface *fb = SDL_GetWindowSurface(hw.window);
+    SDL_Surface *fb = Framebuffer(hw);
     if (!fb) return;
     std::vector<RECTL> rects;
     const RECTL all{0, 0, src->Width(), src->Height()};
@@ -356,7 +509,7 @@ class SdlWindows final : public SdlDisplay {
       shown.push_back(SDL_Rect{int(x0) * s, int(src->Height() - y1) * s, int(x1 - x0) * s, int(y1 - y0) * s});
     }
     if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
-    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(hw.window, shown.data(), int(shown.size()));
+    ShowRects(hw, std::move(shown));
   }
 
   bool Translate(const SDL_Event &e, InputEvent &out) override {
@@ -469,6 +622,7 @@ class SdlWindows final : public SdlDisplay {
   std::vector<std::unique_ptr<HostWindow>> windows_;  // stable addresses for the hit-test callback
   HostMapping map_;
   int scale_ = 1;
+  int pixelsPerUnit_ = 1;
   HWND lastActive_ = NULLHANDLE;
   HWND lastTop_ = NULLHANDLE;
   bool focusLost_ = false;
@@ -485,13 +639,5 @@ extern const DisplayDriver kSdlWindowsDriver{.name = "sdl",
                                              .hostAnswers = HostDisplayAnswers,
                                              .screenSize = HostScreenSize,
                                              .automatic = true};
-
-void PrepareSdlWindowsVideo() {
-  // Closing one host window is the window system's business, not the end of the program.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // The window manager's task list and a .desktop file's StartupWMClass know the program by this name.
-  SetForHostLibraries("SDL_VIDEO_X11_WMCLASS", "kliv");
-}
 
 }  // namespace pm
