@@ -13,6 +13,7 @@ packages=(
   libx11-dev libxrandr-dev libxcb-damage0-dev libxcb-xfixes0-dev libxtst-dev
   fonts-liberation2 fonts-dejavu-core fonts-vlgothic
   xvfb xdotool xauth x11-apps x11-utils openbox wmctrl
+  libwayland-dev sway xwayland grim wtype x11-xkb-utils
   valgrind python3
   desktop-file-utils appstream bash-completion gettext lintian
 )

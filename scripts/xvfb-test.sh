@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the display tests and the end-to-end test of kliv that need a real X server: an Xvfb server of its own,
-# SDL on it, xdotool sending the input and xwd reading back what is shown.
+# SDL on it, xdotool sending the input and xwd reading back what is shown; then the journeys under a headless
+# Wayland compositor (sway), on SDL's Wayland driver and through XWayland.
 # BUILD_DIR as for build.sh; the build is brought up to date first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,3 +35,7 @@ KLIV_XVFB_WM=1 xvfb_wm "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1 --
 xvfb_wm bash tests/e2e/kliv_host_e2e.sh "$build_dir"
 # A fresh account's desktop notebook, kept current while it runs; window state kept between starts; names from the shell.
 xvfb_wm bash tests/e2e/kliv_desktop_e2e.sh "$build_dir"
+# The first minute on a Wayland desktop (a headless sway): on SDL's own Wayland driver, and through XWayland.
+for mode in wayland xwayland; do
+  timeout --kill-after=10 300 bash tests/e2e/kliv_wayland_e2e.sh "$build_dir" "$mode"
+done
