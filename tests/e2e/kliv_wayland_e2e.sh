@@ -156,6 +156,7 @@ wait_same() {
     same now "$1" && return 0
     sleep 0.1
   done
+  keep now
   return 1
 }
 # Waits until two pictures a little apart are the same.

@@ -257,12 +257,14 @@ class SdlWindows final : public SdlDisplay {
     hw->layer = Stripped(l);
     hw->map = &map_;
     SDL_SetWindowHitTest(window, HitTest, hw.get());
-    // A modal dialog says so to the window manager where the host has the notion (X11), before it is shown.
-    if (l.modal) {
+    // An owned window is a dialog, a modal one modal, to a window manager that has the notions (X11); before it is shown.
+    if ((l.owner != NULLHANDLE && !l.popup) || l.modal) {
       SDL_SysWMinfo info;
       SDL_VERSION(&info.version);
-      if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        X11MarkModal(info.info.x11.display, info.info.x11.window);
+      if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        if (l.owner != NULLHANDLE && !l.popup) X11MarkDialog(info.info.x11.display, info.info.x11.window);
+        if (l.modal) X11MarkModal(info.info.x11.display, info.info.x11.window);
+      }
     }
     windows_.push_back(std::move(hw));
     HostWindow *made = windows_.back().get();

@@ -125,6 +125,15 @@ void X11MarkModal(void *display, unsigned long window) {
   XFlush(dpy);
 }
 
+void X11MarkDialog(void *display, unsigned long window) {
+  auto *dpy = static_cast<Display *>(display);
+  if (!dpy || window == 0) return;
+  const Atom type = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dialog = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(dpy, window, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char *>(&dialog), 1);
+  XFlush(dpy);
+}
+
 void X11DropExposesSoFar(void *display, unsigned long window) {
   auto *dpy = static_cast<Display *>(display);
   if (!dpy || window == 0) return;

@@ -28,6 +28,12 @@ std::optional<std::string> X11XftDpi();
 // for. display is the Display of the window's connection.
 void X11MarkModal(void *display, unsigned long window);
 
+// Gives a window that is not mapped yet the type of a dialog: a window
+// transient for another is one (as a window manager takes such a window
+// without a type), which SDL's own type "normal" would hide; a tiling window
+// manager then lets it float above its owner instead of sharing the screen.
+void X11MarkDialog(void *display, unsigned long window);
+
 // Waits until the server has handled every request sent on the connection,
 // then takes the window's Expose events that have come in by then out of the
 // connection's queue: the exposures that mapping the window caused, which its
