@@ -12,7 +12,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig libpng-dev zlib1g-dev librsvg2-dev
   libx11-dev libxrandr-dev libxcb-damage0-dev libxcb-xfixes0-dev libxtst-dev
   fonts-liberation2 fonts-dejavu-core fonts-vlgothic
-  xvfb xdotool xauth x11-apps x11-utils openbox wmctrl
+  xvfb xdotool xauth x11-apps x11-utils openbox wmctrl xsettingsd
   libwayland-dev sway xwayland grim wtype x11-xkb-utils
   valgrind python3
   desktop-file-utils appstream bash-completion gettext lintian

@@ -23,6 +23,8 @@ xvfb() { timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-s
 xvfb "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1
 # The whole program, clicked through as a user would.
 xvfb bash tests/e2e/kliv_e2e.sh "$build_dir"
+# The icon theme of a running settings daemon.
+xvfb bash tests/e2e/kliv_xsettings_e2e.sh "$build_dir"
 # The first minute of use under a window manager: boxes, help, page keys, minimise and restore.
 xvfb bash tests/e2e/kliv_journeys_e2e.sh "$build_dir"
 # On a desktop with a window manager (openbox) and a panel's worth of margin: every top-level window is a host

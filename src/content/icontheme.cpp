@@ -123,6 +123,9 @@ IconThemePlaces IconThemePlacesUnder(const std::vector<std::string> &dataDirs, s
 }
 
 std::string DesktopIconThemeName() {
+  // A settings daemon (Xfce's, GNOME's) decides for the programs of its desktop.
+  char daemons[256];
+  if (WinQueryDesktopSetting("Net/IconThemeName", sizeof daemons, daemons) > 0) return daemons;
   const std::string home = EnvOr("HOME", "");
   std::vector<std::string> configDirs{EnvOr("XDG_CONFIG_HOME", home.empty() ? "" : home + "/.config")};
   for (const std::string &d : SplitList(EnvOr("XDG_CONFIG_DIRS", "/etc/xdg"), ':')) configDirs.push_back(d);

@@ -26,7 +26,8 @@ struct IconThemePlaces {
 IconThemePlaces HostIconThemePlaces();
 // The same places under the given data folders (each holding icons/ and pixmaps/).
 IconThemePlaces IconThemePlacesUnder(const std::vector<std::string> &dataDirs, std::string theme);
-// The icon theme the desktop has chosen (GTK's settings), or empty.
+// The icon theme the desktop has chosen: its settings daemon's
+// (Net/IconThemeName) where one runs, else GTK's settings; or empty.
 std::string DesktopIconThemeName();
 
 // One set of places, with the theme indexes and folder listings read once:

@@ -42,6 +42,8 @@ class IconThemeTest : public ::testing::Test {
     return found.empty() ? found : found.substr(dir.path().string().size() + 1);
   }
   kliv::test::ScratchDir dir;
+  // The developer's own desktop and its settings daemon stay out of the lookups.
+  kliv::test::ScopedEnv display{"DISPLAY", nullptr};
 };
 
 TEST_F(IconThemeTest, TakesTheNearestSizeNotSmallerWhereThereIsAChoice) {

@@ -297,6 +297,12 @@ BOOL WinTerminate(HAB hab);
 // invisibly; a program may say so and end instead.
 BOOL WinQueryDisplayReachable();
 
+// Extension of this system: a string setting of the desktop's settings daemon
+// (XSETTINGS, where one runs), such as "Net/IconThemeName", copied into pszBuf
+// with its zero. Its length, or 0 when there is no daemon, no such setting, or
+// the value does not fit cbBuf.
+ULONG WinQueryDesktopSetting(PCSZ pszName, ULONG cbBuf, PSZ pszBuf);
+
 // The monitors the program's windows can be placed on, in desktop coordinates:
 // the desktop itself where it is shown whole (sdl-desktop, headless); where
 // each window is a window of the host's, the usable areas of the host's
