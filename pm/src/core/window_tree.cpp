@@ -87,7 +87,12 @@ bool DestroyWindowTree(HWND hwnd) {
   if (window->parent == HWND_DESKTOP) HandOnActivation(hwnd);
   window = FindRealWindow(hwnd);
   if (!window || window->destroying) return true;
-  if (IsShown(*window)) InvalidateUnder(*window, RectInParent(*window));
+  // Hidden before it hears of its end: what it covered is drawn again, no
+  // longer clipped by the window that goes.
+  if (IsShown(*window)) {
+    window->style &= ~WS_VISIBLE;
+    InvalidateUnder(*window, RectInParent(*window));
+  }
   NotifyAccess(hwnd, AccessChange::Destroyed);
   SendDestroy(hwnd);
   FreeTree(hwnd);

@@ -168,6 +168,20 @@ TEST_F(WindowTest, MovingAChildRepaintsWhatItUncovers) {
   EXPECT_EQ(DesktopPel(55, 55), Rgb(CLR_WHITE));
 }
 
+// A child destroyed over its sibling is hidden first: the sibling and the
+// parent are drawn again where it was.
+TEST_F(WindowTest, DestroyingAChildRepaintsWhatItCovered) {
+  HWND top = Top(0, 0, 100, 100, WS_VISIBLE | WS_CLIPCHILDREN, CLR_WHITE);
+  Child(top, 1, 10, 10, 40, 40, WS_VISIBLE | WS_CLIPSIBLINGS, CLR_GREEN);
+  HWND above = Child(top, 2, 20, 20, 40, 40, WS_VISIBLE | WS_CLIPSIBLINGS, CLR_RED);
+  Settle();
+  ASSERT_EQ(DesktopPel(25, 25), Rgb(CLR_RED));
+  WinDestroyWindow(above);
+  msgseq::Pump(hab);
+  EXPECT_EQ(DesktopPel(25, 25), Rgb(CLR_GREEN));
+  EXPECT_EQ(DesktopPel(55, 55), Rgb(CLR_WHITE));
+}
+
 TEST_F(WindowTest, TopLevelWindowsStackOnTheDesktopAndMoveWithoutRepainting) {
   HWND below = Top(0, 0, 60, 60, WS_VISIBLE, CLR_BLUE);
   HWND above = Top(40, 40, 60, 60, WS_VISIBLE, CLR_GREEN);
