@@ -35,6 +35,8 @@ xvfb_wm() {
 }
 KLIV_XVFB_WM=1 xvfb_wm "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1 --gtest_filter='HostWindowsOnXvfb.*'
 xvfb_wm bash tests/e2e/kliv_host_e2e.sh "$build_dir"
+# Finding in 10,000 entries: type, Enter, Esc, the page keys after it.
+xvfb_wm bash tests/e2e/kliv_find_e2e.sh "$build_dir"
 # A fresh account's desktop notebook, kept current while it runs; window state kept between starts; names from the shell.
 xvfb_wm bash tests/e2e/kliv_desktop_e2e.sh "$build_dir"
 # The first minute on a Wayland desktop (a headless sway): on SDL's own Wayland driver, and through XWayland.

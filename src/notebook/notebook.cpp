@@ -2,6 +2,7 @@
 #include "notebook/notebook.h"
 
 #include "notebook/drawitem.h"
+#include "notebook/find.h"
 #include "notebook/page.h"
 
 #include <pm/dialog.h>
@@ -148,6 +149,8 @@ BOOL ControlMsg(HWND hwnd, USHORT usControl, USHORT usEvent, MPARAM mp2) {
 }
 
 void SetNBPage(HWND hwndClient, PPAGESELECTNOTIFY ppsn) {
+  // A page turned to during a find is what the user wants to see now.
+  EndFind(FALSE);
   MRESULT mrData = WinSendMsg(ppsn->hwndBook, BKM_QUERYPAGEDATA, MPFROMLONG(ppsn->ulPageIdNew), MPVOID);
   if (IsInvalid(mrData)) {
     ErrorMsg(hwndClient);

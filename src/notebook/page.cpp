@@ -4,6 +4,7 @@
 #include "content/globals.h"
 #include "dbcs/dbcs.h"
 #include "find/history.h"
+#include "notebook/find.h"
 #include "launch/execprg.h"
 #include "notebook/drawitem.h"
 
@@ -36,16 +37,7 @@ LONG (*pfnFirstSelection)(PAGE_PTR page) = nullptr;
 
 void FillList(HWND hwndDlg, PAGE_PTR page_ptr) {
   HWND hwndList = WinWindowFromID(hwndDlg, ID_PAGE_LISTBOX);
-  BOOL fTextOnly = WindowData.WindowTemplateID == static_cast<LONG>(IDD_PAGE_TEXTONLY);
-  if (!fTextOnly) {
-    LONG lColor = CLR_PALEGRAY;
-    WinSetPresParam(hwndList, PP_BACKGROUNDCOLORINDEX, sizeof lColor, &lColor);
-  }
-  for (ITEM_PTR item = page_ptr->items; item != nullptr; item = item->next) {
-    PCSZ pszText = fTextOnly && item->desc != nullptr ? item->desc : "";
-    MRESULT index = WinSendMsg(hwndList, LM_INSERTITEM, MPFROMLONG(static_cast<ULONG>(LIT_END)), MPFROMP(pszText));
-    WinSendMsg(hwndList, LM_SETITEMHANDLE, MPFROMLONG(LONGFROMMR(index)), MPFROMP(item));
-  }
+  for (ITEM_PTR item = page_ptr->items; item != nullptr; item = item->next) AppendEntry(hwndList, item);
   LONG lFirst = pfnFirstSelection != nullptr ? pfnFirstSelection(page_ptr) : 0;
   WinSendMsg(hwndList, LM_SELECTITEM, MPFROMLONG(lFirst), MPFROMLONG(TRUE));
 }
@@ -71,6 +63,10 @@ void InitPageDialog(HWND hwnd, PAGE_PTR page_ptr) {
   SetFont(hwnd, ID_PAGE_LISTBOX, WindowData.FontNameSize);
   SetFont(hwnd, ID_PAGE_CAPTION, WindowData.FontNameLarge);
   SetFont(hwnd, ID_PAGE_INSTRUCTIONS, WindowData.FontNameSmall);
+  if (WindowData.WindowTemplateID != static_cast<LONG>(IDD_PAGE_TEXTONLY)) {
+    LONG lColor = CLR_PALEGRAY;
+    WinSetPresParam(WinWindowFromID(hwnd, ID_PAGE_LISTBOX), PP_BACKGROUNDCOLORINDEX, sizeof lColor, &lColor);
+  }
 
   WindowData.CaptionHeight = TextControlHeight(hwnd, ID_PAGE_CAPTION);
   WindowData.InstructionsHeight = TextControlHeight(hwnd, ID_PAGE_INSTRUCTIONS);
@@ -95,6 +91,13 @@ void LaunchSelectedEntry(HWND hwnd) {
 
 }  // namespace
 
+void AppendEntry(HWND hwndList, ITEM_PTR item) {
+  BOOL fTextOnly = WindowData.WindowTemplateID == static_cast<LONG>(IDD_PAGE_TEXTONLY);
+  PCSZ pszText = fTextOnly && item->desc != nullptr ? item->desc : "";
+  MRESULT index = WinSendMsg(hwndList, LM_INSERTITEM, MPFROMLONG(static_cast<ULONG>(LIT_END)), MPFROMP(pszText));
+  WinSendMsg(hwndList, LM_SETITEMHANDLE, MPFROMLONG(LONGFROMMR(index)), MPFROMP(item));
+}
+
 void StartEntry(HWND hwndOwner, ITEM_PTR item) {
   if (LaunchProgram(item) == 0) {
     RecordLaunch(item->exec != nullptr ? item->exec : "", item->parms != nullptr ? item->parms : "", std::time(nullptr));
@@ -118,6 +121,15 @@ MRESULT wpPage1(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
     case WM_CONTROL:
       if (SHORT1FROMMP(mp1) == ID_PAGE_LISTBOX && SHORT2FROMMP(mp1) == LN_ENTER) LaunchSelectedEntry(hwnd);
+      break;
+
+    case WM_CHAR:
+      // Typing finds, before the keys of the dialog (mnemonics, Esc).
+      if (FindKey(WinQueryWindow(hwnd, QW_OWNER), mp1, mp2)) return MRFROMLONG(TRUE);
+      break;
+
+    case WM_DESTROY:
+      FoundPageDestroyed(hwnd);
       break;
 
     case WM_COMMAND:

@@ -19,6 +19,9 @@ MRESULT wpPage1(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // the one the user left selected last time. Unset, the first.
 void SetFirstSelection(LONG (*pfnFirstSelection)(PAGE_PTR page));
 
+// Appends the entry to the end of a page dialog's list, as the page's own entries are listed.
+void AppendEntry(HWND hwndList, ITEM_PTR item);
+
 // Starts the entry's program as Enter or a double-click on it does: the start
 // is counted in the launch history, a failure is told in a box owned by
 // hwndOwner.

@@ -6,6 +6,7 @@
 #include "content/loader.h"
 #include "dbcs/dbcs.h"
 #include "desktop/desktop_cache.h"
+#include "notebook/find.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
 #include "shell/keptstate.h"
@@ -207,6 +208,7 @@ void LayOutPages(LONG cx, LONG cy) {
   for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next) {
     if (page->hwnd != NULLHANDLE) PlacePageControls(page->hwnd);
   }
+  PlaceFoundPage();
 }
 
 MRESULT wpClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -226,6 +228,11 @@ MRESULT wpClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
     case WM_ERASEBACKGROUND:
       return MRFROMLONG(TRUE);
+
+    case WM_CHAR:
+      // Keys the notebook's tabs leave: typing finds.
+      if (FindKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
+      break;
 
     case WM_CLOSE:
       KeepNotebookState(WinQueryWindow(hwnd, QW_PARENT), hwnd);

@@ -8,6 +8,7 @@
 #include "content/report_list.h"
 #include "desktop/desktop_cache.h"
 #include "desktop/folder_watch.h"
+#include "notebook/find.h"
 #include "notebook/notebook.h"
 #include "shell/kliv.h"
 #include "shell/keptstate.h"
@@ -72,6 +73,8 @@ void StopWatchingDesktopNotebook() { Watch.reset(); }
 
 void ShowChangedContent(HWND hwndClient, ContentModel *fresh) {
   std::unique_ptr<ContentModel> replaced(fresh);
+  // The Found page lists entries of the model that goes.
+  EndFind(TRUE);
   HWND hwndFrame = WinQueryWindow(hwndClient, QW_PARENT);
   HoldShownState(hwndFrame, hwndClient);
   KeepGeometry(fresh->WindowData, WindowData);

@@ -8,6 +8,7 @@
 #include "content/loader.h"
 #include "find/history.h"
 #include "display/headless/headless.h"
+#include "notebook/find.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
 #include "shell/kliv.h"
@@ -366,6 +367,128 @@ TEST_F(JourneyTest, PageDownThroughALongList) {
   Key(VK_HOME);
   Pump();
   ExpectNotebookBack(before, list);
+}
+
+// Finding: what a person does with a find open, and that the notebook is as it
+// was when it ends.
+class FindJourney : public JourneyTest {
+ protected:
+  HWND FoundList() { return WinWindowFromID(FoundPage(), ID_PAGE_LISTBOX); }
+  std::vector<std::string> Found() {
+    std::vector<std::string> found;
+    const HWND list = FoundList();
+    const LONG n = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+    for (LONG i = 0; i < n; ++i)
+      found.push_back(static_cast<ITEM_PTR>(PVOIDFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(i), MPVOID)))->desc);
+    return found;
+  }
+  void Type(const char *text) {
+    pm::HeadlessText(text);
+    Pump(30);
+  }
+  kliv::test::ScopedEnv state{"XDG_STATE_HOME", program / "state"};
+};
+
+TEST_F(FindJourney, TypingFindsOnEveryPageAndEscPutsTheNotebookBack) {
+  Start();
+  const HWND list = ListOf(0);
+  const std::vector<pm::Pel> before = ClientPels();
+  Type("thi");
+  ASSERT_NE(FoundPage(), NULLHANDLE);
+  EXPECT_EQ(Found(), std::vector<std::string>{"Third entry"});
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), FoundList());
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(FoundList(), LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)), 0);
+  EXPECT_GT(Differing(before, ClientPels()), 0u);
+  Type("s");
+  EXPECT_TRUE(Found().empty());
+  Key(VK_BACKSPACE, false, false, false, 0x08);
+  Pump(30);
+  EXPECT_EQ(Found(), std::vector<std::string>{"Third entry"});
+  Key(VK_ESC, false, false, false, 0x1B);
+  Pump();
+  EXPECT_EQ(FoundPage(), NULLHANDLE);
+  ExpectNotebookBack(before, list);
+  // Backspace on the last letter ends the find as well.
+  Type("o");
+  EXPECT_EQ(Found(), (std::vector<std::string>{"Other entry", "Entry 0", "Entry 1"}));
+  Key(VK_BACKSPACE, false, false, false, 0x08);
+  Pump();
+  EXPECT_EQ(FoundPage(), NULLHANDLE);
+  ExpectNotebookBack(before, list);
+}
+
+// Enter on a match starts it as Enter on its own page does: here its program
+// is missing, and the same box says so; the find stays open behind it.
+TEST_F(FindJourney, EnterStartsTheSelectedMatchAsItsPageDoes) {
+  Start();
+  answerBoxes = true;
+  Key(VK_NEWLINE, false, false, false, 0x0D);
+  PumpUntil([&] { return boxes.size() == 1; });
+  Type("other");
+  Key(VK_NEWLINE, false, false, false, 0x0D);
+  PumpUntil([&] { return boxes.size() == 2; });
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find("/nonexistent/other"), std::string::npos) << boxes[1];
+  EXPECT_EQ(boxes[0].substr(0, boxes[0].find('(')), boxes[1].substr(0, boxes[1].find('(')));
+  Pump();
+  EXPECT_NE(FoundPage(), NULLHANDLE);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), FoundList());
+}
+
+// With a find open the wheel scrolls the matches, the help window and a
+// minimise come and go, and a page turned to ends the find on that page.
+TEST_F(FindJourney, WheelHelpMinimiseAndPageKeysDuringAFind) {
+  Start(30);
+  SWP frame{};
+  WinQueryWindowPos(hwndFrame, &frame);
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, frame.cx, frame.cy + 160, SWP_SIZE);
+  Pump();
+  CreateHelpInstance();
+  ASSERT_NE(hwndHelpInstance, NULLHANDLE);
+  ASSERT_TRUE(WinAssociateHelpInstance(hwndHelpInstance, hwndFrame));
+  Type("entry");
+  ASSERT_EQ(Found().size(), 32u);
+  const POINTL over = Middle(FoundList());
+  pm::HeadlessWheel(over.x, over.y, -WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(FoundList(), LM_QUERYTOPINDEX, MPVOID, MPVOID)), 3u);
+  const std::vector<pm::Pel> finding = ClientPels();
+
+  Key(VK_F1);
+  PumpUntil([&] { return WinQueryActiveWindow(HWND_DESKTOP) != hwndFrame; });
+  const HWND help = WinQueryActiveWindow(HWND_DESKTOP);
+  ASSERT_NE(help, hwndFrame) << "no help window";
+  Key(VK_ESC, false, false, false, 0x1B);
+  PumpUntil([&] { return !WinIsWindow(hab, help); });
+  Pump();
+  ASSERT_NE(FoundPage(), NULLHANDLE) << "Esc in the help window ended the find";
+  ExpectNotebookBack(finding, FoundList());
+
+  WinPostMsg(hwndFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  Pump();
+  WinPostMsg(hwndFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  Pump();
+  ASSERT_NE(FoundPage(), NULLHANDLE);
+  ExpectNotebookBack(finding, FoundList());
+
+  Key(VK_PAGEDOWN, false, true);
+  Pump();
+  EXPECT_EQ(FoundPage(), NULLHANDLE);
+  EXPECT_EQ(TopPageIndex(), 1u);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), ListOf(1));
+  EXPECT_TRUE(WinIsWindowVisible(PageDialog(1)));
+  // A find from the tabs, ended by a page key there: the tabs keep the focus.
+  Key(VK_TAB);
+  Pump(30);
+  ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), hwndNB);
+  Type("third");
+  ASSERT_EQ(Found(), std::vector<std::string>{"Third entry"});
+  Key(VK_PAGEUP, false, true);
+  Pump();
+  EXPECT_EQ(FoundPage(), NULLHANDLE);
+  EXPECT_EQ(TopPageIndex(), 0u);
+  WinDestroyHelpInstance(hwndHelpInstance);
+  hwndHelpInstance = NULLHANDLE;
 }
 
 }  // namespace
