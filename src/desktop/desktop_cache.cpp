@@ -8,6 +8,8 @@
 #include "content/settings.h"
 #include "content/userfiles.h"
 
+#include <pm/icon.h>
+
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -15,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 
 #ifndef KLIV_VERSION
 #define KLIV_VERSION "unknown"
@@ -104,7 +108,14 @@ std::optional<std::string> Compile(const std::string &text) {
   std::size_t size = 0;
   std::FILE *out = ::open_memstream(&buffer, &size);
   if (out == nullptr) return std::nullopt;
-  // Every icon name of the text is a full file name already.
+  // Every icon name of the text is a full file name already. They are decoded
+  // ahead on worker threads: each SVG picture is drawn by a process of its own.
+  std::vector<PCSZ> names;
+  std::unordered_set<std::string_view> seen;
+  for (PAGE_PTR page = model.TopPage(); page != nullptr; page = page->next)
+    for (ITEM_PTR item = page->items; item != nullptr; item = item->next)
+      if (item->icon != nullptr && item->icon[0] != '\0' && seen.insert(item->icon).second) names.push_back(item->icon);
+  if (names.size() > 1) WinPrefetchFileIcons(names.data(), static_cast<ULONG>(names.size()));
   EntryIcons icons(model, std::string(), "/");
   const bool written = WriteBinaryForm(model, out, icons);
   const bool closed = std::fclose(out) == 0;
