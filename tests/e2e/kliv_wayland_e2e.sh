@@ -268,8 +268,8 @@ for round in $(seq "$starts"); do
   wait_same notebook || fail "the notebook is not as before after the box answered by Enter"
   close "the small notebook (start $round)"
 
-  # The bundled notebook: drawn, a page turned and back, closed.
-  start
+  # The bundled notebook, by its name: drawn, a page turned and back, closed.
+  start KLIV.DAT
   shot bundled
   keep bundled
   press ctrl+Next

@@ -51,8 +51,8 @@ draw() {
     XDG_CACHE_HOME="$work/cache" \
     timeout 60 "$@") || fail "$* did not draw the notebook"
 }
-draw "$work/build.png" env PM_SYSTEM_INI="$source_dir/data/system.ini" "$build_dir/bin/kliv"
-draw "$work/installed.png" env -u PM_SYSTEM_INI -u XDG_CONFIG_DIRS kliv
+draw "$work/build.png" env PM_SYSTEM_INI="$source_dir/data/system.ini" "$build_dir/bin/kliv" KLIV.DAT
+draw "$work/installed.png" env -u PM_SYSTEM_INI -u XDG_CONFIG_DIRS kliv KLIV.DAT
 if ! cmp -s "$work/build.png" "$work/installed.png"; then
   cp "$work/build.png" "$work/installed.png" "$build_dir/"
   fail "the installed kliv draws another picture (both pictures are in $build_dir)"
