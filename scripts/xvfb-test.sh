@@ -39,6 +39,8 @@ xvfb_wm bash tests/e2e/kliv_host_e2e.sh "$build_dir"
 xvfb_wm bash tests/e2e/kliv_find_e2e.sh "$build_dir"
 # A fresh account's desktop notebook, kept current while it runs; window state kept between starts; names from the shell.
 xvfb_wm bash tests/e2e/kliv_desktop_e2e.sh "$build_dir"
+# The X server dies under kliv after a window manager's restart, also with a menu or a modal box open.
+timeout --kill-after=10 120 bash tests/e2e/kliv_lost_x_e2e.sh "$build_dir"
 # The first minute on a Wayland desktop (a headless sway): on SDL's own Wayland driver, and through XWayland.
 for mode in wayland xwayland; do
   timeout --kill-after=10 300 bash tests/e2e/kliv_wayland_e2e.sh "$build_dir" "$mode"

@@ -9,6 +9,8 @@
 # Esc, the system menu and Esc, a missing program's box answered by Enter,
 # and the compositor's close, which ends the program with status 0. The
 # bundled notebook and a small one are started STARTS times each (default 1).
+# Last the compositor ends under the program, which must end within 2 s with
+# status 1 and one line on its error output.
 # With KLIV_E2E_START_ONLY=1 only the start is checked instead, on the sdl and
 # the sdl-desktop display: a snapshot run that must end with status 0 (with
 # a sanitizer's build, a report ends it otherwise). KLIV_E2E_KEEP=FOLDER keeps
@@ -278,4 +280,23 @@ for round in $(seq "$starts"); do
   wait_same bundled || fail "the bundled notebook: Ctrl+PgUp did not turn back"
   close "the bundled notebook (start $round)"
 done
-echo "kliv wayland e2e ($mode): passed ($starts start(s) of each notebook)"
+# The compositor goes away under the program: it ends within 2 s, with status 1 and one line on its error output.
+start "$work/J.DAT"
+: >"$work/kliv.log"
+kill -KILL "$sway_pid"
+wait "$sway_pid" 2>/dev/null || true
+sway_pid=
+ended=
+began=$(date +%s%N)
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || { ended=$(date +%s%N); break; }
+  sleep 0.05
+done
+[ -n "$ended" ] || fail "the program did not end within 5 s of the compositor's end"
+status=0
+wait "$pid" || status=$?
+pid=
+ms=$(( (ended - began) / 1000000 ))
+[ "$ms" -le 2000 ] && [ "$status" -eq 1 ] && [ "$(wc -l <"$work/kliv.log")" -eq 1 ] ||
+  fail "the compositor's end: exit code $status after $ms ms with: $(cat "$work/kliv.log")"
+echo "kliv wayland e2e ($mode): passed ($starts start(s) of each notebook; ended $ms ms after the compositor)"

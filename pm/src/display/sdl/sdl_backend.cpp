@@ -104,10 +104,12 @@ class SdlDesktop final : public SdlDisplay {
 
   bool Translate(const SDL_Event &e, InputEvent &out) override {
     switch (e.type) {
-      case SDL_QUIT:
-        out.kind = InputKind::Quit;
-        return true;
       case SDL_WINDOWEVENT:
+        // Closing the desktop's window ends the program.
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          out.kind = InputKind::Quit;
+          return true;
+        }
         // The host lost what was shown, or gave a new framebuffer: show all again.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ShowAll();
         return false;

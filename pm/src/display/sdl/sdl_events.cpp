@@ -2,6 +2,7 @@
 
 #include "base/host_environment.h"
 #include "base/msg_time.h"
+#include "display/host_lost.h"
 #include "display/sdl/host_screen.h"
 #include "display/utf8.h"
 #include "display/x11/compose_cache.h"
@@ -72,6 +73,9 @@ void SetSdlModifiers(InputEvent &e, Uint16 mod) {
 void PrepareSdlVideo() {
   // A library does not take over the process's signals; Ctrl+C ends the program as usual.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Closing a host window is the window system's business, not the end of
+  // the program: SDL's quit event then means only that the host went away.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // SDL opens the displays the environment names, in SDL's own order: where
   // X does not answer and no Wayland display is named it would try a socket
   // nobody named, and libwayland says so after the program's own word.
@@ -85,7 +89,7 @@ void PrepareSdlVideo() {
 void SdlDisplay::PrepareHost() {
   PrepareSdlVideo();
   OfferComposeCache();
-  X11AllowThreads();
+  X11PrepareProcess();
 }
 
 namespace {
@@ -189,6 +193,8 @@ bool SdlDisplay::PollEvent(InputEvent &event) {
       woken_ = true;
       continue;
     }
+    // SDL's Wayland video says so when the compositor's connection broke (X ends in X11PrepareProcess's handler).
+    if (e.type == SDL_QUIT) EndForLostHost(wayland_ ? "the Wayland compositor" : "the display");
     event = InputEvent{};
     event.time = CurrentMsgTime();
     if (Translate(e, event)) return true;

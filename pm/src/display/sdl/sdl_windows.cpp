@@ -59,8 +59,6 @@ struct HostWindow {
 
 // What SDL must be told before its video starts for this display.
 void PrepareSdlWindowsVideo() {
-  // Closing one host window is the window system's business, not the end of the program.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The window manager's task list and a .desktop file's StartupWMClass know the program by this name.
   SetForHostLibraries("SDL_VIDEO_X11_WMCLASS", "kliv");

@@ -1,5 +1,7 @@
 #include "display/x11/x11_host.h"
 
+#include "display/host_lost.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
@@ -87,6 +89,13 @@ std::optional<HostRect> UsableArea(Display *dpy) {
   return chosen;
 }
 
+// Xlib calls this when a connection breaks, and ends the process itself if it returns.
+int EndOnLostServer(Display *dpy) {
+  std::string host = "the X server";
+  if (const char *name = dpy ? DisplayString(dpy) : nullptr; name && *name) host += std::string(" ") + name;
+  EndForLostHost(host.c_str());
+}
+
 struct HostAnswers {
   std::optional<HostRect> area;
   std::optional<std::string> xftDpi;
@@ -99,6 +108,7 @@ const HostAnswers &Asked() {
     HostAnswers a;
     const char *name = std::getenv("DISPLAY");
     if (!name || !*name) return a;
+    XSetIOErrorHandler(EndOnLostServer);
     std::unique_ptr<Display, int (*)(Display *)> display(XOpenDisplay(name), XCloseDisplay);
     if (!display) return a;
     a.area = UsableArea(display.get());
@@ -110,7 +120,10 @@ const HostAnswers &Asked() {
 
 }  // namespace
 
-void X11AllowThreads() { XInitThreads(); }
+void X11PrepareProcess() {
+  XInitThreads();
+  XSetIOErrorHandler(EndOnLostServer);
+}
 
 std::optional<std::string> X11XftDpi() { return Asked().xftDpi; }
 

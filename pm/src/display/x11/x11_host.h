@@ -9,9 +9,12 @@
 
 namespace pm {
 
-// Makes Xlib safe for connections on several threads at once. Called before a
-// second thread uses Xlib: here SDL's start runs beside X11UsableArea.
-void X11AllowThreads();
+// Makes Xlib safe for connections on several threads at once, and a lost
+// connection to the X server the end of the program (EndForLostHost) instead
+// of Xlib's exit, whose handlers would call into the dead connection again.
+// Called before a second thread uses Xlib: here SDL's start runs beside
+// X11UsableArea.
+void X11PrepareProcess();
 
 // The usable area of the monitor under the pointer on the X display named by
 // DISPLAY, as SDL's X11 video reckons it (the monitor's bounds within the
