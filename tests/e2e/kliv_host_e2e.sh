@@ -6,8 +6,8 @@
 # its percentages of it, in the task list with its icon under the class kliv; a double-click
 # on an entry starts it; the help window and the launch-failure box are X
 # windows of their own, transient for the notebook (the box modal); the window manager's
-# close ends the program with status 0; at PM_SCALE=2 every pel is 2 x 2
-# pixels and a click still lands on the same entry. Usage: kliv_host_e2e.sh BUILD_DIR
+# close ends the program with status 0; at PM_SCALE=2 the window keeps its size
+# with everything in it drawn twice as large, and a click lands on the entry. Usage: kliv_host_e2e.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "${1:-build}" && pwd)
 work=$(mktemp -d)
@@ -139,16 +139,16 @@ read -r x2 y2 w2 h2 < <(geometry "$win")
 wmctrl -i -c "$win"
 ends_with_zero "close"
 
-# Twice the scale: a desktop of half the pixels (a small screen's metrics), each pel 2 x 2 pixels, and a click
-# on the entry's pel (275, 120 from the window's top left) lands on it.
+# Twice the scale: the desktop keeps the screen's pixels and the frame its share of them, while texts, icons
+# and metrics are twice their size; a click on the first entry (500, 295 from the window's top left) lands on it.
 rm -f "$work/marker1"
 PM_SCALE=2 "$build_dir/bin/kliv" "$work/E2E.DAT" &
 pid=$!
 win=$(window_named "End to end") || fail "scale 2: no notebook window appeared"
 read -r x y w h < <(geometry "$win")
-near "$w" $(( area_w / 2 * 60 / 100 * 2 )) && near "$h" $(( area_h / 2 * 65 / 100 * 2 )) ||
+near "$w" $(( area_w * 60 / 100 )) && near "$h" $(( area_h * 65 / 100 )) ||
   fail "scale 2: size ${w}x$h on a work area of ${area_w}x$area_h"
-xdotool mousemove --window "$win" $(( 275 * 2 )) $(( 120 * 2 )) click --repeat 2 --delay 60 1
+xdotool mousemove --window "$win" 500 295 click --repeat 2 --delay 60 1
 wait_for "$work/marker1" || fail "scale 2: the double-click started nothing"
 xdotool windowfocus --sync "$win" key alt+F4
 ends_with_zero "scale 2: Alt+F4"

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace kliv::test {
 
@@ -16,11 +18,21 @@ struct Desktop {
   HMQ hmq = NULLHANDLE;  // NULLHANDLE when the queue could not be made
 };
 
-// screen: the desktop's size, as PM_SCREEN gives it. The size holds from
-// the display's first opening in the process on.
+// screen: the desktop's size, as PM_SCREEN gives it; where the tests run at
+// a larger scale (PM_SCALE=N), a screen of N times the pels each way, on
+// which the same windows have the same room. The size holds from the
+// display's first opening in the process on.
 inline Desktop StartHeadlessDesktop(const char *screen = "1024x768") {
   ::setenv("PM_DISPLAY", "headless", 1);
-  ::setenv("PM_SCREEN", screen, 1);
+  const char *scale = std::getenv("PM_SCALE");
+  const int n = scale != nullptr ? std::atoi(scale) : 1;
+  int cx = 0, cy = 0;
+  if (n > 1 && std::sscanf(screen, "%dx%d", &cx, &cy) == 2) {
+    const std::string larger = std::to_string(cx * n) + "x" + std::to_string(cy * n);
+    ::setenv("PM_SCREEN", larger.c_str(), 1);
+  } else {
+    ::setenv("PM_SCREEN", screen, 1);
+  }
   ::unsetenv("PM_SNAPSHOT");
   Desktop desktop;
   desktop.hab = WinInitialize(0);

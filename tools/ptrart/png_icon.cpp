@@ -10,26 +10,6 @@
 
 namespace ptrart {
 
-namespace {
-
-// Each pel of the picture repeated factor times in both directions.
-pm::IconImage Enlarge(const pm::IconImage &image, LONG factor) {
-  pm::IconImage out = pm::BlankImage(image.cx * factor, image.cy * factor, image.bitCount);
-  if (!image.alpha.empty()) out.alpha.assign(out.pels.size(), 0);
-  for (LONG y = 0; y < out.cy; ++y) {
-    for (LONG x = 0; x < out.cx; ++x) {
-      const std::size_t from = image.Index(x / factor, y / factor), to = out.Index(x, y);
-      out.pels[to] = image.pels[from];
-      out.andMask[to] = image.andMask[from];
-      out.xorMask[to] = image.xorMask[from];
-      if (!image.alpha.empty()) out.alpha[to] = image.alpha[from];
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 std::optional<pm::IconImage> IconAtSize(std::span<const pm::IconImage> members, LONG size) {
   if (members.empty() || size <= 0 || size > static_cast<LONG>(pm::kMaxImageSide)) return std::nullopt;
   USHORT colours = 0;
@@ -43,7 +23,7 @@ std::optional<pm::IconImage> IconAtSize(std::span<const pm::IconImage> members, 
   for (const pm::IconImage &m : best) {
     if (m.cx == m.cy && size % m.cx == 0 && (!whole || m.cx > whole->cx)) whole = &m;
   }
-  if (whole) return whole->cx == size ? *whole : Enlarge(*whole, size / whole->cx);
+  if (whole) return whole->cx == size ? *whole : pm::Enlarge(*whole, size / whole->cx);
   const pm::IconImage *chosen = pm::ChooseIconMember(best, size);
   if (!chosen) return std::nullopt;
   return pm::FitIcon(*chosen, size);

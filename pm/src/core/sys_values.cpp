@@ -1,5 +1,5 @@
-// WinQuerySysValue and WinMapDlgPoints: metrics fixed by the screen size and
-// the default dialog font. Any thread.
+// WinQuerySysValue and WinMapDlgPoints: metrics fixed by the screen size, the
+// display's scale and the default dialog font. Any thread.
 #include "base/screen.h"
 #include "core/window_table.h"
 #include "gpi/dialog_font.h"
@@ -27,16 +27,18 @@ using namespace pm;
 LONG WinQuerySysValue(HWND, LONG iSysValue) {
   SIZEL screen = ConfiguredScreenSize();
   bool large = IsLargeScreen(screen);
-  LONG icon = large ? 40 : 32;
-  LONG scroll = large ? 20 : 16;
-  LONG title = large ? 24 : 20;
+  // Sizes of things drawn grow with the scale; the screen keeps its pels.
+  const LONG n = DisplayScale();
+  LONG icon = (large ? 40 : 32) * n;
+  LONG scroll = (large ? 20 : 16) * n;
+  LONG title = (large ? 24 : 20) * n;
   switch (iSysValue) {
     case SV_SWAPBUTTON: return 0;
     case SV_DBLCLKTIME: return 500;
     case SV_CXDBLCLK:
-    case SV_CYDBLCLK: return 4;
+    case SV_CYDBLCLK: return 4 * n;
     case SV_CXSIZEBORDER:
-    case SV_CYSIZEBORDER: return 4;
+    case SV_CYSIZEBORDER: return 4 * n;
     case SV_CURSORRATE: return 500;
     case SV_CXSCREEN: return screen.cx;
     case SV_CYSCREEN: return screen.cy;
@@ -47,13 +49,13 @@ LONG WinQuerySysValue(HWND, LONG iSysValue) {
     case SV_CYVSLIDER:
     case SV_CXHSLIDER: return scroll;
     case SV_CXBORDER:
-    case SV_CYBORDER: return 1;
+    case SV_CYBORDER: return n;
     case SV_CXDLGFRAME:
-    case SV_CYDLGFRAME: return 3;
+    case SV_CYDLGFRAME: return 3 * n;
     case SV_CYTITLEBAR:
     case SV_CXMINMAXBUTTON:
     case SV_CYMINMAXBUTTON: return title;
-    case SV_CYMENU: return title - 2;
+    case SV_CYMENU: return title - 2 * n;
     case SV_CXFULLSCREEN: return screen.cx;
     case SV_CYFULLSCREEN: return screen.cy - title;
     case SV_CXICON:

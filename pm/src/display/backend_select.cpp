@@ -73,4 +73,10 @@ std::optional<SIZEL> ChosenDriverScreenSize() {
   return first && first->screenSize ? first->screenSize() : std::nullopt;
 }
 
+int ChosenDriverScale() {
+  const std::vector<std::string> order = ChosenBackendOrder(false);
+  const DisplayDriver *first = order.empty() ? nullptr : FindDisplayDriver(order.front());
+  return first && first->hostScale ? first->hostScale() : 0;
+}
+
 }  // namespace pm

@@ -28,6 +28,9 @@ struct DisplayDriver {
   // The host's screen in desktop pels, asked before the driver has started;
   // nullptr or nothing: the default size.
   std::optional<SIZEL> (*screenSize)() = nullptr;
+  // The scale the host asks programs to draw at (its own setting), asked
+  // before the driver has started; nullptr or 0: it asks for none.
+  int (*hostScale)() = nullptr;
   // Chosen without a setting, where its host is named; otherwise only when asked for.
   bool automatic = false;
 };
@@ -54,5 +57,7 @@ std::unique_ptr<DisplayBackend> MakeBackend(std::string_view name);
 // The host screen of the first driver in ChosenBackendOrder, in desktop pels;
 // nothing where it has none or its host cannot be asked.
 std::optional<SIZEL> ChosenDriverScreenSize();
+// The host scale of that driver; 0 where it has none.
+int ChosenDriverScale();
 
 }  // namespace pm

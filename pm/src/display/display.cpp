@@ -26,7 +26,8 @@ constexpr Pel kDesktopBackground = MakePel(0x40, 0x80, 0x80);
 
 // Registered while the program starts, so that the first reader of the
 // screen size, whichever module it is in, already finds the host's answer.
-[[maybe_unused]] const bool hostScreenRegistered = (SetHostScreenQuery(ChosenDriverScreenSize), true);
+[[maybe_unused]] const bool hostScreenRegistered =
+    (SetHostScreenQuery(ChosenDriverScreenSize), SetHostScaleQuery(ChosenDriverScale), true);
 
 struct DisplayState {
   // Guards backend for DisplayWake from other threads; the owning thread

@@ -4,6 +4,7 @@
 #include "gpi/font_name.h"
 #include "gpi/font_select.h"
 
+#include <map>
 #include <mutex>
 
 namespace pm {
@@ -19,15 +20,14 @@ CharBox ComputeCharBox(LONG dpi) {
 }  // namespace
 
 CharBox DialogCharBox(LONG screenCx, LONG screenCy) {
-  // One box per resolution; there are only two.
-  static std::once_flag once96, once120;
-  static CharBox box96, box120;
-  if (FontResolutionForScreen(screenCx, screenCy) == 120) {
-    std::call_once(once120, [] { box120 = ComputeCharBox(120); });
-    return box120;
-  }
-  std::call_once(once96, [] { box96 = ComputeCharBox(96); });
-  return box96;
+  // One box per resolution; a process sees two at most (the scale is fixed).
+  static std::mutex mutex;
+  static std::map<LONG, CharBox> boxes;
+  const LONG dpi = FontResolutionForScreen(screenCx, screenCy);
+  std::lock_guard lock(mutex);
+  auto found = boxes.find(dpi);
+  if (found == boxes.end()) found = boxes.emplace(dpi, ComputeCharBox(dpi)).first;
+  return found->second;
 }
 
 }  // namespace pm

@@ -14,7 +14,7 @@ std::atomic<LONG> currentResolution{0};
 }  // namespace
 
 LONG FontResolutionForScreen(LONG screenCx, LONG screenCy) {
-  return screenCx >= 1024 && screenCy >= 768 ? 120 : 96;
+  return (IsLargeScreen(SIZEL{screenCx, screenCy}) ? 120 : 96) * DisplayScale();
 }
 
 void SetFontScreenSize(LONG screenCx, LONG screenCy) {

@@ -17,7 +17,7 @@ namespace pm {
 inline constexpr const char *kDefaultFontNameSize = "8.Helv";
 
 // Fonts are rendered at the display's resolution: 120 dpi on screens of
-// 1024 x 768 pels and more, 96 dpi on smaller ones.
+// 1024 x 768 pels and more, 96 dpi on smaller ones, times the display's scale.
 LONG FontResolutionForScreen(LONG screenCx, LONG screenCy);
 
 // The resolution used for fonts selected from now on: that of the configured

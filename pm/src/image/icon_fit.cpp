@@ -97,12 +97,38 @@ IconImage ScaleDown(const IconImage &image, LONG cx, LONG cy) {
   return out;
 }
 
-IconImage FitIcon(const IconImage &image, LONG size) {
+IconImage Enlarge(const IconImage &image, LONG factor) {
+  IconImage out = BlankImage(image.cx * factor, image.cy * factor, image.bitCount);
+  const bool withAlpha = !image.alpha.empty();
+  if (withAlpha) out.alpha.assign(out.pels.size(), 0);
+  out.fPointer = image.fPointer;
+  out.xHotspot = image.xHotspot * factor + factor / 2;
+  out.yHotspot = image.yHotspot * factor + factor / 2;
+  out.cxDisplay = image.cxDisplay;
+  out.cyDisplay = image.cyDisplay;
+  for (LONG y = 0; y < out.cy; ++y) {
+    for (LONG x = 0; x < out.cx; ++x) {
+      const std::size_t from = image.Index(x / factor, y / factor), to = out.Index(x, y);
+      out.pels[to] = image.pels[from];
+      out.andMask[to] = image.andMask[from];
+      out.xorMask[to] = image.xorMask[from];
+      if (withAlpha) out.alpha[to] = image.alpha[from];
+    }
+  }
+  return out;
+}
+
+IconImage FitIcon(const IconImage &image, LONG size, LONG enlarge) {
   if (image.cx == size && image.cy == size) return image;
   const LONG extent = Extent(image);
   const IconImage *picture = &image;
   IconImage scaled;
-  if (extent > size) {
+  const LONG factor = extent > 0 ? std::clamp<LONG>(size / extent, 1, std::max<LONG>(enlarge, 1)) : 1;
+  if (factor > 1) {
+    scaled = Enlarge(image, factor);
+    picture = &scaled;
+    if (scaled.cx == size && scaled.cy == size) return scaled;
+  } else if (extent > size) {
     const LONG cx = std::max<LONG>(1, static_cast<LONG>((std::int64_t{image.cx} * size + extent / 2) / extent));
     const LONG cy = std::max<LONG>(1, static_cast<LONG>((std::int64_t{image.cy} * size + extent / 2) / extent));
     scaled = ScaleDown(image, cx, cy);

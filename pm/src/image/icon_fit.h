@@ -14,8 +14,12 @@ namespace pm {
 const IconImage *ChooseIconMember(std::span<const IconImage> members, LONG size);
 
 // The picture on a size x size canvas: a larger one scaled down by area
-// averaging (keeping its aspect ratio), a smaller one centred unscaled.
-IconImage FitIcon(const IconImage &image, LONG size);
+// averaging (keeping its aspect ratio), a smaller one enlarged by the largest
+// whole factor up to enlarge that fits (each pel a square of pels), centred.
+IconImage FitIcon(const IconImage &image, LONG size, LONG enlarge = 1);
+
+// The picture with each pel a factor x factor square (the hot spot in its square's middle).
+IconImage Enlarge(const IconImage &image, LONG factor);
 
 // Scales a picture to cx x cy pels (both at most the source's), each pel the
 // area-weighted average of the source pels it covers, colours weighted by opacity.

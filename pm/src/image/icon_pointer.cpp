@@ -1,5 +1,6 @@
 #include "image/icon_pointer.h"
 
+#include "base/screen.h"
 #include "gpi/pointer.h"
 #include "image/dib_rows.h"
 #include "image/icon_decode.h"
@@ -111,7 +112,8 @@ std::unique_ptr<Pointer> PointerRecordFromIconFile(std::span<const std::byte> by
   const IconImage &chosen = decoded.images.front();
   const LONG size = choice.SizeFor(chosen.fPointer);
   if (chosen.cx == size && chosen.cy == size) return PointerRecordFromImage(chosen);
-  return PointerRecordFromImage(FitIcon(chosen, size));
+  // A member made for a screen of fewer pels to the inch is enlarged by the display's scale.
+  return PointerRecordFromImage(FitIcon(chosen, size, DisplayScale()));
 }
 
 HPOINTER PointerFromIconFile(std::span<const std::byte> bytes) { return AddPointer(PointerRecordFromIconFile(bytes)); }

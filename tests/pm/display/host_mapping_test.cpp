@@ -1,5 +1,6 @@
 // The desktop on the host's screen: lower-left pels to top-left host pixels
 // and back, with the host's scale; and where the scale comes from.
+#include "base/screen.h"
 #include "display/host_mapping.h"
 #include "display/sdl/host_screen.h"
 #include "display/wayland/wayland_host.h"

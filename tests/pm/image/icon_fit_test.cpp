@@ -136,4 +136,31 @@ TEST(FitIcon, WidePicturesKeepTheirShapeAndSmallOnesAreCentred) {
   EXPECT_EQ(centred.andMask[centred.Index(36, 20)], 1);
 }
 
+// At a larger scale a small member is enlarged by whole factors up to the
+// scale, each pel a square, and centred in what is left.
+TEST(FitIcon, SmallPicturesAreEnlargedByWholeFactorsUpToTheScale) {
+  const IconImage checks = Picture(40, 40, 4, [](LONG x, LONG y) { return (x + y) % 2 ? MakePel(0, 0, 255) : MakePel(255, 0, 0); });
+  struct Case {
+    LONG from, size, enlarge, factor;
+  };
+  const Case cases[] = {{40, 80, 2, 2}, {40, 80, 3, 2}, {32, 80, 2, 2}, {40, 120, 3, 3}, {32, 80, 1, 1}, {40, 40, 2, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " at " << c.size << " up to x" << c.enlarge);
+    IconImage source = Picture(c.from, c.from, 4, [&](LONG x, LONG y) { return checks.pels[checks.Index(x, y)]; });
+    const IconImage fitted = pm::FitIcon(source, c.size, c.enlarge);
+    ASSERT_EQ(fitted.cx, c.size);
+    ASSERT_EQ(fitted.cy, c.size);
+    const LONG shown = c.from * c.factor, left = (c.size - shown) / 2;
+    for (LONG y = 0; y < c.size; ++y)
+      for (LONG x = 0; x < c.size; ++x) {
+        const bool inside = x >= left && x < left + shown && y >= left && y < left + shown;
+        ASSERT_EQ(fitted.andMask[fitted.Index(x, y)], inside ? 0 : 1) << x << "," << y;
+        if (inside) {
+          ASSERT_EQ(fitted.pels[fitted.Index(x, y)], source.pels[source.Index((x - left) / c.factor, (y - left) / c.factor)])
+              << x << "," << y;
+        }
+      }
+  }
+}
+
 }  // namespace

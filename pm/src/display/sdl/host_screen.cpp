@@ -1,22 +1,18 @@
 #include "display/sdl/host_screen.h"
 
 #include "base/screen.h"
-#include "base/settings.h"
 #include "display/backend_select.h"
 #include "display/wayland/wayland_host.h"
 #include "display/x11/x11_host.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace pm {
 
 namespace {
-
-constexpr int kMaxScale = 8;
 
 bool EnvSet(const char *name) {
   const char *value = std::getenv(name);
@@ -33,7 +29,7 @@ int ScaleFromHost() {
         if (int scale = HostScaleFrom(*dpi, true)) return scale;
       break;
     case SdlHost::Wayland:
-      if (std::optional<WaylandOutput> output = WaylandFirstOutput()) return std::clamp(output->scale, 1, kMaxScale);
+      if (std::optional<WaylandOutput> output = WaylandFirstOutput()) return std::clamp(output->scale, 1, kMaxDisplayScale);
       break;
     default: break;
   }
@@ -93,31 +89,17 @@ bool HostDisplayAnswers() {
   return ChosenSdlHost() != SdlHost::None;
 }
 
-int ParseScale(std::string_view text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxScale) return 0;
-  return value;
-}
-
 int HostScaleFrom(std::string_view text, bool dpi) {
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end == text.data() || !(value > 0)) return 0;
   const double factor = dpi ? value / 96.0 : value;
   if (factor < 1) return 1;
-  return factor >= kMaxScale ? kMaxScale : int(factor);
+  return factor >= kMaxDisplayScale ? kMaxDisplayScale : int(factor);
 }
 
-int ChosenScale() {
-  static const int scale = [] {
-    if (std::optional<std::string> setting = PlatformSetting("PM_SCALE", "Scale")) {
-      if (int parsed = ParseScale(*setting)) return parsed;
-      std::fprintf(stderr, "pm: scale \"%s\" is not a whole number from 1 to %d; taking the host's\n",
-                   setting->c_str(), kMaxScale);
-    }
-    return ScaleFromHost();
-  }();
+int HostScale() {
+  static const int scale = ScaleFromHost();
   return scale;
 }
 
@@ -127,12 +109,12 @@ std::optional<HostScreen> ChosenHostScreen() {
     if (order.empty() || order.front() != "sdl") return std::nullopt;
     switch (ChosenSdlHost()) {
       case SdlHost::X11:
-        if (std::optional<HostRect> area = X11UsableArea()) return HostScreen{*area, ChosenScale(), 1};
+        if (std::optional<HostRect> area = X11UsableArea()) return HostScreen{*area, 1};
         break;
       case SdlHost::Wayland:
         // No Wayland protocol tells the panels: the output's whole logical area.
         if (std::optional<WaylandOutput> output = WaylandFirstOutput(); output && output->area.w > 0 && output->area.h > 0)
-          return HostScreen{output->area, ChosenScale(), output->scale};
+          return HostScreen{output->area, output->scale};
         break;
       default: break;
     }
@@ -145,8 +127,8 @@ std::optional<SIZEL> HostScreenSize() {
   std::optional<HostScreen> host = ChosenHostScreen();
   if (!host) return std::nullopt;
   const long long px = (long long)host->area.w * host->pixelsPerUnit, py = (long long)host->area.h * host->pixelsPerUnit;
-  const LONG cx = LONG(std::clamp<long long>(px / host->scale, 1, kMaxScreenSide));
-  const LONG cy = LONG(std::clamp<long long>(py / host->scale, 1, kMaxScreenSide));
+  const LONG cx = LONG(std::clamp<long long>(px, 1, kMaxScreenSide));
+  const LONG cy = LONG(std::clamp<long long>(py, 1, kMaxScreenSide));
   return SIZEL{cx, cy};
 }
 

@@ -1,7 +1,7 @@
 // The host's screen as the sdl display uses it: which host SDL's video will
 // draw on, the usable area (without panels where the host tells them) of the
-// monitor that holds the pointer at start-up, and the factor by which every
-// pel is shown. Asked before SDL's video has started, and never of SDL: under
+// monitor that holds the pointer at start-up, and the scale the host asks
+// programs to draw at. Asked before SDL's video has started, and never of SDL: under
 // X over a short connection of its own, under Wayland of the compositor's
 // first output.
 #pragma once
@@ -42,7 +42,6 @@ const char *SdlDriversToTry();
 
 struct HostScreen {
   HostRect area;          // in host units
-  int scale = 1;          // host pixels a pel takes each way
   int pixelsPerUnit = 1;  // host pixels a host unit has each way
 };
 
@@ -55,19 +54,15 @@ std::optional<HostScreen> ChosenHostScreen();
 // over from a session that ended does not count.
 bool HostDisplayAnswers();
 
-// That area in desktop pels (in host pixels, divided by the scale; sides cut
-// to base's limit): what the display registers with base as the host's
-// screen size.
+// That area in desktop pels, one a host pixel (sides cut to base's limit):
+// what the display registers with base as the host's screen size.
 std::optional<SIZEL> HostScreenSize();
 
-// The factor by which pels are shown: PM_SCALE or the profile's "Scale"
-// when set, else what the host asks for (GDK_SCALE, QT_SCALE_FACTOR, then
-// under X the X resource Xft.dpi, 96 dpi per step, under Wayland the output's
-// scale), never below 1.
-int ChosenScale();
-
-// "2" -> 2; 0 for anything but a whole number from 1 to 8.
-int ParseScale(std::string_view text);
+// The scale the host asks programs to draw at (GDK_SCALE, QT_SCALE_FACTOR,
+// then under X the X resource Xft.dpi, 96 dpi per step, under Wayland the
+// output's scale), never below 1; PM_SCALE, which comes before it, is base's
+// (DisplayScale).
+int HostScale();
 // The whole factor a host setting asks for: "2", "1.5" (-> 1) or a dpi
 // ("192" with dpi true -> 2); 0 when it says nothing usable.
 int HostScaleFrom(std::string_view text, bool dpi);

@@ -100,7 +100,8 @@ class SdlWindows final : public SdlDisplay {
   bool Init(LONG cx, LONG cy) override {
     if (!StartVideo()) return false;
     const std::optional<HostScreen> host = ChosenHostScreen();
-    scale_ = host ? host->scale : ChosenScale();
+    // A pel is a host pixel: a larger scale is the window system's own, drawn
+    // at the screen's pixels (DisplayScale), so scale_ stays 1.
     // The compositor counts in logical units of the output's scale; X in pixels.
     pixelsPerUnit_ = 1;
     if (OnWayland())
@@ -638,6 +639,7 @@ extern const DisplayDriver kSdlWindowsDriver{.name = "sdl",
                                              .hostNamed = SdlDisplayReachable,
                                              .hostAnswers = HostDisplayAnswers,
                                              .screenSize = HostScreenSize,
+                                             .hostScale = HostScale,
                                              .automatic = true};
 
 }  // namespace pm
