@@ -77,7 +77,11 @@ void LoadContent(ContentModel &model, ReportSink &sink, const START_TYPE &start)
   ScreenY = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
   SetWindowDefaults(model);
 
-  POINTL ptlTab = {2 * WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), 0};
+  // Two scroll bars' widths in dialog units, the widths counted in the
+  // screen's border lines: at a larger scale the room then grows as the
+  // dialog units do, not with the scroll bars' pels on top of that.
+  LONG lBorder = WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
+  POINTL ptlTab = {2 * WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL) / (lBorder > 0 ? lBorder : 1), 0};
   WinMapDlgPoints(start.hwndStartup, &ptlTab, 1, TRUE);
   model.WindowData.TabBuffer = ptlTab.x;
 
