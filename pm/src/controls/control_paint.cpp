@@ -1,5 +1,7 @@
 #include "controls/control_paint.h"
 
+#include "base/screen.h"
+
 #include <pm/font.h>
 #include <pm/gpi.h>
 #include <pm/win.h>
@@ -79,17 +81,19 @@ void DrawControlText(HPS hps, const char *text, RECTL rect, LONG colour, ULONG f
 
 void DrawFocusFrame(HPS hps, const RECTL &rect, LONG colour) {
   if (rect.xRight <= rect.xLeft || rect.yTop <= rect.yBottom) return;
+  // A dot is a pel at the display's scale, a square of pels at larger ones.
+  const LONG d = DisplayScale();
   auto dot = [&](LONG x, LONG y) {
-    RECTL pel{x, y, x + 1, y + 1};
+    RECTL pel{x, y, std::min(x + d, rect.xRight), std::min(y + d, rect.yTop)};
     WinFillRect(hps, &pel, colour);
   };
-  for (LONG x = rect.xLeft; x < rect.xRight; x += 2) {
+  for (LONG x = rect.xLeft; x < rect.xRight; x += 2 * d) {
     dot(x, rect.yBottom);
-    dot(x, rect.yTop - 1);
+    dot(x, std::max(rect.yBottom, rect.yTop - d));
   }
-  for (LONG y = rect.yBottom; y < rect.yTop; y += 2) {
+  for (LONG y = rect.yBottom; y < rect.yTop; y += 2 * d) {
     dot(rect.xLeft, y);
-    dot(rect.xRight - 1, y);
+    dot(std::max(rect.xLeft, rect.xRight - d), y);
   }
 }
 

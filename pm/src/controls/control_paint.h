@@ -19,7 +19,8 @@ void UseRgbColours(HPS hps);
 // ending in an ellipsis when text is left over.
 void DrawControlText(HPS hps, const char *text, RECTL rect, LONG colour, ULONG flags);
 
-// The focus frame: a dotted outline just inside rect, every other pel in the colour.
+// The focus frame: a dotted outline just inside rect, every other pel in the
+// colour (every other square of pels at a larger display scale).
 void DrawFocusFrame(HPS hps, const RECTL &rect, LONG colour);
 
 // Gives every other pel of rect the colour: the halftone of disabled controls.

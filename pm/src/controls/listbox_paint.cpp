@@ -17,7 +17,10 @@ namespace pm {
 
 namespace {
 
-constexpr LONG kTextIndent = 2;
+constexpr LONG kTextIndent = 2;  // in border widths
+
+// The width of the list's border: a pel, more at a larger display scale.
+LONG Border() { return std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER), 1); }
 
 // A colour of the list box as RGB: its presentation parameter (inherited),
 // else the system colour.
@@ -72,8 +75,9 @@ void DrawItemText(const ListBoxState &state, HPS hps, LONG index, const RECTL &r
   const ListBoxItem &item = state.items[static_cast<std::size_t>(index)];
   // A list that scrolls sideways shows its texts whole; one that does not cuts them to its width.
   const bool scrolls = state.HorzScroll();
-  const LONG right = scrolls ? rcl.xRight + 1000000 : rcl.xRight - kTextIndent;
-  RECTL text{rcl.xLeft + kTextIndent - state.xOffset, rcl.yBottom, right, rcl.yTop};
+  const LONG indent = kTextIndent * Border();
+  const LONG right = scrolls ? rcl.xRight + 1000000 : rcl.xRight - indent;
+  RECTL text{rcl.xLeft + indent - state.xOffset, rcl.yBottom, right, rcl.yTop};
   WinDrawText(hps, static_cast<LONG>(item.text.size()), const_cast<PCH>(item.text.c_str()), &text,
               selected ? colors.hiliteFore : colors.fore, 0, DT_LEFT | DT_VCENTER | (scrolls ? 0 : DT_ELLIPSIS));
 }
@@ -115,7 +119,8 @@ void DrawOneItem(ListBoxState &state, HPS hps, LONG index, const RECTL &rcl, con
   // the list has the focus, a pel clear of the list's border.
   if (selected && state.focused && index < state.Count()) {
     RgbScope rgb(hps);
-    DrawFocusFrame(hps, RECTL{rcl.xLeft + 1, rcl.yBottom + 1, rcl.xRight - 1, rcl.yTop - 1},
+    const LONG b = Border();
+    DrawFocusFrame(hps, RECTL{rcl.xLeft + b, rcl.yBottom + b, rcl.xRight - b, rcl.yTop - b},
                    state.OwnerDraw() ? colors.fore : colors.hiliteFore);
   }
   if (selected) {
@@ -126,14 +131,13 @@ void DrawOneItem(ListBoxState &state, HPS hps, LONG index, const RECTL &rcl, con
 }
 
 void DrawBorder(HPS hps, const RECTL &win) {
-  POINTL a{win.xLeft, win.yBottom}, b{win.xLeft, win.yTop - 1}, c{win.xRight - 1, win.yTop - 1},
-      d{win.xRight - 1, win.yBottom};
-  GpiSetColor(hps, SYSCLR_WINDOWFRAME);
-  GpiMove(hps, &a);
-  GpiLine(hps, &b);
-  GpiLine(hps, &c);
-  GpiLine(hps, &d);
-  GpiLine(hps, &a);
+  const LONG b = Border();
+  const RECTL edges[4] = {{win.xLeft, win.yBottom, win.xLeft + b, win.yTop},
+                          {win.xRight - b, win.yBottom, win.xRight, win.yTop},
+                          {win.xLeft, win.yBottom, win.xRight, win.yBottom + b},
+                          {win.xLeft, win.yTop - b, win.xRight, win.yTop}};
+  for (RECTL edge : edges)
+    if (edge.xRight > edge.xLeft && edge.yTop > edge.yBottom) WinFillRect(hps, &edge, SYSCLR_WINDOWFRAME);
 }
 
 RECTL WindowRect(HWND hwnd) {
@@ -146,10 +150,11 @@ RECTL WindowRect(HWND hwnd) {
 
 RECTL ItemArea(const ListBoxState &state) {
   RECTL area = WindowRect(state.hwnd);
-  area.xLeft += 1;
-  area.yBottom += 1;
-  area.xRight -= 1 + WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
-  area.yTop -= 1;
+  const LONG b = Border();
+  area.xLeft += b;
+  area.yBottom += b;
+  area.xRight -= b + WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
+  area.yTop -= b;
   if (state.HorzScroll()) area.yBottom += WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL);
   area.xRight = std::max(area.xRight, area.xLeft);
   area.yBottom = std::min(area.yBottom, area.yTop);
@@ -211,14 +216,15 @@ void LayoutListBox(ListBoxState &state) {
   RECTL win = WindowRect(state.hwnd);
   RECTL area = ItemArea(state);
   LONG cxV = WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
-  state.vscroll.SetRect(RECTL{area.xRight, area.yBottom, std::max(area.xRight, win.xRight - 1), area.yTop});
+  const LONG b = Border();
+  state.vscroll.SetRect(RECTL{area.xRight, area.yBottom, std::max(area.xRight, win.xRight - b), area.yTop});
   state.top = std::clamp<LONG>(state.top, 0, MaxTop(state));
   state.vscroll.SetRange(state.Count(), FullRows(state), state.top);
   if (state.HorzScroll()) {
     MeasureWidths(state);
-    LONG extent = (state.OwnerDraw() ? state.ownerWidth : state.widest) + 2 * kTextIndent;
+    LONG extent = (state.OwnerDraw() ? state.ownerWidth : state.widest) + 2 * kTextIndent * b;
     LONG visible = std::max<LONG>(area.xRight - area.xLeft, 1);
-    state.hscroll.SetRect(RECTL{area.xLeft, win.yBottom + 1, std::max(area.xLeft, win.xRight - 1 - cxV), area.yBottom});
+    state.hscroll.SetRect(RECTL{area.xLeft, win.yBottom + b, std::max(area.xLeft, win.xRight - b - cxV), area.yBottom});
     state.xOffset = std::clamp<LONG>(state.xOffset, 0, std::max<LONG>(extent - visible, 0));
     state.hscroll.SetRange(extent, visible, state.xOffset);
   }

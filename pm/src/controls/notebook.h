@@ -53,6 +53,9 @@ struct NotebookLayout {
 };
 
 NotebookLayout LayoutNotebook(const NotebookState &book, SIZEL window, LONG textCy);
+// The notebook's lengths are given in pels at scale 1 and multiplied by this:
+// the display's scale, so the book keeps its proportions to its text.
+LONG NotebookUnit();
 // The tab rectangle of the n-th tab shown (0 at the top).
 RECTL TabRect(const NotebookLayout &layout, size_t n);
 // Where a tab's text goes, clear of its edges.

@@ -20,6 +20,7 @@ namespace pm {
 
 namespace {
 
+// Lengths in pels at scale 1, times NotebookUnit() at others.
 // The spiral's holes are punched this far into the page, 3 pels wide.
 constexpr LONG kHoleX = 4;
 // Text in the status line keeps this far from the holes and the page buttons.
@@ -30,24 +31,19 @@ LONG Rgb(LONG sysclr) {
   return pel ? static_cast<LONG>(*pel) : 0;
 }
 
-void Line(HPS hps, LONG colour, LONG x0, LONG y0, LONG x1, LONG y1) {
-  GpiSetColor(hps, colour);
-  POINTL from{x0, y0}, to{x1, y1};
-  GpiMove(hps, &from);
-  GpiLine(hps, &to);
-}
-
 void Fill(HPS hps, RECTL rcl, LONG colour) {
   if (rcl.xRight > rcl.xLeft && rcl.yTop > rcl.yBottom) WinFillRect(hps, &rcl, colour);
 }
 
-// A one-pel frame inside rcl, light on the top and left, dark on the bottom and right.
+// A frame of one line (a pel at the display's scale) inside rcl, light on the
+// top and left, dark on the bottom and right.
 void Bevel(HPS hps, const RECTL &rcl, LONG light, LONG dark) {
-  if (rcl.xRight - rcl.xLeft < 2 || rcl.yTop - rcl.yBottom < 2) return;
-  Line(hps, light, rcl.xLeft, rcl.yBottom, rcl.xLeft, rcl.yTop - 1);
-  Line(hps, light, rcl.xLeft, rcl.yTop - 1, rcl.xRight - 1, rcl.yTop - 1);
-  Line(hps, dark, rcl.xRight - 1, rcl.yTop - 1, rcl.xRight - 1, rcl.yBottom);
-  Line(hps, dark, rcl.xRight - 1, rcl.yBottom, rcl.xLeft + 1, rcl.yBottom);
+  const LONG u = NotebookUnit();
+  if (rcl.xRight - rcl.xLeft < 2 * u || rcl.yTop - rcl.yBottom < 2 * u) return;
+  Fill(hps, RECTL{rcl.xLeft, rcl.yBottom, rcl.xLeft + u, rcl.yTop}, light);
+  Fill(hps, RECTL{rcl.xLeft, rcl.yTop - u, rcl.xRight, rcl.yTop}, light);
+  Fill(hps, RECTL{rcl.xRight - u, rcl.yBottom, rcl.xRight, rcl.yTop}, dark);
+  Fill(hps, RECTL{rcl.xLeft + u, rcl.yBottom, rcl.xRight, rcl.yBottom + u}, dark);
 }
 
 void Outline(HPS hps, const RECTL &rcl, LONG colour) { Bevel(hps, rcl, colour, colour); }
@@ -72,19 +68,20 @@ void PaintBackPages(HPS hps, const NotebookLayout &l, LONG paper, LONG edge) {
 // bends round the back of the binding.
 void PaintBinding(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG ring, LONG hole) {
   const RECTL &b = l.binding;
+  const LONG u = NotebookUnit();
   if (!(book.style & BKS_SPIRALBIND)) {
     Fill(hps, b, Rgb(SYSCLR_BUTTONDARK));
-    Line(hps, ring, b.xRight - 1, b.yBottom, b.xRight - 1, b.yTop - 1);
+    Fill(hps, RECTL{b.xRight - u, b.yBottom, b.xRight, b.yTop}, ring);
     return;
   }
-  LONG hx = l.page.xLeft + kHoleX;
-  for (LONG y = l.page.yTop - 8; y >= l.page.yBottom + 4; y -= 8) {
-    Fill(hps, RECTL{hx - 1, y - 1, hx + 2, y + 2}, hole);
-    Fill(hps, RECTL{b.xLeft + 2, y - 1, hx + 1, y + 2}, Rgb(SYSCLR_BUTTONMIDDLE));
-    Line(hps, ring, b.xLeft + 2, y + 2, hx, y + 2);
-    Line(hps, ring, b.xLeft + 2, y - 2, hx, y - 2);
-    Line(hps, ring, b.xLeft + 1, y + 1, b.xLeft + 1, y - 1);
-    Line(hps, Rgb(SYSCLR_BUTTONLIGHT), b.xLeft + 3, y, hx - 1, y);
+  const LONG hx = l.page.xLeft + kHoleX * u;
+  for (LONG y = l.page.yTop - 8 * u; y >= l.page.yBottom + 4 * u; y -= 8 * u) {
+    Fill(hps, RECTL{hx - u, y - u, hx + 2 * u, y + 2 * u}, hole);
+    Fill(hps, RECTL{b.xLeft + 2 * u, y - u, hx + u, y + 2 * u}, Rgb(SYSCLR_BUTTONMIDDLE));
+    Fill(hps, RECTL{b.xLeft + 2 * u, y + 2 * u, hx + u, y + 3 * u}, ring);
+    Fill(hps, RECTL{b.xLeft + 2 * u, y - 2 * u, hx + u, y - u}, ring);
+    Fill(hps, RECTL{b.xLeft + u, y - u, b.xLeft + 2 * u, y + 2 * u}, ring);
+    Fill(hps, RECTL{b.xLeft + 3 * u, y, hx, y + u}, Rgb(SYSCLR_BUTTONLIGHT));
   }
 }
 
@@ -118,6 +115,7 @@ LONG BackTabColour(const NotebookState &book) {
 void PaintTabs(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG edge, LONG text) {
   bool focused = WinQueryFocus(HWND_DESKTOP) == book.hwnd;
   LONG backColour = BackTabColour(book);
+  const LONG u = NotebookUnit();
   size_t shown = 0;
   size_t major = 0;
   for (const NotebookPage &page : book.pages) {
@@ -127,24 +125,25 @@ void PaintTabs(HPS hps, const NotebookState &book, const NotebookLayout &l, LONG
     RECTL tab = TabRect(l, shown++);
     bool top = page.id == book.topId;
     RECTL body = tab;
-    if (top) body.xLeft = std::min(tab.xLeft, l.page.xRight - 1);
+    if (top) body.xLeft = std::min(tab.xLeft, l.page.xRight - u);
     Fill(hps, body, top ? book.pageColor : backColour);
-    if (!top) Line(hps, edge, body.xLeft, body.yBottom, body.xLeft, body.yTop - 1);
-    Line(hps, edge, body.xLeft, body.yTop - 1, body.xRight - 1, body.yTop - 1);
-    Line(hps, edge, body.xRight - 1, body.yTop - 1, body.xRight - 1, body.yBottom);
-    Line(hps, edge, body.xRight - 1, body.yBottom, body.xLeft, body.yBottom);
-    Line(hps, Rgb(SYSCLR_BUTTONLIGHT), body.xLeft + (top ? 0 : 1), body.yTop - 2, body.xRight - 2, body.yTop - 2);
+    if (!top) Fill(hps, RECTL{body.xLeft, body.yBottom, body.xLeft + u, body.yTop}, edge);
+    Fill(hps, RECTL{body.xLeft, body.yTop - u, body.xRight, body.yTop}, edge);
+    Fill(hps, RECTL{body.xRight - u, body.yBottom, body.xRight, body.yTop}, edge);
+    Fill(hps, RECTL{body.xLeft, body.yBottom, body.xRight, body.yBottom + u}, edge);
+    Fill(hps, RECTL{body.xLeft + (top ? 0 : u), body.yTop - 2 * u, body.xRight - u, body.yTop - u},
+         Rgb(SYSCLR_BUTTONLIGHT));
     DrawText(hps, page.tabText, TabTextRect(tab), text, DT_LEFT);
     // With the focus on the notebook, the tab of the keyboard cursor carries the focus mark.
     if (page.id == (book.cursorId != 0 ? book.cursorId : book.topId) && focused)
-      DrawFocusFrame(hps, RECTL{tab.xLeft + 1, tab.yBottom + 1, tab.xRight - 2, tab.yTop - 3}, text);
+      DrawFocusFrame(hps, RECTL{tab.xLeft + u, tab.yBottom + u, tab.xRight - 2 * u, tab.yTop - 3 * u}, text);
   }
 }
 
 // A page button: a raised square with an arrow pointing the way it turns,
 // grey when there is no page that way.
 void PaintPageButton(HPS hps, const RECTL &rcl, bool forward, bool enabled) {
-  if (rcl.xRight - rcl.xLeft < 4 || rcl.yTop - rcl.yBottom < 4) return;
+  if (rcl.xRight - rcl.xLeft < 4 * NotebookUnit() || rcl.yTop - rcl.yBottom < 4 * NotebookUnit()) return;
   Fill(hps, rcl, Rgb(SYSCLR_BUTTONMIDDLE));
   Bevel(hps, rcl, Rgb(SYSCLR_BUTTONLIGHT), Rgb(SYSCLR_BUTTONDARK));
   LONG cx = rcl.xRight - rcl.xLeft, cy = rcl.yTop - rcl.yBottom;
@@ -182,8 +181,8 @@ void PaintNotebook(const NotebookState &book, HPS hps, SIZEL window) {
     std::string said(static_cast<size_t>(WinQueryWindowTextLength(book.hwnd)) + 1, '\0');
     said.resize(static_cast<size_t>(WinQueryWindowText(book.hwnd, static_cast<LONG>(said.size()), said.data())));
     RECTL area = l.pageWindow;
-    area.xLeft += kStatusPad + ((book.style & BKS_SPIRALBIND) ? kHoleX : 0);
-    area.xRight -= kStatusPad;
+    area.xLeft += (kStatusPad + ((book.style & BKS_SPIRALBIND) ? kHoleX : 0)) * NotebookUnit();
+    area.xRight -= kStatusPad * NotebookUnit();
     DrawText(hps, said, area, text, DT_CENTER);
   }
 
@@ -193,9 +192,11 @@ void PaintNotebook(const NotebookState &book, HPS hps, SIZEL window) {
                   : (book.style & BKS_STATUSTEXTRIGHT) ? DT_RIGHT
                                                         : DT_LEFT;
     // Clear of the holes that the spiral punches into the line's left end.
-    LONG left = (book.style & BKS_SPIRALBIND) ? std::max(l.statusLine.xLeft, l.page.xLeft + kHoleX + 2)
+    const LONG u = NotebookUnit();
+    LONG left = (book.style & BKS_SPIRALBIND) ? std::max(l.statusLine.xLeft, l.page.xLeft + (kHoleX + 2) * u)
                                               : l.statusLine.xLeft;
-    RECTL status{left + kStatusPad, l.statusLine.yBottom, l.statusLine.xRight - kStatusPad, l.statusLine.yTop};
+    RECTL status{left + kStatusPad * u, l.statusLine.yBottom, l.statusLine.xRight - kStatusPad * u,
+                 l.statusLine.yTop};
     DrawStatusText(hps, top->statusText, status, text, align);
   }
   bool hasPrev = top && top != &book.pages.front();

@@ -4,6 +4,8 @@
 // window less the tab width and a margin of a few pels.
 #include "controls/notebook.h"
 
+#include "base/screen.h"
+
 #include <pm/gpi.h>
 #include <pm/notebook.h>
 #include <pm/win.h>
@@ -14,6 +16,7 @@ namespace pm {
 
 namespace {
 
+// In pels at scale 1, times NotebookUnit().
 constexpr LONG kMargin = 2;          // free around the whole book
 constexpr LONG kSpiralCx = 14;       // rings and their holes
 constexpr LONG kSolidCx = 6;
@@ -28,25 +31,29 @@ RECTL Ordered(LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
 
 }  // namespace
 
+LONG NotebookUnit() { return DisplayScale(); }
+
 NotebookLayout LayoutNotebook(const NotebookState &book, SIZEL window, LONG textCy) {
   NotebookLayout l{};
-  LONG bindCx = (book.style & BKS_SPIRALBIND) ? kSpiralCx : kSolidCx;
-  l.backPagesDepth = kBackPageStep * kBackPages;
+  const LONG u = NotebookUnit();
+  const LONG margin = kMargin * u, pad = kTabTextPad * u;
+  LONG bindCx = ((book.style & BKS_SPIRALBIND) ? kSpiralCx : kSolidCx) * u;
+  l.backPagesDepth = kBackPageStep * kBackPages * u;
   LONG tabCx = book.majorTab.cx;
-  l.tabCy = book.majorTab.cy > 0 ? book.majorTab.cy : textCy + 10;
-  LONG statusCy = textCy + 6;
+  l.tabCy = book.majorTab.cy > 0 ? book.majorTab.cy : textCy + 10 * u;
+  LONG statusCy = textCy + 6 * u;
   LONG buttonCx = book.pageButton.cx > 0 ? book.pageButton.cx : statusCy;
   LONG buttonCy = book.pageButton.cy > 0 ? book.pageButton.cy : statusCy;
   statusCy = std::max(statusCy, buttonCy);
 
-  LONG pageLeft = kMargin + bindCx;
-  LONG pageRight = window.cx - kMargin - (tabCx + 2 * kTabTextPad) - l.backPagesDepth;
-  l.page = Ordered(pageLeft, kMargin + l.backPagesDepth, pageRight, window.cy - kMargin);
-  l.binding = Ordered(kMargin, l.page.yBottom, pageLeft, l.page.yTop);
+  LONG pageLeft = margin + bindCx;
+  LONG pageRight = window.cx - margin - (tabCx + 2 * pad) - l.backPagesDepth;
+  l.page = Ordered(pageLeft, margin + l.backPagesDepth, pageRight, window.cy - margin);
+  l.binding = Ordered(margin, l.page.yBottom, pageLeft, l.page.yTop);
 
-  // Inside the page's one-pel outline: the status line and page buttons at
-  // the bottom, the page window above them.
-  RECTL inner = Ordered(l.page.xLeft + 1, l.page.yBottom + 1, l.page.xRight - 1, l.page.yTop - 1);
+  // Inside the page's outline: the status line and page buttons at the
+  // bottom, the page window above them.
+  RECTL inner = Ordered(l.page.xLeft + u, l.page.yBottom + u, l.page.xRight - u, l.page.yTop - u);
   LONG statusTop = std::min(inner.yBottom + statusCy, inner.yTop);
   l.forwardButton = Ordered(inner.xRight - buttonCx, inner.yBottom, inner.xRight, inner.yBottom + buttonCy);
   l.forwardButton.xLeft = std::max(l.forwardButton.xLeft, inner.xLeft);
@@ -57,7 +64,7 @@ NotebookLayout LayoutNotebook(const NotebookState &book, SIZEL window, LONG text
   l.pageWindow = Ordered(inner.xLeft, statusTop, inner.xRight, inner.yTop);
 
   l.tabLeft = l.page.xRight + l.backPagesDepth;
-  l.tabRight = l.tabLeft + tabCx + 2 * kTabTextPad;
+  l.tabRight = l.tabLeft + tabCx + 2 * pad;
   // The first tab's top edge goes on from the page's, so no back page shows above it.
   l.tabTop = l.page.yTop;
   LONG room = l.tabTop - l.page.yBottom;
@@ -71,8 +78,8 @@ RECTL TabRect(const NotebookLayout &layout, size_t n) {
 }
 
 RECTL TabTextRect(const RECTL &tab) {
-  return RECTL{tab.xLeft + kTabTextPad, tab.yBottom + 1, std::max(tab.xLeft + kTabTextPad, tab.xRight - kTabTextPad),
-               tab.yTop - 1};
+  const LONG u = NotebookUnit(), pad = kTabTextPad * u;
+  return RECTL{tab.xLeft + pad, tab.yBottom + u, std::max(tab.xLeft + pad, tab.xRight - pad), tab.yTop - u};
 }
 
 LONG NotebookTextHeight(HWND hwnd) {
