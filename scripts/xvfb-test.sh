@@ -27,6 +27,9 @@ xvfb bash tests/e2e/kliv_e2e.sh "$build_dir"
 xvfb bash tests/e2e/kliv_xsettings_e2e.sh "$build_dir"
 # The first minute of use under a window manager: boxes, help, page keys, minimise and restore.
 xvfb bash tests/e2e/kliv_journeys_e2e.sh "$build_dir"
+# The same journeys at twice the scale, on a desktop of twice the pels each way.
+PM_SCALE=2 timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 2560x1600x24 -nolisten tcp" \
+  bash tests/e2e/kliv_journeys_e2e.sh "$build_dir"
 # On a desktop with a window manager (openbox) and a panel's worth of margin: every top-level window is a host
 # window of its own, moved, sized and closed by the window manager.
 xvfb_wm() {

@@ -48,7 +48,9 @@ ITEM "/nonexistent/four" "" "" "Missing four" "$work"
 DAT
 
 # The whole desktop in one window: every journey is one picture of it.
-export PM_DISPLAY=sdl-desktop PM_SCREEN=1024x768 PM_USER_INI="$work/user.ini"
+# At PM_SCALE=N the desktop has N times the pels each way, so that the windows have the same room.
+n=${PM_SCALE:-1}
+export PM_DISPLAY=sdl-desktop PM_SCREEN=$((1024 * n))x$((768 * n)) PM_USER_INI="$work/user.ini"
 export HELP="$(cd "$(dirname "$0")/../../data" && pwd)"
 
 # A picture of the program's window, as the X server has it.
@@ -123,7 +125,7 @@ wait_same notebook || fail "the notebook is not as before after the box answered
 # The same box answered by a click on its button, where the box shows it.
 xdotool key Return
 wait_change notebook || fail "no launch-failure box the second time"
-# The box is drawn in the program's window, centred on its 1024 x 768 desktop,
+# The box is drawn in the program's window, centred on its desktop,
 # or, where top-level windows have windows of their own, is its own window.
 geometry() {
   xwininfo -id "$1" | awk -F: '/Absolute upper-left X/{x=$2} /Absolute upper-left Y/{y=$2} /Width/{w=$2} /Height/{h=$2}
@@ -132,10 +134,10 @@ geometry() {
 box=$(xdotool search --onlyvisible --pid "$pid" | grep -vx "$win" | tail -n 1 || true)
 if [ -n "$box" ]; then
   read -r bx by bw bh < <(geometry "$box")
-  xdotool mousemove $((bx + bw / 2)) $((by + bh - 22)) click 1
+  xdotool mousemove $((bx + bw / 2)) $((by + bh - 22 * n)) click 1
 else
   read -r bx by bw bh < <(geometry "$win")
-  xdotool mousemove $((bx + 511)) $((by + 438)) click 1
+  xdotool mousemove $((bx + 511 * n)) $((by + 438 * n)) click 1
 fi
 wait_same notebook || fail "the notebook is not as before after the box answered by a click"
 
@@ -181,7 +183,7 @@ shot minimised
 keep minimised
 # The icon lies at the lower left of the desktop.
 read -r wx wy ww wh < <(geometry "$win")
-xdotool mousemove $((wx + 32)) $((wy + wh - 32)) click --repeat 2 --delay 80 1
+xdotool mousemove $((wx + 32 * n)) $((wy + wh - 32 * n)) click --repeat 2 --delay 80 1
 wait_same notebook || fail "the notebook is not as before after minimise and double-click"
 
 stop
