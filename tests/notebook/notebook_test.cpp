@@ -151,25 +151,44 @@ TEST_F(NotebookTest, NoTabIsWiderThanAQuarterOfTheFrame) {
 }
 
 // The caption's and the instructions' glyphs are whole, descenders
-// included: as many rows of "gyp" show in them as in a control of the same
-// font with room to spare.
+// included: as many rows of their text show in them as in a control of the
+// same font with room to spare; for "gyp", and on every page of the
+// bundled notebook.
 TEST_F(NotebookTest, CaptionAndInstructionsKeepTheirDescenders) {
-  Start("PAGE \"gyp\" \"gyp\" \"\" \"Tab\"\nITEM \"a\" \"\" \"\" \"Entry\" \"\"\n");
-  for (ULONG id : {ID_PAGE_CAPTION, ID_PAGE_INSTRUCTIONS}) {
-    SCOPED_TRACE(id);
-    HWND control = WinWindowFromID(Page(0)->hwnd, id);
-    char font[64] = "";
-    ULONG found = 0;
-    ASSERT_GT(WinQueryPresParam(control, PP_FONTNAMESIZE, 0, &found, sizeof font, font, 0), 0u);
-    HWND roomy = WinCreateWindow(hwndClient, WC_STATIC, "gyp", WS_VISIBLE | SS_TEXT | DT_CENTER | DT_VCENTER, 0, 0,
-                                 200, 120, hwndClient, HWND_TOP, 99, nullptr, nullptr);
-    WinSetPresParam(roomy, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font);
-    Settle();
-    const int whole = InkRows(roomy);
-    WinDestroyWindow(roomy);
-    Settle();
-    EXPECT_GT(whole, 0);
-    EXPECT_EQ(InkRows(control), whole);
+  std::ifstream bundled(KLIV_SOURCE_DIR "/data/KLIV.DAT");
+  std::stringstream text;
+  text << bundled.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  for (const std::string &data :
+       {std::string("PAGE \"gyp\" \"gyp\" \"\" \"Tab\"\nITEM \"a\" \"\" \"\" \"Entry\" \"\"\n"), text.str()}) {
+    if (hwndFrame != NULLHANDLE) WinDestroyWindow(hwndFrame);
+    ReleaseModel();
+    Start(data);
+    int n = 0;
+    for (PAGE_PTR page = top_page_ptr; page != nullptr; page = page->next, ++n) {
+      WinSendMsg(hwndNB, BKM_TURNTOPAGE, MPFROMLONG(PageId(n)), MPVOID);
+      Settle();
+      ASSERT_NE(page->hwnd, NULLHANDLE);
+      for (ULONG id : {ID_PAGE_CAPTION, ID_PAGE_INSTRUCTIONS}) {
+        SCOPED_TRACE(testing::Message() << page->title << ", control " << id);
+        HWND control = WinWindowFromID(page->hwnd, id);
+        char font[64] = "", said[256] = "";
+        ULONG found = 0;
+        ASSERT_GT(WinQueryPresParam(control, PP_FONTNAMESIZE, 0, &found, sizeof font, font, 0), 0u);
+        WinQueryWindowText(control, sizeof said, said);
+        RECTL client{};
+        WinQueryWindowRect(hwndClient, &client);
+        HWND roomy = WinCreateWindow(hwndClient, WC_STATIC, said, WS_VISIBLE | SS_TEXT | DT_CENTER | DT_VCENTER, 0, 0,
+                                     client.xRight, 120, hwndClient, HWND_TOP, 99, nullptr, nullptr);
+        WinSetPresParam(roomy, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font);
+        Settle();
+        const int whole = InkRows(roomy);
+        WinDestroyWindow(roomy);
+        Settle();
+        EXPECT_GT(whole, 0);
+        EXPECT_EQ(InkRows(control), whole);
+      }
+    }
   }
 }
 
