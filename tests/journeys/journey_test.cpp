@@ -6,6 +6,7 @@
 #include "support/app_fixture.h"
 
 #include "content/loader.h"
+#include "controls/notebook.h"
 #include "find/history.h"
 #include "display/headless/headless.h"
 #include "notebook/find.h"
@@ -14,6 +15,7 @@
 #include "shell/kliv.h"
 
 #include <pm/button.h>
+#include <pm/gpi.h>
 #include <pm/frame.h>
 #include <pm/menu.h>
 #include <pm/listbox.h>
@@ -316,6 +318,52 @@ TEST_F(JourneyTest, SystemMenuFromInsideThePage) {
     ExpectNotebookBack(before, list);
     EXPECT_TRUE(WinIsWindowVisible(PageDialog(0)));
   }
+}
+
+// A click on a tab turns the page and leaves the keyboard on the tabs: the
+// tab wears the focus mark and the list's entry none; Tab then takes the
+// keyboard into the list, whose selected entry wears the mark instead.
+TEST_F(JourneyTest, TabClickKeepsTheKeyboardOnTheTabsUntilTab) {
+  Start();
+  const LONG u = WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
+  // A pel of a window, by its own coordinates.
+  const auto pel = [&](HWND hwnd, LONG x, LONG y) {
+    POINTL pt{x, y};
+    WinMapWindowPoints(hwnd, hwndFrame, &pt, 1);
+    return WindowPel(hwndFrame, pt.x, pt.y);
+  };
+  // On the dotted frame round the list's selected entry (a dot at its top,
+  // over the bare part of the entry's text area), and on the tabs' focus mark.
+  const auto listMark = [&](int page) {
+    SWP list{};
+    WinQueryWindowPos(ListOf(page), &list);
+    return pel(ListOf(page), 2 * u + 4 * u * (list.cx / 2 / (4 * u)), list.cy - 2 * u - 1);
+  };
+  pm::NotebookState *book = pm::NotebookOf(hwndNB);
+  ASSERT_NE(book, nullptr);
+  SWP nb{};
+  WinQueryWindowPos(hwndNB, &nb);
+  const pm::NotebookLayout layout = pm::LayoutNotebook(*book, SIZEL{nb.cx, nb.cy}, pm::NotebookTextHeight(hwndNB));
+  const RECTL second = pm::TabRect(layout, 1);
+  const auto tabMark = [&] { return pel(hwndNB, second.xLeft + u, second.yBottom + u); };
+  const pm::Pel ink = static_cast<pm::Pel>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOWTEXT, 0));
+
+  ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), ListOf(0));
+  EXPECT_EQ(listMark(0), ink);
+  POINTL click{(second.xLeft + second.xRight) / 2, (second.yBottom + second.yTop) / 2};
+  WinMapWindowPoints(hwndNB, HWND_DESKTOP, &click, 1);
+  pm::HeadlessClick(click.x, click.y);
+  Pump();
+  ASSERT_EQ(TopPageIndex(), 1u);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), hwndNB);
+  EXPECT_EQ(tabMark(), ink);
+  EXPECT_NE(listMark(1), ink);
+
+  Key(VK_TAB);
+  Pump();
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), ListOf(1));
+  EXPECT_NE(tabMark(), ink);
+  EXPECT_EQ(listMark(1), ink);
 }
 
 // The wheel over the list scrolls it three entries a notch, drawn as a fresh
