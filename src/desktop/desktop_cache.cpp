@@ -11,6 +11,7 @@
 #include <pm/icon.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -143,7 +144,42 @@ std::vector<std::string> SourceFolders(const NotebookOptions &options) {
   return folders;
 }
 
-std::string CurrentDesktopCache(const NotebookOptions &options, bool *made) {
+namespace {
+
+// Files made for one run only, removed as the program ends.
+class RunFiles {
+ public:
+  ~RunFiles() {
+    for (const std::string &f : files_) ::unlink(f.c_str());
+  }
+  std::string Write(const std::string &bytes) {
+    const char *tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/kliv-desktop-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return {};
+    std::FILE *f = ::fdopen(fd, "wb");
+    const bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f == nullptr) ::close(fd);
+    if ((f != nullptr && std::fclose(f) != 0) || !ok) {
+      ::unlink(name.c_str());
+      return {};
+    }
+    files_.push_back(name);
+    return name;
+  }
+
+ private:
+  std::vector<std::string> files_;
+};
+
+RunFiles &ThisRun() {
+  static RunFiles files;
+  return files;
+}
+
+}  // namespace
+
+std::string CurrentDesktopCache(const NotebookOptions &options, bool *made, bool keep) {
   if (made != nullptr) *made = false;
   const std::string path = DesktopCachePath();
   if (path.empty()) return {};
@@ -156,6 +192,7 @@ std::string CurrentDesktopCache(const NotebookOptions &options, bool *made) {
   if (book.entries == 0) return {};
   const std::optional<std::string> bytes = Compile(book.text);
   if (!bytes) return {};
+  if (!keep) return ThisRun().Write(*bytes);
   // The stamp goes first: a cache without its stamp, or the other way round,
   // never passes for current.
   if (!WriteFileAtomically(path + ".stamp", expected + Seal(*bytes)) || !WriteFileAtomically(path, *bytes)) return {};

@@ -23,7 +23,10 @@ std::vector<std::string> SourceFolders(const NotebookOptions &options);
 
 // The cache, made or made again first where it is not current; empty when no
 // notebook can be made (no application entries, no cache folder, a write
-// that fails). *made tells whether it was made now.
-std::string CurrentDesktopCache(const NotebookOptions &options, bool *made = nullptr);
+// that fails). *made tells whether it was made now. With keep false (a
+// snapshot run, which leaves nothing behind) a cache that is not current is
+// left as it is and the notebook made into a file of its own in the
+// temporary folder instead, removed when the program ends.
+std::string CurrentDesktopCache(const NotebookOptions &options, bool *made = nullptr, bool keep = true);
 
 }  // namespace desktop

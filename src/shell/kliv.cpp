@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -70,7 +71,12 @@ constexpr PCSZ NO_DISPLAY =
 std::string DesktopNotebook() {
   static std::once_flag once;
   static std::string file;
-  std::call_once(once, [] { file = desktop::CurrentDesktopCache(desktop::DesktopOptions()); });
+  std::call_once(once, [] {
+    // A snapshot run leaves no file of the user's behind.
+    const char *snapshot = std::getenv("PM_SNAPSHOT");
+    const bool keep = snapshot == nullptr || snapshot[0] == '\0';
+    file = desktop::CurrentDesktopCache(desktop::DesktopOptions(), nullptr, keep);
+  });
   return file;
 }
 

@@ -117,9 +117,17 @@ TEST_F(DesktopCacheTest, TheProgramShowsTheDesktopsApplications) {
   ScopedEnv system("PM_SYSTEM_INI", ini);
   ScopedEnv user("PM_USER_INI", root / "user.ini");
   ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+  ScopedEnv tmp("TMPDIR", root / "tmp");
+  fs::create_directories(root / "tmp");
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run == 0 ? "made" : "from the cache");
     ScopedEnv snapshot("PM_SNAPSHOT", root / "shot.png");
+    // A picture run leaves no file behind: the cache is made by a start that shows itself.
+    if (run == 1) {
+      HAB hab = WinInitialize(0);
+      EXPECT_EQ(desktop::CurrentDesktopCache(Options()), Cache());
+      WinTerminate(hab);
+    }
     const auto result = kliv::test::RunProgram(KLIV_BINARY_DIR "/bin/kliv", {}, root.path());
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string png = ReadAll(root / "shot.png");
@@ -128,7 +136,8 @@ TEST_F(DesktopCacheTest, TheProgramShowsTheDesktopsApplications) {
     std::size_t red = 0;
     for (pm::Pel p : shot.images.front().pels) red += p == pm::MakePel(255, 0, 0);
     EXPECT_GE(red, 16u * 16u);
-    EXPECT_TRUE(fs::exists(Cache()));
+    EXPECT_EQ(fs::exists(Cache()), run == 1);
+    EXPECT_TRUE(fs::is_empty(root / "tmp"));
   }
   const auto bundled = kliv::test::RunProgram(KLIV_BINARY_DIR "/bin/kvc", {"load", "--dir", KLIV_BINARY_DIR "/bin", "KLIV.DAT"},
                                               root.path());
