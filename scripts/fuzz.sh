@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-60}}
 [ $# -gt 0 ] && shift
 case $seconds in '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, not '$seconds'" >&2; exit 2 ;; esac
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 build_dir=${BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DKLIV_FUZZ=ON -DKLIV_BENCH=OFF -DKLIV_WERROR=ON \
   -DKLIV_SANITIZE=address >/dev/null

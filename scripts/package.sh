@@ -5,7 +5,7 @@
 # BUILD_DIR chooses another build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --package
 build_dir=${BUILD_DIR:-build-package}
 # The distribution's compiler and linker flags, with every hardening it knows.
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"

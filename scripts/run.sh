@@ -5,8 +5,10 @@
 # written to a PNG and the program ends by itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Only what the program needs: the tests are built by scripts/test.sh.
-TARGET=program bash scripts/build.sh >/dev/null
+# Only what the program needs: the tests are built by scripts/test.sh. The
+# build's progress goes to standard error; the first build takes a minute or so.
+echo "run: building kliv, kvc and the bundled notebook" >&2
+TARGET=program bash scripts/build.sh >&2
 build_dir=${BUILD_DIR:-build}
 if [ ! -x "$build_dir/bin/kliv" ]; then
   exec "$build_dir/bin/kvc" dump "${@:-data/KLIV.DAT}"

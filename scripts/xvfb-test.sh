@@ -5,6 +5,7 @@
 # BUILD_DIR as for build.sh; the build is brought up to date first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh --tests
 bash scripts/build.sh "$@"
 build_dir=${BUILD_DIR:-build}
 unset WAYLAND_DISPLAY
