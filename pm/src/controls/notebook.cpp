@@ -90,6 +90,16 @@ void ShowTopWindow(NotebookState &book) {
 
 void Redraw(const NotebookState &book) { WinInvalidateRect(book.hwnd, nullptr, FALSE); }
 
+// A turn changes the tab column (the top tab reaches over the page's right
+// edge), the status line and the page buttons; the binding and the back pages
+// stay as they were, and the page windows draw the page.
+void RedrawTurned(const NotebookState &book) {
+  const SIZEL window = WindowSize(book.hwnd);
+  const NotebookLayout l = LayoutNotebook(book, window, NotebookTextHeight(book.hwnd));
+  const RECTL tabs{std::min(l.tabLeft, l.page.xRight - 1), 0, window.cx, window.cy};
+  for (const RECTL &part : {tabs, l.statusLine, l.backButton, l.forwardButton}) WinInvalidateRect(book.hwnd, &part, FALSE);
+}
+
 // Tells the owner synchronously that newId is the top page now. False when
 // the owner destroyed the notebook meanwhile: the caller must not go on then.
 bool NotifySelected(NotebookState &book, ULONG oldId, ULONG newId) {
@@ -129,7 +139,7 @@ bool TurnToPage(NotebookState &book, ULONG id) {
   if (focusInOld) WinSetFocus(HWND_DESKTOP, NULLHANDLE);
   if (oldWindow != NULLHANDLE) WinShowWindow(oldWindow, FALSE);
   if (const NotebookPage *now = FindPage(book, id)) PlacePageWindow(book, *now);
-  Redraw(book);
+  RedrawTurned(book);
   if (!NotifySelected(book, oldId, id)) return true;
   if (book.topId == id) ShowTopWindow(book);
   if (focusInOld && WinQueryFocus(HWND_DESKTOP) == NULLHANDLE) WinSetFocus(HWND_DESKTOP, book.hwnd);

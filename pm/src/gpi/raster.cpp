@@ -124,6 +124,12 @@ void Raster::Line(POINTL from, POINTL to, bool skipFirst) {
   if (!(xMajor ? VisibleColumns(lo, hi) : VisibleRows(lo, hi))) return;
   std::int64_t start = xMajor ? a.x : a.y;
   // The skipped first pel is `from`, which lies at step 0 or at the far end.
+  if (minor == 0 && xMajor) {
+    // A row: one span, each pel once, as the steps would draw it.
+    if (skipFirst && (reversed ? hi == start + major : lo == start)) (reversed ? --hi : ++lo);
+    if (lo <= hi) Span(a.y, static_cast<LONG>(lo), static_cast<LONG>(hi));
+    return;
+  }
   for (std::int64_t i = lo - start; i <= hi - start; ++i) {
     if (skipFirst && i == (reversed ? major : 0)) continue;
     std::int64_t offset = 0;

@@ -4,6 +4,7 @@
 #include "notebook_fixture.h"
 
 #include "controls/notebook.h"
+#include "display/display.h"
 #include "display/headless/headless.h"
 
 namespace nbtest {
@@ -185,6 +186,23 @@ class TwentyPages : public NotebookTest {
     pm::HeadlessClick(pt.x, pt.y);
     Settle();
   }
+  // How many of the book's pels differ from a drawing of it made afresh.
+  size_t DifferingFromFresh() {
+    const POINTL corner = OnDesktop(book, 0, 0);
+    auto pels = [&] {
+      std::vector<pm::Pel> out;
+      for (LONG y = 0; y < 400; ++y)
+        for (LONG x = 0; x < 600; ++x) out.push_back(pm::DisplayDesktop().At(corner.x + x, corner.y + y));
+      return out;
+    };
+    const std::vector<pm::Pel> shown = pels();
+    WinInvalidateRect(book, nullptr, TRUE);
+    Settle();
+    const std::vector<pm::Pel> fresh = pels();
+    size_t n = 0;
+    for (size_t i = 0; i < shown.size(); ++i) n += shown[i] != fresh[i];
+    return n;
+  }
   // Only the top page's window is visible, and every selected page got one.
   void ExpectOnlyTopShown() {
     ULONG top = Top(book);
@@ -245,6 +263,8 @@ TEST_F(TwentyPages, PageButtonsAndKeysTurnOnePageOrToEitherEnd) {
     pm::HeadlessKey(s.key);
     Settle();
     EXPECT_EQ(Top(book), ids[s.expected]) << "key " << s.key;
+    // A turn draws only what it changes, and all of it.
+    EXPECT_EQ(DifferingFromFresh(), 0u) << "key " << s.key;
   }
   ExpectOnlyTopShown();
   // Each turn was reported once, from the page left to the page reached.
