@@ -1,6 +1,6 @@
 // What finding costs per key typed: the whole match and rank of every entry
 // for each prefix of a few texts typed letter by letter, at 1,000, 10,000 and
-// 100,000 entries, against a floor measured in the same run, a plain scan of
+// 100,000 entries on 10, 100 and 1,000 pages, against a floor measured in the same run, a plain scan of
 // the same texts for the typed text's first byte. Both should grow with the
 // entries and no faster.
 #include "find/rank.h"
@@ -38,7 +38,7 @@ const Notebook &NotebookOf(std::size_t n) {
     book.texts.push_back("Entry " + std::to_string(i) + ": " + kWords[i % kWordCount] + " " +
                          kWords[i / kWordCount % kWordCount]);
     book.texts.push_back("prog" + std::to_string(i));
-    book.texts.push_back("P" + std::to_string(i / (n / 100 ? n / 100 : 1)));
+    book.texts.push_back("P" + std::to_string(i / 100));  // 100 entries a page
   }
   for (std::size_t i = 0; i < n; ++i)
     book.entries.push_back({book.texts[3 * i], book.texts[3 * i + 1], book.texts[3 * i + 2],

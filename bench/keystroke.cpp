@@ -5,6 +5,10 @@
 // anew on each key, timed the same way in the same run.
 //   page turn: Ctrl+PgDn and Ctrl+PgUp in a notebook of 10,000 entries on 100 pages.
 //   PgDn: in a list of 10,000 entries on one page.
+//   find: "entry 73" typed a letter at a time and taken back by Backspace, in
+//     notebooks of 1,000, 10,000 and 100,000 entries on 10, 100 and 1,000
+//     pages; the first letter of each find, which opens the Found page, is
+//     also given alone.
 // Usage: bench_keystroke [KLIV] [PRESSES]; KLIV (empty: the default) is
 // ../bin/kliv beside this benchmark.
 
@@ -47,9 +51,15 @@ struct Stats {
   int lost = 0;
 };
 
-Stats Summarise(std::vector<double> ms, int lost) {
+// Of the presses i for which take(i) holds (all when it is empty).
+Stats Summarise(const std::vector<double> &times, const std::function<bool(int)> &take = {}) {
   Stats s;
-  s.lost = lost;
+  std::vector<double> ms;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    if (take && !take(int(i))) continue;
+    if (times[i] < 0) ++s.lost;
+    else ms.push_back(times[i]);
+  }
   if (ms.empty()) return s;
   std::sort(ms.begin(), ms.end());
   s.median = ms[ms.size() / 2];
@@ -125,19 +135,17 @@ class Running {
     }
   }
 
-  // Times each press that next() gives.
-  Stats Series(Keyboard &keyboard, int presses, const std::function<Chord(int)> &next) {
+  // Times each press that next() gives: milliseconds, -1 for a press that drew nothing.
+  std::vector<double> Series(Keyboard &keyboard, int presses, const std::function<Chord(int)> &next) {
     keyboard.Focus(window_.id);
     Settle();
     std::vector<double> ms;
     int lost = 0;
     for (int i = 0; i < presses; ++i) {
-      const double t = Time(keyboard, next(i));
-      if (t < 0) ++lost;
-      else ms.push_back(t);
-      if (lost == 3 && ms.empty()) break;  // the keys do not reach the window
+      ms.push_back(Time(keyboard, next(i)));
+      if (ms.back() < 0 && ++lost == i + 1 && lost == 3) break;  // the keys do not reach the window
     }
-    return Summarise(ms, lost);
+    return ms;
   }
 
  private:
@@ -157,19 +165,31 @@ class Running {
   DamageWatch::Window window_{0};
 };
 
-void Report(const char *what, const Stats &s, const Stats &floor, int width, int height) {
-  std::printf("%-44s median %6.2f ms  p95 %6.2f  max %6.2f%s\n", what, s.median, s.p95, s.max,
+void Report(const std::string &what, const Stats &s, const Stats &floor, int width, int height) {
+  std::printf("%-52s median %6.2f ms  p95 %6.2f  max %6.2f%s\n", what.c_str(), s.median, s.p95, s.max,
               s.lost ? "  (some presses drew nothing)" : "");
-  std::printf("%-44s median %6.2f ms  p95 %6.2f  max %6.2f   ratio %.1f\n",
+  std::printf("%-52s median %6.2f ms  p95 %6.2f  max %6.2f   ratio %.1f\n",
               ("  bare redraw, " + std::to_string(width) + "x" + std::to_string(height) + " SDL window").c_str(),
               floor.median, floor.p95, floor.max, floor.median > 0 ? s.median / floor.median : 0);
 }
 
 struct Case {
-  const char *what;
+  std::string what;
   fs::path notebook;
   std::function<Chord(int)> keys;
+  // The presses also reported alone, and what they are.
+  std::function<bool(int)> part = {};
+  std::string partName = {};
 };
+
+// A find typed and taken back: the letters of "entry 73", then a Backspace for each.
+const KeySym kFindKeys[] = {XK_e, XK_n, XK_t, XK_r, XK_y, XK_space, XK_7, XK_3};
+constexpr int kFindLetters = sizeof kFindKeys / sizeof kFindKeys[0];
+
+Chord FindKey(int i) {
+  const int k = i % (2 * kFindLetters);
+  return Chord{k < kFindLetters ? kFindKeys[k] : KeySym(XK_BackSpace)};
+}
 
 }  // namespace
 
@@ -194,6 +214,8 @@ int main(int argc, char **argv) {
   const std::vector<std::string> icons = WriteBenchIcons(dir, 1000);
   WriteNotebook(dir / "PAGES.DAT", icons, 10000, 100);
   WriteNotebook(dir / "LIST.DAT", icons, 10000, 10000);
+  WriteNotebook(dir / "FIND1K.DAT", icons, 1000, 100);
+  WriteNotebook(dir / "FIND100K.DAT", icons, 100000, 100);
   std::ofstream(dir / "system.ini") << "[PM_ControlPanel]\nLogoDisplayTime=0\n";
   ::setenv("PM_SYSTEM_INI", (dir / "system.ini").c_str(), 1);
   ::setenv("PM_USER_INI", (dir / "user.ini").c_str(), 1);
@@ -201,14 +223,19 @@ int main(int argc, char **argv) {
   ::setenv("PM_DISPLAY", "sdl", 1);
   ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
 
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"page turn (Ctrl+PgDn), 10,000 entries, 100 pages", dir / "PAGES.DAT",
        [](int i) { return Chord{XK_Control_L, KeySym(i / 99 % 2 == 0 ? XK_Next : XK_Prior)}; }},
       {"PgDn, 10,000 entries in one list", dir / "LIST.DAT", [](int) { return Chord{XK_Next}; }},
   };
+  for (const auto &[file, size] : {std::pair{"FIND1K.DAT", "1,000 entries, 10 pages"},
+                                   std::pair{"PAGES.DAT", "10,000 entries, 100 pages"},
+                                   std::pair{"FIND100K.DAT", "100,000 entries, 1,000 pages"}})
+    cases.push_back({std::string("find keystroke, ") + size, dir / file, FindKey,
+                     [](int i) { return i % (2 * kFindLetters) == 0; }, "  of which the first letters"});
   int status = 0;
   for (const Case &c : cases) {
-    Stats kl, bare;
+    std::vector<double> kl, bare;
     int width = 0, height = 0;
     {
       Running program(watch, {kliv, c.notebook.string()});
@@ -230,13 +257,18 @@ int main(int argc, char **argv) {
       }
       bare = bareWindow.Series(keyboard, presses, [](int) { return Chord{XK_Next}; });
     }
-    if (kl.median <= 0 || bare.median <= 0) {
-      std::fprintf(stderr, "bench_keystroke: %s: the keys drew nothing (kliv %d, bare window %d lost)\n", c.what,
-                   kl.lost, bare.lost);
+    const Stats shown = Summarise(kl), floorShown = Summarise(bare);
+    if (shown.median <= 0 || floorShown.median <= 0) {
+      std::fprintf(stderr, "bench_keystroke: %s: the keys drew nothing (kliv %d, bare window %d lost)\n",
+                   c.what.c_str(), shown.lost, floorShown.lost);
       status = 1;
       continue;
     }
-    Report(c.what, kl, bare, width, height);
+    Report(c.what, shown, floorShown, width, height);
+    if (c.part) {
+      const Stats part = Summarise(kl, c.part);
+      std::printf("%-52s median %6.2f ms  p95 %6.2f  max %6.2f\n", c.partName.c_str(), part.median, part.p95, part.max);
+    }
   }
   fs::remove_all(dir);
   return status;
