@@ -99,6 +99,19 @@ pels again
 cmp -s <(convert "$work/left.png" rgb:-) <(convert "$work/again.png" rgb:-) || fail "page or entry not as left"
 stop
 
+# Maximised by the window manager and closed: it opens maximised.
+start
+wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+sleep 0.5
+stop
+grep -q '^Maximized=1' "$HOME/.local/state/kliv/state.ini" || fail "the maximised window was not kept as such"
+start
+xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED || fail "left maximised, it opens unmaximised"
+wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
+sleep 0.5
+[ "$(geometry "$win")" = "$size" ] || fail "unmaximised at $(geometry "$win"), not $size"
+stop
+
 # A broken state file: the data file's size, and no box.
 printf '[Notebook]\nFile=%s\nFrame=x\n' "$HOME/.cache/kliv/desktop.kv" >"$HOME/.local/state/kliv/state.ini"
 start

@@ -138,6 +138,28 @@ TEST_F(KeptStateTest, SizePageAndEntryComeBackAtTheNextStart) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// Maximised when it closed, it opens maximised, and restored it takes the
+// size it had before.
+TEST_F(KeptStateTest, AMaximisedFrameComesBackMaximisedOverItsSize) {
+  program.Write("KLIV.DAT", ThreePages("60"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 30, 40, 700, 450, SWP_SIZE | SWP_MOVE);
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, 0, 0, SWP_MAXIMIZE);
+  ASSERT_EQ(Frame().cx, 1024);
+  Key(VK_F4, false, true);
+  Stop();
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_NE(WinQueryWindowULong(hwndFrame, QWL_STYLE) & WS_MAXIMIZED, 0u);
+  EXPECT_EQ(Frame().cx, 1024);
+  EXPECT_EQ(Frame().cy, 768);
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE);
+  EXPECT_EQ(WinQueryWindowULong(hwndFrame, QWL_STYLE) & WS_MAXIMIZED, 0u);
+  EXPECT_EQ(Frame().x, 30);
+  EXPECT_EQ(Frame().cx, 700);
+  EXPECT_EQ(Frame().cy, 450);
+}
+
 TEST_F(KeptStateTest, ABrokenStateFileGivesTheDataFilesLayoutAndNoBox) {
   program.Write("KLIV.DAT", ThreePages("60"));
   ASSERT_NO_FATAL_FAILURE(Start());

@@ -218,6 +218,32 @@ void AdjustMinMax(HWND hwnd, SWP &swp) {
   WinQueryWindowPos(hwnd, &now);
   const ULONG style = StyleOf(hwnd);
   const bool minimized = (style & WS_MINIMIZED) != 0;
+  const bool maximized = (style & WS_MAXIMIZED) != 0;
+  // Maximised, a frame fills the desktop (a window manager gives a host window
+  // its own place, which comes as a move) and remembers where it was.
+  if ((swp.fl & SWP_MAXIMIZE) && !minimized && !maximized) {
+    data->restoreX = now.x;
+    data->restoreY = now.y;
+    data->restoreCx = now.cx;
+    data->restoreCy = now.cy;
+    if (Window *w = FindWindow(hwnd)) w->restore = RECTL{now.x, now.y, now.x + now.cx, now.y + now.cy};
+    WinSetWindowULong(hwnd, QWL_STYLE, style | WS_MAXIMIZED);
+    swp.fl |= SWP_SIZE | SWP_MOVE;
+    swp.x = 0;
+    swp.y = 0;
+    swp.cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    swp.cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    return;
+  }
+  if ((swp.fl & SWP_RESTORE) && maximized && !minimized) {
+    WinSetWindowULong(hwnd, QWL_STYLE, style & ~WS_MAXIMIZED);
+    swp.fl |= SWP_SIZE | SWP_MOVE;
+    swp.x = data->restoreX;
+    swp.y = data->restoreY;
+    swp.cx = data->restoreCx;
+    swp.cy = data->restoreCy;
+    return;
+  }
   if ((swp.fl & SWP_MINIMIZE) && !minimized) {
     data->restoreX = now.x;
     data->restoreY = now.y;

@@ -35,7 +35,7 @@ struct ShownLayer {
   LONG x, y, cx, cy;
   bool visible;
   HWND owner;
-  bool active, minimized, enabled;
+  bool active, minimized, maximized, enabled;
   std::string title;
   LONG minCx, minCy, maxCx, maxCy;
   const LayerIcon *icon;
@@ -86,6 +86,8 @@ void QueryTrackLimits(HWND frame, SIZEL &min, SIZEL &max) {
 void DescribeForHost(const Window &w, DisplayLayer &layer, std::map<HWND, TrackLimits> &limits) {
   layer.active = ActiveWindow() == w.hwnd;
   layer.minimized = (w.style & WS_MINIMIZED) != 0;
+  layer.maximized = (w.style & WS_MAXIMIZED) != 0;
+  if (layer.maximized) layer.restore = w.restore;
   layer.enabled = (w.style & WS_DISABLED) == 0;
   if (const Window *owner = w.owner != NULLHANDLE ? FindRealWindow(w.owner) : nullptr)
     if (const Window *top = TopLevelOf(*owner); top && top != &w) {
@@ -207,7 +209,7 @@ bool PresentTopLevels(ThreadState &state) {
     w->top->damage.clear();
     damaged = damaged || !layer.damage.empty();
     shown.push_back(ShownLayer{w->hwnd, w->x, w->y, w->cx, w->cy, layer.visible, layer.owner, layer.active,
-                               layer.minimized, layer.enabled, layer.title, layer.minSize.cx, layer.minSize.cy,
+                               layer.minimized, layer.maximized, layer.enabled, layer.title, layer.minSize.cx, layer.minSize.cy,
                                layer.maxSize.cx, layer.maxSize.cy, layer.icon.get()});
     layers.push_back(std::move(layer));
   }

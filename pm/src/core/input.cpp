@@ -249,6 +249,15 @@ void DeliverHostEvent(ThreadState &state, const InputEvent &e) {
       if (w->style & WS_MINIMIZED)
         WinPostMsg(e.hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
       return;
+    // The window manager maximised the host window or gave it back its place:
+    // the frame is maximised or restored as by the program, and so keeps the
+    // place to come back to; where the host puts it comes as HostPlace.
+    case InputKind::HostMaximize:
+      if (!(w->style & (WS_MAXIMIZED | WS_MINIMIZED))) WinSetWindowPos(e.hwnd, NULLHANDLE, 0, 0, 0, 0, SWP_MAXIMIZE);
+      return;
+    case InputKind::HostUnmaximize:
+      if (w->style & WS_MAXIMIZED) WinSetWindowPos(e.hwnd, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE);
+      return;
     case InputKind::HostActivate:
       if (disabled)
         BringModalForward(*w);
@@ -299,6 +308,8 @@ void DeliverInput(ThreadState &state, const InputEvent &event) {
     case InputKind::HostClose:
     case InputKind::HostMinimize:
     case InputKind::HostRestore:
+    case InputKind::HostMaximize:
+    case InputKind::HostUnmaximize:
     case InputKind::HostActivate:
     case InputKind::HostDeactivate: DeliverHostEvent(state, event); return;
     case InputKind::Quit: {

@@ -41,6 +41,8 @@ struct Window {
   LONG y = 0;
   LONG cx = 0;
   LONG cy = 0;
+  // Where a maximised frame comes back to, for the host to know before it shows it.
+  RECTL restore{};
   std::string text;
   // QWL_USER is a pointer-sized slot of its own; the class's words follow in bytes.
   void *userPtr = nullptr;

@@ -18,11 +18,12 @@ namespace pm {
 
 // Host* events tell what the host did to the host window of a top-level
 // window (hwnd): moved or sized it (HostPlace: x, y, cx, cy), asked to close
-// it, minimised or restored it, gave it the focus; HostDeactivate: the focus
+// it, minimised or restored it, maximised it or gave it back its place
+// (HostMaximize, HostUnmaximize), gave it the focus; HostDeactivate: the focus
 // went to another program.
 enum class InputKind {
   MouseMove, ButtonDown, ButtonUp, Wheel, Key, Char, Quit,
-  HostPlace, HostClose, HostMinimize, HostRestore, HostActivate, HostDeactivate,
+  HostPlace, HostClose, HostMinimize, HostRestore, HostMaximize, HostUnmaximize, HostActivate, HostDeactivate,
 };
 
 // One input event in desktop coordinates (origin lower left, y upwards).

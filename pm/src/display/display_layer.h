@@ -31,6 +31,8 @@ struct DisplayLayer {
   HWND owner = NULLHANDLE;   // the top-level window it belongs to: kept above that one's host window
   bool active = false;
   bool minimized = false;
+  bool maximized = false;
+  RECTL restore{};           // maximised: where it comes back to
   bool enabled = true;
   bool taskList = false;     // shown in the host's task list
   bool popup = false;        // a menu: a pop-up host window

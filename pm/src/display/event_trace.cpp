@@ -30,6 +30,10 @@ const char *KindName(InputKind kind) {
       return "HostMinimize";
     case InputKind::HostRestore:
       return "HostRestore";
+    case InputKind::HostMaximize:
+      return "HostMaximize";
+    case InputKind::HostUnmaximize:
+      return "HostUnmaximize";
     case InputKind::HostActivate:
       return "HostActivate";
     case InputKind::HostDeactivate:
@@ -64,6 +68,8 @@ void TraceDriverEvent(const char *driver, const InputEvent &e) {
     case InputKind::HostClose:
     case InputKind::HostMinimize:
     case InputKind::HostRestore:
+    case InputKind::HostMaximize:
+    case InputKind::HostUnmaximize:
     case InputKind::HostActivate:
     case InputKind::HostDeactivate:
       TraceFormat(TraceChannel::Display, "%s event %-14s %08" PRIx32, driver, kind, e.hwnd);

@@ -380,7 +380,18 @@ class SdlWindows final : public SdlDisplay {
       hw.hostMinimized = false;
       hw.fullCopy = true;
     }
-    const HostRect r = map_.ToHost(l.x, l.y, l.surface->Width(), l.surface->Height());
+    // The program restores a maximised frame: the host window takes the place it gives.
+    if (!l.maximized && before.maximized && hw.hostMaximized) {
+      hw.hostMaximized = false;
+      ApplyLimits(hw, l);
+      SDL_RestoreWindow(hw.window);
+    }
+    // A window shown maximised first takes the place it comes back to: the
+    // window manager keeps that for when it gives back the maximised place.
+    const bool backPlace = l.maximized && !hw.shown && l.restore.xRight > l.restore.xLeft && l.restore.yTop > l.restore.yBottom;
+    const HostRect r = backPlace ? map_.ToHost(l.restore.xLeft, l.restore.yBottom, l.restore.xRight - l.restore.xLeft,
+                                               l.restore.yTop - l.restore.yBottom)
+                                 : map_.ToHost(l.x, l.y, l.surface->Width(), l.surface->Height());
     // While maximised the window manager owns the place: a size from before
     // its last move, not yet caught up with, would be taken for the user's.
     if (hw.hostMaximized) {
@@ -396,6 +407,7 @@ class SdlWindows final : public SdlDisplay {
       hw.rect = r;
     }
     if (before.surface != l.surface) hw.fullCopy = true;
+    const bool firstShow = !hw.shown;
     if (!hw.shown) {
       SDL_ShowWindow(hw.window);
       DropExposesOfTheMap(hw.window);
@@ -412,6 +424,15 @@ class SdlWindows final : public SdlDisplay {
         else
           SDL_SetWindowMinimumSize(hw.window, r.w, r.h);
       }
+    }
+    // The program maximises a frame (a notebook left maximised): as when the
+    // window manager does, its largest size no longer holds, and the window
+    // manager gives it its place, which comes back as HostPlace.
+    if (l.maximized && !hw.hostMaximized && (firstShow || !before.maximized)) {
+      hw.hostMaximized = true;
+      hw.restoreRect = hw.rect;
+      ApplyLimits(hw, l);
+      SDL_MaximizeWindow(hw.window);
     }
     Copy(hw, l.damage);
   }
@@ -585,11 +606,17 @@ class SdlWindows final : public SdlDisplay {
         hw->hostMaximized = true;
         hw->restoreRect = hw->rect;
         ApplyLimits(*hw, hw->layer);
-        return false;
+        out.kind = InputKind::HostMaximize;
+        return !hw->layer.maximized;
       case SDL_WINDOWEVENT_RESTORED:
         if (hw->hostMaximized && !(SDL_GetWindowFlags(hw->window) & SDL_WINDOW_MAXIMIZED)) {
           hw->hostMaximized = false;
           ApplyLimits(*hw, hw->layer);
+          // A maximised frame goes back to its own place, which the next update brings.
+          if (hw->layer.maximized && !hw->hostMinimized) {
+            out.kind = InputKind::HostUnmaximize;
+            return true;
+          }
           const HostRect &back = hw->restoreRect;
           SDL_SetWindowSize(hw->window, back.w, back.h);
           SDL_SetWindowPosition(hw->window, back.x, back.y);
