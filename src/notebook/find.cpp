@@ -73,14 +73,13 @@ std::size_t LastCharacterStart(const std::string &text) {
 }
 
 // A character from the host's text input, as typed: not a key of its own.
+// Its bytes come first in the low byte of mp2; in UTF-8 up to four of them.
 std::optional<std::string> TypedCharacter(MPARAM mp1, MPARAM mp2) {
   const USHORT fs = SHORT1FROMMP(mp1);
   if (!(fs & KC_CHAR) || (fs & (KC_VIRTUALKEY | KC_SCANCODE | KC_KEYUP))) return std::nullopt;
-  const USHORT ch = SHORT1FROMMP(mp2);
-  const auto first = static_cast<char>(ch & 0xFF), second = static_cast<char>(ch >> 8);
-  if (static_cast<UCHAR>(first) < 0x20 || first == 0x7F) return std::nullopt;
-  std::string typed(1, first);
-  if (second != 0) typed += second;
+  std::string typed;
+  for (ULONG bytes = LONGFROMMP(mp2); bytes != 0; bytes >>= 8) typed += static_cast<char>(bytes & 0xFF);
+  if (typed.empty() || static_cast<UCHAR>(typed[0]) < 0x20 || typed[0] == 0x7F) return std::nullopt;
   return typed;
 }
 

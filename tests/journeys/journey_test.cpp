@@ -9,6 +9,7 @@
 #include "controls/notebook.h"
 #include "find/history.h"
 #include "display/headless/headless.h"
+#include "dos/codepage.h"
 #include "notebook/find.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
@@ -463,6 +464,22 @@ TEST_F(FindJourney, TypingFindsOnEveryPageAndEscPutsTheNotebookBack) {
   Pump();
   EXPECT_EQ(FoundPage(), NULLHANDLE);
   ExpectNotebookBack(before, list);
+}
+
+// Text typed through an input method or dead keys finds text of the code page
+// (UTF-8 here): a character of three bytes whole, an accent folded.
+TEST_F(FindJourney, TypedTextOfTheCodePageFindsItsEntries) {
+  if (pm::ProcessCodePage() != 1208) GTEST_SKIP() << "the process code page is not UTF-8";
+  StartWith("TITLE = \"Journey\"\nPAGE \"Caption\" \"\" \"\" \"One\"\n"
+            "ITEM \"/nonexistent/a\" \"\" \"\" \"\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\" \"\"\n"
+            "ITEM \"/nonexistent/b\" \"\" \"\" \"\xC3\x89" "cran de veille\" \"\"\n"
+            "ITEM \"/nonexistent/c\" \"\" \"\" \"Files\" \"\"\n");
+  Type("\xE3\x83\x95");
+  EXPECT_EQ(Found(), std::vector<std::string>{"\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"});
+  Key(VK_ESC, false, false, false, 0x1B);
+  Pump(30);
+  Type("\xC3\xA9" "cr");
+  EXPECT_EQ(Found(), std::vector<std::string>{"\xC3\x89" "cran de veille"});
 }
 
 // Enter on a match starts it as Enter on its own page does: here its program

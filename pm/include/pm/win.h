@@ -227,6 +227,10 @@ inline constexpr LONG SV_CYPOINTER = 41;
 
 // ---------------------------------------------------------------------------
 // Keyboard: WM_CHAR flags (low half of mp1) and virtual keys (high half of mp2).
+// The character (low half of mp2) is in the process code page, its first byte
+// lowest. Extension of this system: in the UTF-8 code page (1208) a character
+// of three or four bytes, which comes from text input alone (KC_CHAR without
+// KC_VIRTUALKEY), has its third and fourth bytes in the high half of mp2.
 inline constexpr USHORT KC_CHAR = 0x0001;
 inline constexpr USHORT KC_VIRTUALKEY = 0x0002;
 inline constexpr USHORT KC_SCANCODE = 0x0004;

@@ -184,7 +184,7 @@ void DeliverKey(ThreadState &state, const InputEvent &e) {
   }
   if (!w || w->queue != state.queue || !WindowTakesInput(*w)) return;
   USHORT fs = KeyFlags(e);
-  USHORT chr = 0;
+  ULONG chr = 0;
   if (e.kind == InputKind::Char) {
     chr = CharacterInCodePage(e.character);
     if (chr == 0) return;
@@ -194,13 +194,15 @@ void DeliverKey(ThreadState &state, const InputEvent &e) {
     if (e.virtualKey != 0) fs |= KC_VIRTUALKEY;
     if (e.character != 0 && !e.keyUp) {
       chr = CharacterInCodePage(e.character);
+      // The high half is the virtual key's: a key carries two bytes at most.
+      if (chr > 0xFFFF) chr = 0;
       if (chr != 0) fs |= KC_CHAR;
     }
     if (e.keyUp) fs |= KC_KEYUP | KC_PREVDOWN;
     if (e.repeat) fs |= KC_PREVDOWN;
   }
   MPARAM mp1 = MPFROMSH2CH(fs, 1, static_cast<UCHAR>(e.scanCode));
-  MPARAM mp2 = MPFROM2SHORT(chr, e.virtualKey);
+  MPARAM mp2 = e.kind == InputKind::Char ? MPFROMLONG(chr) : MPFROM2SHORT(static_cast<USHORT>(chr), e.virtualKey);
   Post(state, target, WM_CHAR, mp1, mp2, e);
 }
 
@@ -270,9 +272,9 @@ void DeliverHostEvent(ThreadState &state, const InputEvent &e) {
 
 }  // namespace
 
-USHORT CharacterInCodePage(ULONG character) {
+ULONG CharacterInCodePage(ULONG character) {
   if (character == 0) return 0;
-  if (character < 0x80) return static_cast<USHORT>(character);
+  if (character < 0x80) return character;
   static std::mutex mutex;
   static iconv_t cd = [] {
     const char *name = IconvNameOfCodePage(ProcessCodePage());
@@ -289,10 +291,11 @@ USHORT CharacterInCodePage(ULONG character) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1)) return 0;
   std::size_t produced = sizeof out - outLeft;
-  // WM_CHAR holds two bytes; a longer sequence (UTF-8 beyond U+07FF) does not fit.
-  if (produced == 0 || produced > 2) return 0;
-  return static_cast<USHORT>(static_cast<unsigned char>(out[0]) |
-                             (produced == 2 ? static_cast<unsigned char>(out[1]) << 8 : 0));
+  // Two bytes fit the character's half of WM_CHAR; UTF-8 may take the other half too.
+  if (produced == 0 || produced > (ProcessCodePage() == kCodePageUtf8 ? 4u : 2u)) return 0;
+  ULONG packed = 0;
+  for (std::size_t i = produced; i-- > 0;) packed = packed << 8 | static_cast<unsigned char>(out[i]);
+  return packed;
 }
 
 void DeliverInput(ThreadState &state, const InputEvent &event) {

@@ -12,7 +12,8 @@ namespace pm {
 void DeliverInput(ThreadState &state, const InputEvent &event);
 
 // Packs a character for WM_CHAR: its bytes in the process code page, the
-// first in the low byte; 0 when the code page has no such character.
-USHORT CharacterInCodePage(ULONG character);
+// first in the low byte; 0 when the code page has no such character. Only in
+// UTF-8 may it take more than two bytes.
+ULONG CharacterInCodePage(ULONG character);
 
 }  // namespace pm

@@ -2,6 +2,7 @@
 #include "window_fixture.h"
 
 #include "display/headless/headless.h"
+#include "dos/codepage.h"
 
 #include <chrono>
 #include <thread>
@@ -226,6 +227,21 @@ TEST_F(WindowTest, KeysReachTheFocusWindowAsCharacterMessages) {
   EXPECT_EQ(CHAR4FROMMP(chars[2].mp1), 33);
   EXPECT_EQ(flags(chars[3]) & KC_CHAR, KC_CHAR);
   EXPECT_EQ(SHORT1FROMMP(chars[3].mp2), 'a');
+}
+
+// Text input in UTF-8: a character of three or four bytes comes whole, its
+// bytes in order from the low byte of mp2 up.
+TEST_F(WindowTest, TypedTextOfLongUtf8CharactersComesWhole) {
+  if (pm::ProcessCodePage() != 1208) GTEST_SKIP() << "the process code page is not UTF-8";
+  HWND top = Top(0, 0, 100, 100);
+  WinSetFocus(HWND_DESKTOP, top);
+  Settle();
+  pm::HeadlessText("\xC3\xA9\xE3\x83\x95\xF0\x9F\x98\x80");
+  msgseq::Pump(hab);
+  std::vector<ULONG> chars;
+  for (const msgseq::Received &r : sequence.Messages())
+    if (r.msg == WM_CHAR && r.hwnd == top && (SHORT1FROMMP(r.mp1) & KC_CHAR)) chars.push_back(LONGFROMMP(r.mp2));
+  EXPECT_EQ(chars, (std::vector<ULONG>{0xA9C3, 0x9583E3, 0x80989FF0}));
 }
 
 MRESULT AcceleratorProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
