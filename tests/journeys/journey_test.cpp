@@ -536,6 +536,15 @@ TEST_F(FindJourney, WheelHelpMinimiseAndPageKeysDuringAFind) {
   ASSERT_NE(FoundPage(), NULLHANDLE);
   ExpectNotebookBack(finding, FoundList());
 
+  // Sized, the Found page keeps covering the page area.
+  WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, frame.cx + 80, frame.cy + 100, SWP_SIZE);
+  Pump();
+  SWP found{}, page{};
+  WinQueryWindowPos(FoundPage(), &found);
+  WinQueryWindowPos(PageDialog(0), &page);
+  EXPECT_EQ((std::vector<LONG>{found.x, found.y, found.cx, found.cy}), (std::vector<LONG>{page.x, page.y, page.cx, page.cy}));
+  EXPECT_GT(page.cx, 0);
+
   Key(VK_PAGEDOWN, false, true);
   Pump();
   EXPECT_EQ(FoundPage(), NULLHANDLE);

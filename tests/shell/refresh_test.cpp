@@ -4,6 +4,8 @@
 
 #include "content/datanames.h"
 #include "desktop/desktop_cache.h"
+#include "display/headless/headless.h"
+#include "notebook/find.h"
 #include "notebook/notebook.h"
 #include "notebook/page.h"
 #include "shell/refresh.h"
@@ -105,6 +107,19 @@ TEST_F(RefreshTest, AnEntryWrittenOrRemovedShowsWithinASecondWhereTheUserIs) {
   EXPECT_TRUE(PumpUntil([&] { return TopEntries().size() == 205; }, std::chrono::milliseconds(3000)));
   EXPECT_EQ(TopEntries(&selected)[static_cast<std::size_t>(selected)], "Game 3");
   EXPECT_TRUE(boxes.empty());
+}
+
+// A find open when the entries change ends before the entries it lists go.
+TEST_F(RefreshTest, AFindOpenWhenTheEntriesChangeEndsFirst) {
+  ASSERT_TRUE(StartProgram(&hwndFrame, &hwndClient));
+  WatchDesktopNotebook(hwndClient);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(top_page_ptr->hwnd, ID_PAGE_LISTBOX));
+  pm::HeadlessText("game");
+  ASSERT_TRUE(PumpUntil([] { return FoundPage() != NULLHANDLE; }, std::chrono::milliseconds(1000)));
+  program.Write("sys/applications/early.desktop", Entry("Game 0a", "Game"));
+  EXPECT_TRUE(PumpUntil([&] { return TopEntries().size() == 6; }, std::chrono::milliseconds(1000)));
+  EXPECT_EQ(FoundPage(), NULLHANDLE);
+  EXPECT_TRUE(WinIsWindowVisible(top_page_ptr->hwnd));
 }
 
 // Data files the user named are read once: nothing is watched.
