@@ -16,12 +16,23 @@
 namespace pm {
 namespace {
 
+// One converter from UTF-32 into each page asked for, kept for the process
+// and closed with it.
+struct Encoders {
+  std::mutex lock;
+  std::map<std::string, iconv_t> open;
+
+  ~Encoders() {
+    for (auto &entry : open)
+      if (entry.second != nullptr && entry.second != reinterpret_cast<iconv_t>(-1)) iconv_close(entry.second);
+  }
+};
+
 // The bytes of c in the page that iconvName names; empty when the page lacks it.
 std::string EncodeChar(const char *iconvName, char32_t c) {
-  static std::mutex lock;
-  static std::map<std::string, iconv_t> converters;
-  std::lock_guard guard(lock);
-  iconv_t &cd = converters[iconvName];
+  static Encoders encoders;
+  std::lock_guard guard(encoders.lock);
+  iconv_t &cd = encoders.open[iconvName];
   if (cd == nullptr) cd = iconv_open(iconvName, "UTF-32LE");
   if (cd == reinterpret_cast<iconv_t>(-1)) return {};
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
