@@ -9,6 +9,8 @@
 
 #include <pm/types.h>
 
+#include <poll.h>
+
 #include <memory>
 #include <span>
 #include <string>
@@ -80,6 +82,13 @@ class DisplayBackend {
   // Waits until an event may be pending, Wake() is called, or the timeout
   // (milliseconds, negative: no limit) passes.
   virtual void WaitEvent(LONG timeoutMs) = 0;
+  // The same, ending too when one of fds is ready, their revents filled. A
+  // backend that cannot wait on descriptors waits as WaitEvent does and looks
+  // at them when its wait is over.
+  virtual void WaitEventOn(LONG timeoutMs, std::span<struct pollfd> fds) {
+    WaitEvent(timeoutMs);
+    if (!fds.empty()) ::poll(fds.data(), fds.size(), 0);
+  }
   // Any thread: ends a WaitEvent in progress or the next one.
   virtual void Wake() = 0;
   virtual const char *Name() const = 0;

@@ -10,6 +10,7 @@
 
 #include <pm/win.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,7 @@ struct DisplayState {
   bool presentAll = false;
   WakeSignal unopened;  // waiting before the display is open
   std::atomic<int> waiting{0};
+  DisplayWatch *watch = nullptr;  // descriptors served in the display's waits
   std::optional<std::string> snapshotPath;
   bool snapshotTaken = false;
   // A display starting on a thread of its own, so that the program goes
@@ -291,12 +293,21 @@ void DisplayWait(LONG timeoutMs) {
   DisplayState &s = State();
   FinishOpening(s, false);
   s.waiting.fetch_add(1);
-  if (s.backend)
+  if (s.backend && s.watch) {
+    constexpr int kWatched = 16;
+    struct pollfd fds[kWatched];
+    const int count = std::clamp(s.watch->Prepare(fds, kWatched, &timeoutMs), 0, kWatched);
+    s.backend->WaitEventOn(timeoutMs, std::span<struct pollfd>(fds, std::size_t(count)));
+    s.watch->Dispatch(fds, count);
+  } else if (s.backend) {
     s.backend->WaitEvent(timeoutMs);
-  else
+  } else {
     s.unopened.Wait(timeoutMs);
+  }
   s.waiting.fetch_sub(1);
 }
+
+void DisplaySetWatch(DisplayWatch *watch) { State().watch = watch; }
 
 void DisplayWake() {
   DisplayState &s = State();

@@ -22,6 +22,8 @@
 
 #include <pm/types.h>
 
+#include <poll.h>
+
 #include <string>
 #include <vector>
 
@@ -66,6 +68,20 @@ bool DisplayPollInput(InputEvent &event);
 // Waits for host input or DisplayWake, at most timeoutMs (negative: no limit).
 // Works before DisplayOpen too, waiting for DisplayWake only.
 void DisplayWait(LONG timeoutMs);
+
+// Descriptors that another part of the program serves from the thread that
+// runs the display (the accessibility bridge's bus connection): each wait of
+// the display also ends when one of them is ready. Before the wait Prepare
+// gives them (at most capacity) and may shorten the wait; after it Dispatch
+// handles what became ready. Display thread only.
+class DisplayWatch {
+ public:
+  virtual ~DisplayWatch() = default;
+  virtual int Prepare(struct pollfd *fds, int capacity, LONG *timeoutMs) = 0;
+  virtual void Dispatch(struct pollfd *fds, int count) = 0;
+};
+// watch must live until it is replaced (nullptr: none).
+void DisplaySetWatch(DisplayWatch *watch);
 // Any thread: ends a DisplayWait in progress, or makes the next one return at once.
 void DisplayWake();
 // True while some thread is inside DisplayWait (for tests that must post to a

@@ -11,7 +11,11 @@
 #include <pm/win.h>
 
 #include <SDL_syswm.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -160,6 +164,7 @@ void SdlDisplay::DropExposesOfTheMap(SDL_Window *window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  hostFd_ = X11ConnectionFd(info.info.x11.display);
   // Taken before SDL reads them: its own reading of the host's events costs more than the copy.
   X11DropExposesSoFar(info.info.x11.display, info.info.x11.window);
   Uint32 id = SDL_GetWindowID(window);
@@ -217,11 +222,59 @@ void SdlDisplay::WaitEvent(LONG timeoutMs) {
   woken_ = false;
 }
 
+void SdlDisplay::WaitEventOn(LONG timeoutMs, std::span<struct pollfd> fds) {
+  for (struct pollfd &fd : fds) fd.revents = 0;
+  if (fds.empty()) return WaitEvent(timeoutMs);
+  // Before a window is mapped there is no connection to watch: SDL waits a
+  // little at a time, and the descriptors are looked at after each.
+  if (hostFd_ < 0) {
+    constexpr LONG kUntilMapped = 20;
+    return DisplayBackend::WaitEventOn(timeoutMs < 0 ? kUntilMapped : std::min(timeoutMs, kUntilMapped), fds);
+  }
+  if (woken_ || !queued_.empty() || held_) {
+    woken_ = false;
+    return;
+  }
+  if (wakeFd_.load(std::memory_order_acquire) < 0) wakeFd_.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  // What SDL has read already is not on the connection any more.
+  SDL_PumpEvents();
+  SDL_Event e;
+  if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    if (e.type == wakeType_)
+      wakePending_.exchange(false, std::memory_order_acq_rel);
+    else
+      held_ = e;
+    ::poll(fds.data(), fds.size(), 0);
+    return;
+  }
+  std::vector<struct pollfd> all(fds.begin(), fds.end());
+  all.push_back({hostFd_, POLLIN, 0});
+  const int wake = wakeFd_.load(std::memory_order_acquire);
+  if (wake >= 0) all.push_back({wake, POLLIN, 0});
+  while (::poll(all.data(), all.size(), timeoutMs) < 0 && errno == EINTR) {
+  }
+  std::copy_n(all.begin(), fds.size(), fds.begin());
+  if (wake >= 0 && (all.back().revents & POLLIN)) {
+    std::uint64_t count = 0;
+    while (::read(wake, &count, sizeof count) > 0) {
+    }
+  }
+}
+
 void SdlDisplay::Wake() {
   if (wakePending_.exchange(true, std::memory_order_acq_rel)) return;
   SDL_Event e{};
   e.type = wakeType_;
   if (SDL_PushEvent(&e) != 1) wakePending_.store(false, std::memory_order_release);
+  // A wait on descriptors is not SDL's: it is woken through a descriptor of its own.
+  if (const int fd = wakeFd_.load(std::memory_order_acquire); fd >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(fd, &one, sizeof one);
+  }
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (const int fd = wakeFd_.exchange(-1); fd >= 0) ::close(fd);
 }
 
 bool SdlDisplay::TranslateWheel(const SDL_MouseWheelEvent &e, InputEvent &out) {

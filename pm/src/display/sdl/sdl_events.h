@@ -17,8 +17,12 @@ class SdlDisplay : public DisplayBackend {
  public:
   bool PollEvent(InputEvent &event) override;
   void WaitEvent(LONG timeoutMs) override;
+  // With other descriptors to watch, the wait is a poll of the X connection
+  // SDL reads, a wake-up descriptor and those descriptors.
+  void WaitEventOn(LONG timeoutMs, std::span<struct pollfd> fds) override;
   // One wake-up event in SDL's queue at a time, however many posts arrive.
   void Wake() override;
+  ~SdlDisplay() override;
 
   // SDL's video, started without a word on the error output: the owner says
   // what failed, or nothing when the program ends for want of a display.
@@ -59,6 +63,8 @@ class SdlDisplay : public DisplayBackend {
   bool woken_ = false;  // a wake-up was taken by PollEvent: the next WaitEvent returns at once
   std::deque<InputEvent> queued_;  // taken from the host, not yet polled
   std::optional<SDL_Event> held_;  // taken by WaitEvent, not yet handled
+  int hostFd_ = -1;                 // the X connection of SDL's windows, once one is mapped
+  std::atomic<int> wakeFd_{-1};     // made for the first wait on descriptors
 };
 
 // The hints both SDL displays start the video with.

@@ -156,4 +156,6 @@ void X11DropExposesSoFar(void *display, unsigned long window) {
   }
 }
 
+int X11ConnectionFd(void *display) { return display ? ConnectionNumber(static_cast<Display *>(display)) : -1; }
+
 }  // namespace pm

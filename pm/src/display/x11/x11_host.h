@@ -43,4 +43,7 @@ void X11MarkDialog(void *display, unsigned long window);
 // first full copy, made after this, covers.
 void X11DropExposesSoFar(void *display, unsigned long window);
 
+// The descriptor of the connection display (a Display) reads from.
+int X11ConnectionFd(void *display);
+
 }  // namespace pm
