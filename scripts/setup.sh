@@ -14,7 +14,7 @@ set -euo pipefail
 packages=(
   g++ make cmake ninja-build pkg-config gettext
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev librsvg2-dev
-  libx11-dev libxrandr-dev libwayland-dev
+  libx11-dev libxrandr-dev libwayland-dev libatk1.0-dev libatk-bridge2.0-dev
   fonts-liberation2 fonts-dejavu-core fonts-vlgothic
 )
 package=(dpkg-dev)
@@ -26,6 +26,8 @@ tests=(
   # The display tests: X and Wayland servers, a window manager, a settings daemon, input and pictures.
   xvfb xdotool xauth x11-apps x11-utils openbox wmctrl xsettingsd
   sway xwayland grim wtype x11-xkb-utils
+  # The screen reader's view: the accessibility bus, a session bus to start it on, pyatspi.
+  at-spi2-core dbus-daemon dbus-bin python3-pyatspi
   # The checks of the installed files and of the package.
   desktop-file-utils appstream bash-completion lintian
 )

@@ -49,3 +49,6 @@ timeout --kill-after=10 120 bash tests/e2e/kliv_lost_x_e2e.sh "$build_dir"
 for mode in wayland xwayland; do
   timeout --kill-after=10 300 bash tests/e2e/kliv_wayland_e2e.sh "$build_dir" "$mode"
 done
+# Through the accessibility bus, as a screen reader meets it: a session bus of its own and the window manager.
+timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24 -nolisten tcp" \
+  bash tests/e2e/kliv_access_e2e.sh "$build_dir"

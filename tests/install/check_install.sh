@@ -23,7 +23,7 @@ for link in bin/kliv bin/kvc; do
 done
 libdir=$(dirname "$(readlink -f "$prefix/bin/kliv")")
 for f in KLIV.DAT KLIV.KV KLIV.HLP icons/book.ico kvc kliv-svgdraw locale/de/LC_MESSAGES/kliv.mo \
-  locale/fr/LC_MESSAGES/kliv.mo locale/es/LC_MESSAGES/kliv.mo locale/ja/LC_MESSAGES/kliv.mo; do
+  locale/fr/LC_MESSAGES/kliv.mo locale/es/LC_MESSAGES/kliv.mo locale/ja/LC_MESSAGES/kliv.mo pm-atk.so; do
   [ -f "$libdir/$f" ] || fail "$f missing beside the program"
 done
 for f in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \

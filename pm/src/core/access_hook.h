@@ -41,4 +41,9 @@ bool AccessListening();
 // Tells the listener, if there is one and hwnd belongs to its thread.
 void NotifyAccess(HWND hwnd, AccessChange change, LONG part = kWholeWindow);
 
+// Starts the bridge to assistive technologies on the calling thread, the one
+// that runs the host's display, where an accessibility bus is there; once a
+// process. The accessibility module defines it (access/access_bridge.cpp).
+void StartAccessBridge();
+
 }  // namespace pm

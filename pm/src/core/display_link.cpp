@@ -1,5 +1,6 @@
 #include "core/display_link.h"
 
+#include "core/access_hook.h"
 #include "core/control_module.h"
 #include "core/display_waiter.h"
 #include "core/focus.h"
@@ -147,6 +148,7 @@ void AttachDisplay(ThreadState &state) {
     attachedQueue = state.queue.get();
     lastShown.clear();
     pendingInput.clear();
+    StartAccessBridge();
   }
 }
 

@@ -1,0 +1,268 @@
+#!/usr/bin/python3
+"""kliv as a screen reader meets it, through the accessibility bus (AT-SPI).
+
+Run by kliv_access_e2e.sh under a session bus, an X server and a window
+manager. The bundled notebook: every page is a page tab named by its tab
+text, and every entry of every page, turned to by Ctrl+PgDn, a list item
+named by its description. A small notebook: Down, Up, Tab, the arrows on the
+tabs, Enter and Ctrl+PgUp give the focus and selection events a screen reader
+announces; an entry's action starts its program (a marker script), and a
+missing program's failure box is an alert that says so.
+Usage: kliv_access_e2e.py BUILD_DIR
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+BIN = os.path.join(BUILD, "bin")
+WORK = tempfile.mkdtemp(prefix="kliv-access-")
+started = time.monotonic()
+events = []
+
+
+def fail(message):
+    print(f"kliv access e2e: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def role_of(node):
+    try:
+        return node.getRoleName()
+    except Exception:
+        return None
+
+
+def name_of(node):
+    try:
+        return node.name
+    except Exception:
+        return None
+
+
+def listener(event):
+    events.append((event.type, role_of(event.source), name_of(event.source), event.detail1))
+
+
+def pump(seconds):
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def wait_until(predicate, what, timeout=15):
+    end = time.monotonic() + timeout
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        try:
+            if predicate():
+                return
+        except Exception:
+            pass
+        time.sleep(0.02)
+    fail(f"timed out waiting for {what}; events since: {events[-12:]}")
+
+
+def saw(since, kind, role=None, name=None):
+    for event_type, event_role, event_name, detail in events[since:]:
+        if not event_type.startswith(kind):
+            continue
+        if kind.startswith("object:state-changed") and detail != 1:
+            continue
+        if role is not None and event_role != role:
+            continue
+        if name is not None and event_name != name:
+            continue
+        return True
+    return False
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and name_of(app) == "kliv":
+            return app
+    return None
+
+
+def find(node, role, name=None):
+    if role_of(node) == role and (name is None or name_of(node) == name):
+        return node
+    for child in node:
+        if child is None:
+            continue
+        found = find(child, role, name)
+        if found is not None:
+            return found
+    return None
+
+
+def children(node, role):
+    return [child for child in node if child is not None and role_of(child) == role]
+
+
+def has_state(node, state):
+    return node.getState().contains(state)
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", *keys], check=True)
+
+
+def start(datafile):
+    system = os.path.join(WORK, "system.ini")
+    with open(system, "w") as f:
+        f.write("[PM_ControlPanel]\nLogoDisplayTime=0\n")
+    # Nothing of the user's: no window state, history or cache from earlier runs.
+    env = dict(os.environ, PM_DISPLAY="sdl", PM_SYSTEM_INI=system, PM_USER_INI=os.path.join(WORK, "user.ini"),
+               XDG_CONFIG_HOME=os.path.join(WORK, "config"), XDG_STATE_HOME=os.path.join(WORK, "state"),
+               XDG_CACHE_HOME=os.environ.get("XDG_CACHE_HOME", os.path.join(WORK, "cache")))
+    process = subprocess.Popen([os.path.join(BIN, "kliv"), datafile], env=env)
+    wait_until(lambda: application() is not None, "the application kliv on the accessibility bus")
+    return process
+
+
+def stop(process):
+    key("alt+F4")
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        fail("kliv did not end on Alt+F4")
+    if process.returncode != 0:
+        fail(f"kliv ended with status {process.returncode}")
+
+
+def selected_tab(tabs):
+    for tab in tabs:
+        if has_state(tab, pyatspi.STATE_SELECTED):
+            return tab
+    return None
+
+
+def entries_of(tab):
+    found = find(tab, "list")
+    return [] if found is None else [name_of(item) for item in children(found, "list item")]
+
+
+def bundled_notebook():
+    datafile = os.path.join(BIN, "KLIV.DAT")
+    model = json.loads(subprocess.run([os.path.join(BIN, "kvc"), "dump", datafile], check=True,
+                                      capture_output=True, text=True).stdout)
+    process = start(datafile)
+    title = model["settings"]["WindowTitle"]
+    wait_until(lambda: find(application(), "frame", title) is not None, f"the frame '{title}'")
+    book = find(find(application(), "frame", title), "page tab list")
+    if book is None:
+        fail("no page tab list in the notebook")
+    tabs = children(book, "page tab")
+    wanted = [page["button"] for page in model["pages"]]
+    if [name_of(tab) for tab in tabs] != wanted:
+        fail(f"page tabs {[name_of(tab) for tab in tabs]}, wanted {wanted}")
+    for number, page in enumerate(model["pages"]):
+        if number > 0:
+            mark = len(events)
+            key("ctrl+Next")
+            wait_until(lambda: saw(mark, "object:selection-changed", "page tab list"),
+                       f"the selection event of Ctrl+PgDn to page {number + 1}")
+            wait_until(lambda: selected_tab(tabs) is tabs[number] or name_of(selected_tab(tabs)) == page["button"],
+                       f"page tab '{page['button']}' selected")
+        descriptions = [" ".join(item["desc"].split()) for item in page["items"]]
+        wait_until(lambda: entries_of(tabs[number]) == descriptions,
+                   f"the entries of page '{page['button']}' as list items named by their descriptions "
+                   f"(found {entries_of(tabs[number])})")
+    stop(process)
+    return sum(len(page["items"]) for page in model["pages"]), len(model["pages"])
+
+
+def small_notebook():
+    marker = os.path.join(WORK, "marker")
+    recorder = os.path.join(WORK, "record.sh")
+    with open(recorder, "w") as f:
+        f.write('#!/bin/sh\necho "$*" > "$1"\n')
+    os.chmod(recorder, 0o755)
+    datafile = os.path.join(WORK, "A.DAT")
+    with open(datafile, "w") as f:
+        f.write(f'''TITLE = "Access"
+FONT = "8.Helv.ISO.Bold"
+FONTSMALL = "8.Helv.ISO"
+FONTLARGE = "18.Helv.ISO.Bold"
+WIDTH = 60
+HEIGHT = 65
+PAGE "First" "Entries" "status one" "One"
+ITEM "{recorder}" "{marker} started" "" "Recorder" "{WORK}"
+ITEM "/nonexistent/program" "" "" "Missing program" "{WORK}"
+PAGE "Second" "Second page" "status two" "Two"
+ITEM "/nonexistent/three" "" "" "Entry three" "{WORK}"
+''')
+    process = start(datafile)
+    wait_until(lambda: find(application(), "list item", "Recorder") is not None, "the entry Recorder")
+    wait_until(lambda: has_state(find(application(), "list item", "Recorder"), pyatspi.STATE_FOCUSED),
+               "the focus on the first entry")
+    steps = [
+        (["Down"], [("object:selection-changed", "list", None),
+                    ("object:state-changed:focused", "list item", "Missing program")]),
+        (["Up"], [("object:selection-changed", "list", None),
+                  ("object:state-changed:focused", "list item", "Recorder")]),
+        (["Tab"], [("object:state-changed:focused", "page tab", "One")]),
+        (["Down"], [("object:state-changed:focused", "page tab", "Two")]),
+        (["Return"], [("object:selection-changed", "page tab list", None),
+                      ("object:state-changed:selected", "page tab", "Two")]),
+        (["ctrl+Prior"], [("object:selection-changed", "page tab list", None),
+                          ("object:state-changed:selected", "page tab", "One")]),
+    ]
+    for keys, wanted in steps:
+        mark = len(events)
+        key(*keys)
+        for kind, role, name in wanted:
+            wait_until(lambda: saw(mark, kind, role, name), f"{kind} of {role} '{name}' after {' '.join(keys)}")
+
+    # An entry's action starts its program as Enter would.
+    recorder_item = find(application(), "list item", "Recorder")
+    action = recorder_item.queryAction()
+    if action.nActions < 1 or not action.doAction(0):
+        fail("the entry has no action that starts it")
+    wait_until(lambda: os.path.exists(marker) and open(marker).read().strip() == f"{marker} started",
+               "the marker program started by the entry's action")
+
+    # A missing program: the failure box is an alert that says which.
+    mark = len(events)
+    find(application(), "list item", "Missing program").queryAction().doAction(0)
+    wait_until(lambda: saw(mark, "window:activate", "alert"), "the failure box activated")
+    alert = find(application(), "alert")
+    said = name_of(alert) + ": " + alert.description
+    if "/nonexistent/program" not in said:
+        fail(f"the alert says {said!r}")
+    if find(alert, "push button") is None:
+        fail("the alert has no button")
+    key("Return")
+    wait_until(lambda: find(application(), "alert") is None, "the failure box answered by Enter")
+    stop(process)
+    return said
+
+
+def main():
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        fail("needs a session bus: run it through kliv_access_e2e.sh")
+    pyatspi.Registry.registerEventListener(
+        listener, "object:selection-changed", "object:state-changed:focused", "object:state-changed:selected",
+        "object:active-descendant-changed", "window:activate")
+    entries, pages = bundled_notebook()
+    alert = small_notebook()
+    print(f"kliv access e2e: passed: {pages} pages and {entries} entries of the bundled notebook found by role and "
+          f"name; keys, actions and the alert ({alert!r}) as a screen reader meets them; "
+          f"{time.monotonic() - started:.1f} s")
+
+
+main()

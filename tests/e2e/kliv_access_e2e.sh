@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# kliv through the accessibility bus, as a screen reader meets it: a session
+# bus of its own (the accessibility bus and its registry start on demand), the
+# sdl display under a window manager on the current X server (run it through
+# xvfb-run), and the checks of kliv_access_e2e.py in the system's Python with
+# pyatspi (scripts/setup.sh installs it). Usage: kliv_access_e2e.sh BUILD_DIR
+set -euo pipefail
+build_dir=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "kliv access e2e: $*" >&2; exit 1; }
+for tool in dbus-run-session xdotool openbox; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/setup.sh installs it)"
+[ -e "$build_dir/bin/pm-atk.so" ] || fail "the bridge module is not built ($build_dir/bin/pm-atk.so)"
+unset AT_SPI_BUS_ADDRESS NO_AT_BRIDGE PM_SCREEN PM_SCALE
+# The bus's complaint that root may not raise its descriptor limit says nothing about the test.
+exec dbus-run-session -- bash "$here/with_openbox.sh" /usr/bin/python3 "$here/kliv_access_e2e.py" "$build_dir" \
+  2> >(grep -v 'Failed to set fd limit' >&2)
