@@ -10,6 +10,7 @@
 #include "draw/draw3d.h"
 
 #include <pm/accel.h>
+#include <pm/access.h>
 #include <pm/dialog.h>
 #include <pm/dos.h>
 #include <pm/gpi.h>
@@ -191,6 +192,9 @@ void InitStartupDialog(HWND hwnd, MPARAM mp2) {
   hwndOkButton = WinWindowFromID(hwnd, ID_OK_BUTTON);
   WinEnableWindow(hwndOkButton, FALSE);
   WinDestroyWindow(WinWindowFromID(hwnd, ID_STATUS_PLACEHOLDER));
+  // The bar is painted by the dialog: screen readers are told what it is.
+  ACCESSPART part{AR_PROGRESSBAR, rclStatusFrame, nullptr, 0, 0, 1024};
+  WinSetAccessiblePart(hwnd, ID_STATUS_PLACEHOLDER, &part);
 
   CreateStatusBitmap(hwnd);
 
@@ -204,6 +208,7 @@ void ShowProgress(HWND hwnd) {
   LONG lPerK = PerK.load(std::memory_order_acquire);
   if (lPerK >= 1000) WinEnableWindow(hwndOkButton, TRUE);
 
+  WinSetAccessibleValue(hwnd, ID_STATUS_PLACEHOLDER, lPerK);
   rclStatusInside.xRight =
       rclStatusInside.xLeft +
       static_cast<LONG>((static_cast<ULONG>(lPerK) * static_cast<ULONG>(StatusWidth)) >> 10);
