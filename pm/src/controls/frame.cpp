@@ -221,50 +221,36 @@ void AdjustMinMax(HWND hwnd, SWP &swp) {
   const bool maximized = (style & WS_MAXIMIZED) != 0;
   // Maximised, a frame fills the desktop (a window manager gives a host window
   // its own place, which comes as a move) and remembers where it was.
-  if ((swp.fl & SWP_MAXIMIZE) && !minimized && !maximized) {
+  auto remember = [&] {
     data->restoreX = now.x;
     data->restoreY = now.y;
     data->restoreCx = now.cx;
     data->restoreCy = now.cy;
+  };
+  auto place = [&](LONG x, LONG y, LONG cx, LONG cy) {
+    swp.fl |= SWP_SIZE | SWP_MOVE;
+    swp.x = x;
+    swp.y = y;
+    swp.cx = cx;
+    swp.cy = cy;
+  };
+  if ((swp.fl & SWP_MAXIMIZE) && !minimized && !maximized) {
+    remember();
     if (Window *w = FindWindow(hwnd)) w->restore = RECTL{now.x, now.y, now.x + now.cx, now.y + now.cy};
     WinSetWindowULong(hwnd, QWL_STYLE, style | WS_MAXIMIZED);
-    swp.fl |= SWP_SIZE | SWP_MOVE;
-    swp.x = 0;
-    swp.y = 0;
-    swp.cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-    swp.cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    return;
-  }
-  if ((swp.fl & SWP_RESTORE) && maximized && !minimized) {
-    WinSetWindowULong(hwnd, QWL_STYLE, style & ~WS_MAXIMIZED);
-    swp.fl |= SWP_SIZE | SWP_MOVE;
-    swp.x = data->restoreX;
-    swp.y = data->restoreY;
-    swp.cx = data->restoreCx;
-    swp.cy = data->restoreCy;
+    place(0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
     return;
   }
   if ((swp.fl & SWP_MINIMIZE) && !minimized) {
-    data->restoreX = now.x;
-    data->restoreY = now.y;
-    data->restoreCx = now.cx;
-    data->restoreCy = now.cy;
+    remember();
     WinSetWindowULong(hwnd, QWL_STYLE, style | WS_MINIMIZED);
     const LONG side = WinQuerySysValue(HWND_DESKTOP, SV_CXICON) + 8;
-    swp.fl |= SWP_SIZE | SWP_MOVE;
-    swp.x = 8;
-    swp.y = 8;
-    swp.cx = side;
-    swp.cy = side;
+    place(8, 8, side, side);
     return;
   }
-  if ((swp.fl & SWP_RESTORE) && minimized) {
-    WinSetWindowULong(hwnd, QWL_STYLE, style & ~WS_MINIMIZED);
-    swp.fl |= SWP_SIZE | SWP_MOVE;
-    swp.x = data->restoreX;
-    swp.y = data->restoreY;
-    swp.cx = data->restoreCx;
-    swp.cy = data->restoreCy;
+  if ((swp.fl & SWP_RESTORE) && (minimized || maximized)) {
+    WinSetWindowULong(hwnd, QWL_STYLE, style & ~(minimized ? WS_MINIMIZED : WS_MAXIMIZED));
+    place(data->restoreX, data->restoreY, data->restoreCx, data->restoreCy);
     return;
   }
   // A move alone moves the icon; with a size it sets where the frame comes back.

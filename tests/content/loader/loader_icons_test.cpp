@@ -107,38 +107,39 @@ TEST_F(LoaderTest, WithoutDpathABareNameIsUsedBare) {
 namespace loader_test {
 namespace {
 
-TEST_F(LoaderTest, ABareNameWithoutExtensionThatDpathDoesNotYieldComesFromTheIconTheme) {
+// A host whose icon theme (hicolor) has the icon my-app, as an SVG picture.
+struct ThemeWithMyApp {
+  ThemeWithMyApp() {
+    data.Write("icons/hicolor/index.theme", "[Icon Theme]\nDirectories=scalable/apps\n[scalable/apps]\nSize=48\n"
+                                            "Type=Scalable\nMinSize=8\nMaxSize=512\n");
+    data.Write("icons/hicolor/scalable/apps/my-app.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
+    ResetHostIconTheme();
+  }
+  ~ThemeWithMyApp() { ResetHostIconTheme(); }
   kliv::test::ScratchDir data;
-  data.Write("icons/hicolor/index.theme", "[Icon Theme]\nDirectories=scalable/apps\n[scalable/apps]\nSize=48\nType=Scalable\n"
-                                          "MinSize=8\nMaxSize=512\n");
-  data.Write("icons/hicolor/scalable/apps/my-app.svg",
-             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
-  kliv::test::ScopedEnv dirs("XDG_DATA_DIRS", data.path().string());
-  kliv::test::ScopedEnv home("XDG_DATA_HOME", data / "none");
-  ResetHostIconTheme();
+  kliv::test::ScopedEnv dirs{"XDG_DATA_DIRS", data.path().string()};
+  kliv::test::ScopedEnv home{"XDG_DATA_HOME", data / "none"};
+};
+
+TEST_F(LoaderTest, ABareNameWithoutExtensionThatDpathDoesNotYieldComesFromTheIconTheme) {
+  ThemeWithMyApp theme;
   program.Write("KLIV.DAT", "PAGE p d h b\nITEM e p my-app x w\nITEM e p my-app.png x w\nITEM e p other x w\n");
   Run({});
   std::vector<ITEM_PTR> entries = Entries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_NE(entries[0]->hPtr.load(), DefaultIcon);
   ASSERT_NE(CachedIcon("my-app.svg"), nullptr);
-  EXPECT_EQ(std::string(CachedIcon("my-app.svg")->name), data / "icons/hicolor/scalable/apps/my-app.svg");
+  EXPECT_EQ(std::string(CachedIcon("my-app.svg")->name), theme.data / "icons/hicolor/scalable/apps/my-app.svg");
   EXPECT_EQ(entries[1]->hPtr.load(), DefaultIcon);  // an extension: a file name, not a theme name
   EXPECT_EQ(entries[2]->hPtr.load(), DefaultIcon);
-  ResetHostIconTheme();
 }
 
 // A compiled notebook carries its icons: a theme with an icon of the same name
 // is not asked, and no file is opened (no second cache record).
 TEST_F(LoaderTest, AnEmbeddedIconWinsOverTheThemeOfTheSameName) {
+  ThemeWithMyApp theme;
   kliv::test::ScratchDir data;
-  data.Write("icons/hicolor/index.theme", "[Icon Theme]\nDirectories=scalable/apps\n[scalable/apps]\nSize=48\nType=Scalable\n"
-                                          "MinSize=8\nMaxSize=512\n");
-  data.Write("icons/hicolor/scalable/apps/my-app.svg",
-             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
-  kliv::test::ScopedEnv dirs("XDG_DATA_DIRS", data.path().string());
-  kliv::test::ScopedEnv home("XDG_DATA_HOME", data / "none");
-  ResetHostIconTheme();
   MakeIcon(data.path() / "embed" / "my-app");
   const std::string text = data.Write("N.DAT", "PAGE p d h b\nITEM e p my-app one w\nITEM e p my-app two w\n");
   const auto compiled =
@@ -151,7 +152,6 @@ TEST_F(LoaderTest, AnEmbeddedIconWinsOverTheThemeOfTheSameName) {
   EXPECT_EQ(top_icon_ptr->next, nullptr);
   EXPECT_STREQ(top_icon_ptr->name, "my-app");
   for (ITEM_PTR entry : Entries()) EXPECT_EQ(entry->hPtr.load(), top_icon_ptr->hPtr);
-  ResetHostIconTheme();
 }
 
 }  // namespace
