@@ -606,14 +606,16 @@ class SdlWindows final : public SdlDisplay {
         hw->hostMaximized = true;
         hw->restoreRect = hw->rect;
         ApplyLimits(*hw, hw->layer);
+        // The frame follows, in the order of the host's events; one already maximised stays as it is.
         out.kind = InputKind::HostMaximize;
-        return !hw->layer.maximized;
+        return true;
       case SDL_WINDOWEVENT_RESTORED:
         if (hw->hostMaximized && !(SDL_GetWindowFlags(hw->window) & SDL_WINDOW_MAXIMIZED)) {
           hw->hostMaximized = false;
           ApplyLimits(*hw, hw->layer);
-          // A maximised frame goes back to its own place, which the next update brings.
-          if (hw->layer.maximized && !hw->hostMinimized) {
+          // The frame, maximised with the host window, goes back to its own
+          // place, which the next update brings.
+          if (!hw->hostMinimized) {
             out.kind = InputKind::HostUnmaximize;
             return true;
           }
