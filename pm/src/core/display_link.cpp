@@ -1,5 +1,6 @@
 #include "core/display_link.h"
 
+#include "base/region.h"
 #include "core/access_hook.h"
 #include "core/control_module.h"
 #include "core/display_waiter.h"
@@ -207,7 +208,11 @@ bool PresentTopLevels(ThreadState &state) {
       w->top->painted = true;
     }
     layer.visible = visible && w->top->painted;
-    layer.damage = std::move(w->top->damage);
+    // Each pel drawn once: drawing notes a rectangle for every primitive, and
+    // most of them overlap (a page turn notes some 400 covering one area).
+    Region drawn;
+    for (const RECTL &r : w->top->damage) drawn.Add(r);
+    layer.damage = drawn.Rects();
     w->top->damage.clear();
     damaged = damaged || !layer.damage.empty();
     shown.push_back(ShownLayer{w->hwnd, w->x, w->y, w->cx, w->cy, layer.visible, layer.owner, layer.active,
