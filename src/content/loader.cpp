@@ -69,12 +69,23 @@ struct NameHash {
 
 }  // namespace
 
+void FillStartupGlobals() {
+  ScreenX = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  ScreenY = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  // The directory is kept whole for joining names; StartupDir, which the
+  // launcher also uses, only when it fits.
+  const std::string dir = ProgramDirectory();
+  if (dir.size() < sizeof StartupDir) {
+    std::memcpy(StartupDir, dir.c_str(), dir.size() + 1);
+  } else {
+    StartupDir[0] = '\0';
+  }
+}
+
 void LoadContent(ContentModel &model, ReportSink &sink, const START_TYPE &start) {
   PerK.store(0, std::memory_order_release);
   sink.Progress();
 
-  ScreenX = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-  ScreenY = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
   SetWindowDefaults(model);
 
   // Two scroll bars' widths in dialog units, the widths counted in the
@@ -85,14 +96,7 @@ void LoadContent(ContentModel &model, ReportSink &sink, const START_TYPE &start)
   WinMapDlgPoints(start.hwndStartup, &ptlTab, 1, TRUE);
   model.WindowData.TabBuffer = ptlTab.x;
 
-  // The directory is kept whole for joining names; StartupDir, which the
-  // launcher also uses, only when it fits.
   const std::string dir = ProgramDirectory();
-  if (dir.size() < sizeof StartupDir) {
-    std::memcpy(StartupDir, dir.c_str(), dir.size() + 1);
-  } else {
-    StartupDir[0] = '\0';
-  }
 
   ULONG error = 0;
   for (const std::string &word : DataFileWords(start.argc, start.argv, dir)) ReadOneFile(model, sink, dir, word.c_str(), &error);
@@ -155,6 +159,7 @@ void LoadContent(ContentModel &model, ReportSink &sink, const START_TYPE &start)
 
 void StartupWork(void *arg) {
   START_PTR start_ptr = static_cast<START_PTR>(arg);
+  FillStartupGlobals();
   PostingReportSink sink(start_ptr->hwndStartup);
   LoadContent(Content, sink, *start_ptr);
 }

@@ -24,13 +24,21 @@ APIRET StartLoaderThread(START_PTR start_ptr);
 // so that no loader still stores icon handles while the process goes away.
 BOOL WaitForLoaderThreads(ULONG timeoutMs);
 
+// Once per program, before the first load: ScreenX and ScreenY from the
+// screen, StartupDir from the program's directory. A load made later, on
+// another thread, only reads them.
+void FillStartupGlobals();
+
 // The loader's work: reads the data files named by start.argv[1..argc-1] (or
-// the user's notebook, else "KLIV.DAT") from the program's directory into
-// model, finishes the size settings, gives every entry its icon, adding to
-// PerK step by step, and reports each step, each fault and its end to sink.
-// start.hwndStartup gives the dialog units of the layout.
+// the user's notebook, else the desktop's, else "KLIV.DAT") from the
+// program's directory into model, finishes the size settings for the
+// ScreenX by ScreenY screen, gives every entry its icon, adding to PerK step
+// by step, and reports each step, each fault and its end to sink.
+// start.hwndStartup gives the dialog units of the layout. Writes no other
+// global, so it may build a model beside the shown one on another thread.
 void LoadContent(ContentModel &model, ReportSink &sink, const START_TYPE &start);
 
 // The thread procedure; arg is &start_data with hwndStartup already set.
-// Loads into Content and posts every report to hwndStartup, completion last.
+// Fills the start-up globals, loads into Content and posts every report to
+// hwndStartup, completion last.
 void StartupWork(void *arg);

@@ -90,6 +90,7 @@ int RunLoad(const Arguments &args) {
 
   std::vector<Report> reports;
   PrintingSink sink(&reports);
+  FillStartupGlobals();
   LoadContent(Content, sink, start);
   std::printf("PerK=%ld\n", static_cast<long>(PerK.load(std::memory_order_acquire)));
   PrintModelJson(stdout, reports, true, args.Has("bytes") ? JsonText::BYTES : JsonText::DECODED);
