@@ -370,6 +370,8 @@ void Turn(NotebookState &book, ULONG id) {
 bool Key(NotebookState &book, USHORT flags, USHORT character, USHORT vk) {
   if (flags & KC_KEYUP) return false;
   if (!(flags & KC_VIRTUALKEY)) vk = (flags & KC_CHAR) && character == ' ' ? VK_SPACE : 0;
+  // With Alt only the page keys are the notebook's: Alt+Space is the system menu's.
+  if ((flags & KC_ALT) && vk != VK_PAGEDOWN && vk != VK_PAGEUP) return false;
   const bool onTabs = WinQueryFocus(HWND_DESKTOP) == book.hwnd;
   switch (vk) {
     case VK_PAGEDOWN: Turn(book, Neighbour(book, +1)); return true;

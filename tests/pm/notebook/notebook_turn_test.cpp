@@ -272,6 +272,33 @@ TEST_F(TwentyPages, PageButtonsAndKeysTurnOnePageOrToEitherEnd) {
     EXPECT_EQ(Owner().selections[i].cur, Owner().selections[i - 1].now);
 }
 
+// Alt with a key of the tabs is not theirs (Alt+Space opens the system menu);
+// Alt with Page Down still turns.
+TEST_F(TwentyPages, AltLeavesTheTabsKeysButThePageKeys) {
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, book));
+  // The mark on the next tab: Space or Enter would turn to it.
+  pm::HeadlessKey(VK_DOWN);
+  Settle();
+  struct Step {
+    USHORT vk;
+    ULONG character;
+    size_t expected;
+  } steps[] = {{0, ' ', 0}, {VK_NEWLINE, 0, 0}, {VK_END, 0, 0}, {VK_PAGEDOWN, 0, 1}};
+  for (const Step &s : steps) {
+    pm::InputEvent down;
+    down.kind = pm::InputKind::Key;
+    down.virtualKey = s.vk;
+    down.character = s.character;
+    down.alt = true;
+    pm::HeadlessInject(down);
+    pm::InputEvent up = down;
+    up.keyUp = true;
+    pm::HeadlessInject(up);
+    Settle();
+    EXPECT_EQ(Top(book), ids[s.expected]) << "Alt with key " << s.vk << " character " << s.character;
+  }
+}
+
 TEST_F(NotebookTest, AnOwnerThatTurnsAgainDuringTheNotificationWins) {
   HWND book = MakeBook();
   std::vector<ULONG> ids = Fill(book, 3);
