@@ -370,6 +370,10 @@ AccessNode AccessTree::Focus() const {
 
 void AccessTree::Changed(HWND hwnd, AccessChange change, LONG) {
   pending_ = true;
+  // A window that comes, goes or moves elsewhere changes what is under the
+  // parts of its parent (a notebook's page tab holds the page's window).
+  if (change == AccessChange::Created || change == AccessChange::Destroyed || change == AccessChange::Placed)
+    if (const Window *w = FindRealWindow(hwnd)) contentChanged_.insert(w->parent);
   switch (change) {
     case AccessChange::Created: BirthOf(hwnd); break;
     case AccessChange::Destroyed: drawn_.erase(hwnd); break;
@@ -443,11 +447,12 @@ std::vector<AccessEvent> AccessTree::Flush() {
       gone.push_back(node);
       continue;
     }
+    // A part's name and what lies under it change only with its window's
+    // content; working them out may mean drawing the part (an owner-drawn item).
     const bool contentChanged = node.part == kWholeWindow || contentChanged_.count(node.hwnd) != 0;
     Snapshot now = contentChanged ? Take(node) : was;
     if (!contentChanged) {
       now.states = States(node);
-      if (now.tracksChildren) now.children = Children(node);
       if (now.container) now.selection = Selection(node);
     }
     if (now.name != was.name) events.push_back({AccessEventKind::NameChanged, node});
