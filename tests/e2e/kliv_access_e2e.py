@@ -7,7 +7,8 @@ text, and every entry of every page, turned to by Ctrl+PgDn, a list item
 named by its description. A small notebook: Down, Up, Tab, the arrows on the
 tabs, Enter and Ctrl+PgUp give the focus and selection events a screen reader
 announces; an entry's action starts its program (a marker script), and a
-missing program's failure box is an alert that says so.
+missing program's failure box is an alert that says so; F1 focuses the help
+text and Esc the entry again; minimised and restored, the frame says so.
 Usage: kliv_access_e2e.py BUILD_DIR
 """
 import json
@@ -106,6 +107,13 @@ def find(node, role, name=None):
         if found is not None:
             return found
     return None
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
 
 
 def children(node, role):
@@ -248,6 +256,30 @@ ITEM "/nonexistent/three" "" "" "Entry three" "{WORK}"
         fail("the alert has no button")
     key("Return")
     wait_until(lambda: find(application(), "alert") is None, "the failure box answered by Enter")
+
+    # F1 and Esc, minimise and restore: the focus goes, and comes back where it was.
+    def focus():
+        for node in walk(application()):
+            if has_state(node, pyatspi.STATE_FOCUSED):
+                return role_of(node), name_of(node)
+        return None
+    before = focus()
+    key("F1")
+    wait_until(lambda: focus() is not None and focus()[0] == "document text", "the help text focused after F1")
+    if not find(application(), "document text").queryText().characterCount:
+        fail("the help document has no text")
+    key("Escape")
+    wait_until(lambda: focus() == before, f"the focus back on {before} after Esc")
+    frame = find(application(), "frame", "Access")
+    key("alt+space")
+    wait_until(lambda: focus() is not None and focus()[0] == "menu item", "the system menu's first item focused")
+    key("n")
+    wait_until(lambda: has_state(frame, pyatspi.STATE_ICONIFIED), "the frame minimised by its system menu")
+    for window in subprocess.run(["xdotool", "search", "--pid", str(process.pid)], capture_output=True,
+                                 text=True).stdout.split():
+        subprocess.run(["xdotool", "windowactivate", window], stderr=subprocess.DEVNULL)
+    wait_until(lambda: not has_state(frame, pyatspi.STATE_ICONIFIED), "the frame restored by the window manager")
+    wait_until(lambda: focus() == before, f"the focus back on {before} after the restore")
     stop(process)
     return said
 
