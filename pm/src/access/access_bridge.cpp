@@ -49,10 +49,9 @@ class BridgeWatch final : public DisplayWatch {
   BridgeWatch(std::unique_ptr<AccessTree> tree, AccessBridge *bridge) : tree_(std::move(tree)), bridge_(bridge) {}
 
   int Prepare(struct pollfd *fds, int capacity, LONG *timeoutMs) override {
-    if (tree_->Pending()) {
-      std::vector<AccessEvent> events = tree_->Flush();
-      bridge_->Deliver(events);
-    }
+    // Also with nothing new: the bridge may hold events from before it listened.
+    std::vector<AccessEvent> events = tree_->Flush();
+    bridge_->Deliver(events);
     int timeout = *timeoutMs;
     const int count = bridge_->PrepareWait(fds, capacity, &timeout);
     *timeoutMs = timeout;

@@ -22,13 +22,41 @@ namespace {
 class AtkAccessBridge;
 AtkAccessBridge *theBridge = nullptr;
 
+// The bridge hooks its listeners into the ATK signals only once it knows of
+// an assistive technology that listens, a few round trips after its start
+// or whenever one comes: what is said before then is heard by no one.
+guint (*atkAddListener)(GSignalEmissionHook, const gchar *) = nullptr;
+void (*atkRemoveListener)(guint) = nullptr;
+int listenersHooked = 0;
+
+guint AddListener(GSignalEmissionHook listener, const gchar *eventType) {
+  const guint id = atkAddListener(listener, eventType);
+  if (id != 0) ++listenersHooked;
+  return id;
+}
+
+void RemoveListener(guint id) {
+  atkRemoveListener(id);
+  if (id != 0 && listenersHooked > 0) --listenersHooked;
+}
+
 class AtkAccessBridge final : public AccessBridge {
  public:
   explicit AtkAccessBridge(AccessModel &model) : model_(model), peers_(model) {}
 
   AtkObject *Root() { return peers_.Peer(model_.Root()); }
 
+  // Until the bridge listens, events wait: so that the window a program
+  // starts with is announced. With no one listening at all they are let go.
   void Deliver(std::span<const AccessEvent> events) override {
+    if (listenersHooked == 0) {
+      if (waiting_.size() + events.size() > kMostWaiting) waiting_.clear();
+      waiting_.insert(waiting_.end(), events.begin(), events.end());
+      return;
+    }
+    std::vector<AccessEvent> earlier = std::move(waiting_);
+    waiting_.clear();
+    for (const AccessEvent &e : earlier) Tell(e);
     for (const AccessEvent &e : events) Tell(e);
   }
 
@@ -69,6 +97,9 @@ class AtkAccessBridge final : public AccessBridge {
         AtkObject *parent = peers_.Existing(e.node);
         AtkObject *child = peers_.Peer(e.other);
         if (parent && child) g_signal_emit_by_name(parent, "children-changed::add", guint(e.index), child);
+        // A new window's changes are told from its first moment (a start-up
+        // dialog's progress), not only once a reader has walked it.
+        if (child && e.node == model_.Root()) Adopt(e.other);
         return;
       }
       case K::ChildRemoved: {
@@ -125,6 +156,15 @@ class AtkAccessBridge final : public AccessBridge {
     }
   }
 
+  // Peers for node and everything under it but what a node that manages its
+  // descendants holds (a list's items), as far as a window's few controls go.
+  void Adopt(AccessNode node, int depth = 0) {
+    if (depth > 32 || !peers_.Peer(node)) return;
+    if (model_.States(node) & access_state::kManagesDescendants) return;
+    const LONG count = model_.ChildCount(node);
+    for (LONG i = 0; i < count && i < 256; ++i) Adopt(model_.ChildAt(node, i), depth + 1);
+  }
+
   static void EmitWindow(AtkObject *peer, const char *signal) {
     if (ATK_IS_WINDOW(peer)) g_signal_emit_by_name(peer, signal);
   }
@@ -155,8 +195,11 @@ class AtkAccessBridge final : public AccessBridge {
     }
   }
 
+  static constexpr std::size_t kMostWaiting = 1000;
+
   AccessModel &model_;
   PeerTable peers_;
+  std::vector<AccessEvent> waiting_;
   bool acquired_ = false;
   gint priority_ = 0;
   std::vector<GPollFD> fds_;
@@ -180,6 +223,10 @@ extern "C" __attribute__((visibility("default"))) pm::AccessBridge *pm_start_acc
   // The utility class answers for the whole toolkit: its root is the application.
   auto *util = static_cast<AtkUtilClass *>(g_type_class_ref(ATK_TYPE_UTIL));
   util->get_root = UtilRoot;
+  atkAddListener = util->add_global_event_listener;
+  atkRemoveListener = util->remove_global_event_listener;
+  util->add_global_event_listener = AddListener;
+  util->remove_global_event_listener = RemoveListener;
   util->get_toolkit_name = UtilToolkitName;
   util->get_toolkit_version = UtilToolkitVersion;
   auto bridge = std::make_unique<AtkAccessBridge>(*model);
