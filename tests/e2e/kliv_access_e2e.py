@@ -171,6 +171,8 @@ def bundled_notebook():
     process = start(datafile)
     title = model["settings"]["WindowTitle"]
     wait_until(lambda: find(application(), "frame", title) is not None, f"the frame '{title}'")
+    # The window the program starts with is announced, even though it came before the bridge was heard.
+    wait_until(lambda: saw(0, "window:activate", "frame", title), f"the frame '{title}' announced as activated")
     book = find(find(application(), "frame", title), "page tab list")
     if book is None:
         fail("no page tab list in the notebook")
