@@ -11,22 +11,18 @@ long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b
 
 }  // namespace
 
-HostMapping::HostMapping(HostRect area, SIZEL desktopSize, int pixelsPerPel, int pixelsPerUnit)
-    : height_(desktopSize.cy), pixelsPerPel_(std::max(pixelsPerPel, 1)), pixelsPerUnit_(std::max(pixelsPerUnit, 1)) {
+HostMapping::HostMapping(HostRect area, SIZEL desktopSize, int pixelsPerUnit)
+    : height_(desktopSize.cy), pixelsPerUnit_(std::max(pixelsPerUnit, 1)) {
   const long long w = SizeToUnits(desktopSize.cx), h = SizeToUnits(desktopSize.cy);
   originX_ = area.x + int(std::max(0LL, (area.w - w) / 2));
   originY_ = area.y + int(std::max(0LL, (area.h - h) / 2));
 }
 
-LONG HostMapping::ToPels(int units) const {
-  return LONG(FloorDiv((long long)units * pixelsPerUnit_, pixelsPerPel_));
-}
+LONG HostMapping::ToPels(int units) const { return LONG((long long)units * pixelsPerUnit_); }
 
-int HostMapping::ToUnits(LONG pels) const { return int(FloorDiv((long long)pels * pixelsPerPel_, pixelsPerUnit_)); }
+int HostMapping::ToUnits(LONG pels) const { return int(FloorDiv(pels, pixelsPerUnit_)); }
 
-int HostMapping::SizeToUnits(LONG pels) const {
-  return int(-FloorDiv(-(long long)pels * pixelsPerPel_, pixelsPerUnit_));
-}
+int HostMapping::SizeToUnits(LONG pels) const { return int(-FloorDiv(-(long long)pels, pixelsPerUnit_)); }
 
 HostRect HostMapping::ToHost(LONG x, LONG y, LONG cx, LONG cy) const {
   return HostRect{originX_ + ToUnits(x), originY_ + ToUnits(height_ - y - cy), SizeToUnits(cx), SizeToUnits(cy)};

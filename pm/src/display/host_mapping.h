@@ -1,9 +1,9 @@
 // Where the desktop lies on the host's screen. The desktop's origin is its
 // lower left with y upwards; the host counts in units of its window
-// coordinates from the top left. Every pel is shown as pixelsPerPel x
-// pixelsPerPel pixels, and a host unit has pixelsPerUnit pixels each way (1
-// under X; the output's scale under Wayland, whose compositor counts in
-// logical units). All conversion between the two happens here.
+// coordinates from the top left. A pel is a host pixel, and a host unit has
+// pixelsPerUnit pixels each way (1 under X; the output's scale under Wayland,
+// whose compositor counts in logical units). All conversion between the two
+// happens here.
 #pragma once
 
 #include <pm/types.h>
@@ -24,10 +24,8 @@ class HostMapping {
   HostMapping() = default;
   // The desktop of desktopSize pels is centred in the host's usable area
   // where it is smaller, else starts at the area's top left.
-  HostMapping(HostRect area, SIZEL desktopSize, int pixelsPerPel, int pixelsPerUnit = 1);
+  HostMapping(HostRect area, SIZEL desktopSize, int pixelsPerUnit = 1);
 
-  // Host pixels a pel takes each way.
-  int Scale() const { return pixelsPerPel_; }
   // The host rectangle of a window at (x, y) on the desktop, cx by cy pels;
   // its size covers every pel.
   HostRect ToHost(LONG x, LONG y, LONG cx, LONG cy) const;
@@ -46,7 +44,6 @@ class HostMapping {
   int originX_ = 0;  // host unit of the desktop's left edge
   int originY_ = 0;  // host unit of the desktop's top edge
   LONG height_ = 0;  // desktop height in pels
-  int pixelsPerPel_ = 1;
   int pixelsPerUnit_ = 1;
 };
 

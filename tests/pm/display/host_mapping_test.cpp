@@ -1,5 +1,5 @@
 // The desktop on the host's screen: lower-left pels to top-left host pixels
-// and back, with the host's scale; and where the scale comes from.
+// and back, in the host's units; and where the scale comes from.
 #include "base/screen.h"
 #include "display/host_mapping.h"
 #include "display/sdl/host_screen.h"
@@ -13,65 +13,60 @@ using pm::HostMapping;
 using pm::HostRect;
 
 TEST(HostMapping, WindowsMapBothWaysOnAnAreaBelowAPanel) {
-  // A 1920 x 1080 monitor with a 48-pixel panel at the top.
+  // A 1920 x 1080 monitor with a 48-pixel panel at the top; a pel a pixel.
   const HostRect area{0, 48, 1920, 1032};
-  for (int scale : {1, 2, 3}) {
-    const SIZEL desktop{area.w / scale, area.h / scale};
-    HostMapping map(area, desktop, scale);
-    // The window at the desktop's lower left has its host top left this far down.
-    const HostRect r = map.ToHost(0, 0, 100, 50);
-    EXPECT_EQ(r, (HostRect{0, 48 + int(desktop.cy - 50) * scale, 100 * scale, 50 * scale})) << scale;
-    const POINTL back = map.WindowOrigin(r.x, r.y, 50);
-    EXPECT_EQ(back.x, 0);
-    EXPECT_EQ(back.y, 0);
-    // Within a window, a host pixel names the pel that contains it; the top row is cy - 1.
-    const POINTL top = map.LocalToDesktop(10, 20, 50, scale - 1, 0);
-    EXPECT_EQ(top.x, 10);
-    EXPECT_EQ(top.y, 20 + 49);
-    const POINTL bottomRight = map.LocalToDesktop(10, 20, 50, 100 * scale - 1, 50 * scale - 1);
-    EXPECT_EQ(bottomRight.x, 10 + 99);
-    EXPECT_EQ(bottomRight.y, 20);
-  }
+  const SIZEL desktop{area.w, area.h};
+  HostMapping map(area, desktop);
+  // The window at the desktop's lower left has its host top left this far down.
+  const HostRect r = map.ToHost(0, 0, 100, 50);
+  EXPECT_EQ(r, (HostRect{0, 48 + int(desktop.cy - 50), 100, 50}));
+  const POINTL back = map.WindowOrigin(r.x, r.y, 50);
+  EXPECT_EQ(back.x, 0);
+  EXPECT_EQ(back.y, 0);
+  // Within a window the top row is cy - 1.
+  const POINTL top = map.LocalToDesktop(10, 20, 50, 0, 0);
+  EXPECT_EQ(top.x, 10);
+  EXPECT_EQ(top.y, 20 + 49);
+  const POINTL bottomRight = map.LocalToDesktop(10, 20, 50, 99, 49);
+  EXPECT_EQ(bottomRight.x, 10 + 99);
+  EXPECT_EQ(bottomRight.y, 20);
+  // A window dragged partly above the screen's top.
+  EXPECT_EQ(map.WindowOrigin(-3, 45, 10).x, -3);
+  EXPECT_EQ(map.WindowOrigin(-3, 45, 10).y, desktop.cy + 3 - 10);
 }
 
-TEST(HostMapping, ASmallerDesktopIsCentredAndNegativePixelsRoundDown) {
-  HostMapping map(HostRect{0, 0, 1280, 1024}, SIZEL{1024, 768}, 1);
+TEST(HostMapping, ASmallerDesktopIsCentred) {
+  HostMapping map(HostRect{0, 0, 1280, 1024}, SIZEL{1024, 768});
   EXPECT_EQ(map.ToHost(0, 0, 1024, 768), (HostRect{128, 128, 1024, 768}));
-  HostMapping twice(HostRect{0, 0, 100, 100}, SIZEL{50, 50}, 2);
-  EXPECT_EQ(twice.ToPels(-1), -1);
-  EXPECT_EQ(twice.ToPels(-2), -1);
-  EXPECT_EQ(twice.ToPels(-3), -2);
-  EXPECT_EQ(twice.ToPels(3), 1);
-  // A window dragged partly above the screen's top.
-  EXPECT_EQ(twice.WindowOrigin(-3, -3, 10).x, -2);
-  EXPECT_EQ(twice.WindowOrigin(-3, -3, 10).y, 50 + 2 - 10);
 }
 
 // Under Wayland the host counts in logical units of the output's scale: a
-// pel of scale N is N / B units on an output of scale B.
+// pel is 1 / B units on an output of scale B.
 TEST(HostMapping, LogicalUnitsOfAnOutputScale) {
   struct Case {
-    int pelPixels, unitPixels;
+    int unitPixels;
     LONG pels;
     int units;      // a size of that many pels
     LONG backPels;  // that many units as pels
   };
   const Case cases[] = {
-      {2, 2, 100, 100, 100},  // the usual HiDPI output: a pel a unit, 2 x 2 pixels each
-      {1, 2, 101, 51, 102},   // PM_SCALE=1 on a scale-2 output: half a unit a pel, sizes cover every pel
-      {3, 2, 10, 15, 10},     // PM_SCALE=3 on a scale-2 output
-      {2, 1, 10, 20, 10},     // as under X
+      {2, 101, 51, 102},  // half a unit a pel: sizes cover every pel
+      {3, 10, 4, 12},
+      {1, 10, 10, 10},  // as under X
   };
   for (const Case &c : cases) {
-    HostMapping map(HostRect{0, 0, 0, 0}, SIZEL{640, 512}, c.pelPixels, c.unitPixels);
-    EXPECT_EQ(map.SizeToUnits(c.pels), c.units) << c.pelPixels << "/" << c.unitPixels;
-    EXPECT_EQ(map.ToPels(c.units), c.backPels) << c.pelPixels << "/" << c.unitPixels;
+    HostMapping map(HostRect{0, 0, 0, 0}, SIZEL{640, 512}, c.unitPixels);
+    EXPECT_EQ(map.SizeToUnits(c.pels), c.units) << c.unitPixels;
+    EXPECT_EQ(map.ToPels(c.units), c.backPels) << c.unitPixels;
   }
   // A click at logical unit (7, 0) of a window at the desktop's lower left lands on its pel.
-  HostMapping half(HostRect{0, 0, 640, 512}, SIZEL{1280, 1024}, 1, 2);
+  HostMapping half(HostRect{0, 0, 640, 512}, SIZEL{1280, 1024}, 2);
   EXPECT_EQ(half.LocalToDesktop(0, 0, 100, 7, 0).x, 14);
   EXPECT_EQ(half.LocalToDesktop(0, 0, 100, 7, 0).y, 99);
   EXPECT_EQ(half.ToHost(0, 0, 1280, 1024), (HostRect{0, 0, 640, 512}));
+  // Places round down, also to the left of and above the desktop.
+  EXPECT_EQ(half.ToHost(-3, 1024, 1, 1).x, -2);
+  EXPECT_EQ(half.ToHost(-3, 1024, 1, 1).y, -1);
 }
 
 // An output's logical area: its mode divided by its scale, turned where the

@@ -100,13 +100,13 @@ class SdlWindows final : public SdlDisplay {
   bool Init(LONG cx, LONG cy) override {
     if (!StartVideo()) return false;
     const std::optional<HostScreen> host = ChosenHostScreen();
-    // A pel is a host pixel: a larger scale is the window system's own, drawn
-    // at the screen's pixels (DisplayScale), so scale_ stays 1.
-    // The compositor counts in logical units of the output's scale; X in pixels.
+    // A pel is a host pixel: a larger scale is drawn at the screen's pixels
+    // (DisplayScale). The compositor counts in logical units of the output's
+    // scale; X in pixels.
     pixelsPerUnit_ = 1;
     if (OnWayland())
       if (std::optional<WaylandOutput> output = WaylandFirstOutput()) pixelsPerUnit_ = std::max(output->scale, 1);
-    map_ = HostMapping(host ? host->area : HostRect{}, SIZEL{cx, cy}, scale_, pixelsPerUnit_);
+    map_ = HostMapping(host ? host->area : HostRect{}, SIZEL{cx, cy}, pixelsPerUnit_);
     return true;
   }
 
@@ -442,8 +442,7 @@ class SdlWindows final : public SdlDisplay {
   SDL_Surface *Framebuffer(HostWindow &hw) {
     if (!OnWayland()) return SDL_GetWindowSurface(hw.window);
     bool fresh = false;
-    SDL_Surface *pixels = hw.canvas.Pixels(int(hw.layer.surface->Width()) * scale_,
-                                           int(hw.layer.surface->Height()) * scale_, fresh);
+    SDL_Surface *pixels = hw.canvas.Pixels(int(hw.layer.surface->Width()), int(hw.layer.surface->Height()), fresh);
     if (fresh) hw.fullCopy = true;
     return pixels;
   }
@@ -461,23 +460,21 @@ class SdlWindows final : public SdlDisplay {
       return;
     }
     bool fresh = false;
-    SDL_Surface *pixels = hw.canvas.Pixels(int(hw.layer.surface->Width()) * scale_,
-                                           int(hw.layer.surface->Height()) * scale_, fresh);
+    SDL_Surface *pixels = hw.canvas.Pixels(int(hw.layer.surface->Width()), int(hw.layer.surface->Height()), fresh);
     if (!pixels || fresh) return;
     for (auto &menu : windows_) {
       if (menu->window || !menu->shown || menu->inside != hw.hwnd || !menu->layer.surface) continue;
-      SDL_Surface *from = menu->canvas.Pixels(int(menu->layer.surface->Width()) * scale_,
-                                              int(menu->layer.surface->Height()) * scale_, fresh);
+      SDL_Surface *from = menu->canvas.Pixels(int(menu->layer.surface->Width()), int(menu->layer.surface->Height()), fresh);
       if (!from || fresh) continue;
       const LONG top = hw.layer.y + hw.layer.surface->Height(), menuTop = menu->layer.y + menu->layer.surface->Height();
-      SDL_Rect at{int(menu->layer.x - hw.layer.x) * scale_, int(top - menuTop) * scale_, from->w, from->h};
+      SDL_Rect at{int(menu->layer.x - hw.layer.x), int(top - menuTop), from->w, from->h};
       if (SDL_BlitSurface(from, nullptr, pixels, &at) == 0 && at.w > 0 && at.h > 0) shown.push_back(at);
     }
     if (!shown.empty() || hw.menusChanged) hw.canvas.Show(hw.window, shown, pixelsPerUnit_);
   }
 
   // Copies the damaged rectangles of the window's surface (bottom row first)
-  // into its framebuffer (top row first), each pel as scale x scale pixels.
+  // into its framebuffer (top row first), a pel a pixel.
   void Copy(HostWindow &hw, std::span<const RECTL> damage) {
     const Surface *src = hw.layer.surface.get();
     if (!src || !hw.shown || hw.hostMinimized) return;
@@ -490,45 +487,38 @@ class SdlWindows final : public SdlDisplay {
     hw.fullCopy = false;
     if (rects.empty()) return;
     if (SDL_MUSTLOCK(fb) && SDL_LockSurface(fb) != 0) return;
-    const int s = scale_;
     const int bpp = fb->format->BytesPerPixel;
     const bool samePels = bpp == 4 && fb->format->Rmask == 0x00FF0000 && fb->format->Gmask == 0x0000FF00 &&
                           fb->format->Bmask == 0x000000FF;
     // The host may have given a framebuffer of another size than the
     // surface's: the top left part that both have is copied.
-    const LONG w = std::min<LONG>(src->Width(), fb->w / s);
-    const LONG lowest = std::max<LONG>(0, src->Height() - fb->h / s);
+    const LONG w = std::min<LONG>(src->Width(), fb->w);
+    const LONG lowest = std::max<LONG>(0, src->Height() - fb->h);
     std::vector<SDL_Rect> shown;
     std::vector<Uint32> line;
     for (const RECTL &r : rects) {
       const RECTL part = RectIntersection(r, RECTL{0, lowest, w, src->Height()});
       if (RectIsEmpty(part)) continue;
       const LONG x0 = part.xLeft, x1 = part.xRight, y0 = part.yBottom, y1 = part.yTop;
-      line.resize(std::size_t(x1 - x0) * s);
+      line.resize(std::size_t(x1 - x0));
       for (LONG y = y0; y < y1; ++y) {
         const Pel *from = src->Row(y) + x0;
-        const int hostRow = int(src->Height() - 1 - y) * s;
-        if (samePels && s == 1) {
+        auto *row = static_cast<Uint8 *>(fb->pixels) + std::size_t(src->Height() - 1 - y) * fb->pitch +
+                    std::size_t(x0) * bpp;
+        if (samePels) {
           // The common case: the host keeps pels as the surfaces do, row for row.
-          std::memcpy(static_cast<Uint8 *>(fb->pixels) + std::size_t(hostRow) * fb->pitch + std::size_t(x0) * 4, from,
-                      std::size_t(x1 - x0) * 4);
+          std::memcpy(row, from, std::size_t(x1 - x0) * 4);
           continue;
         }
-        for (LONG x = 0; x < x1 - x0; ++x) {
-          const Uint32 pel = samePels ? Uint32(from[x])
-                                      : SDL_MapRGB(fb->format, Uint8(from[x] >> 16), Uint8(from[x] >> 8), Uint8(from[x]));
-          for (int k = 0; k < s; ++k) line[std::size_t(x) * s + k] = pel;
-        }
-        for (int k = 0; k < s; ++k) {
-          auto *row = static_cast<Uint8 *>(fb->pixels) + std::size_t(hostRow + k) * fb->pitch + std::size_t(x0) * s * bpp;
-          if (bpp == 4) {
-            std::memcpy(row, line.data(), line.size() * 4);
-          } else {
-            for (std::size_t i = 0; i < line.size(); ++i) std::memcpy(row + i * bpp, &line[i], bpp);
-          }
+        for (LONG x = 0; x < x1 - x0; ++x)
+          line[std::size_t(x)] = SDL_MapRGB(fb->format, Uint8(from[x] >> 16), Uint8(from[x] >> 8), Uint8(from[x]));
+        if (bpp == 4) {
+          std::memcpy(row, line.data(), line.size() * 4);
+        } else {
+          for (std::size_t i = 0; i < line.size(); ++i) std::memcpy(row + i * bpp, &line[i], bpp);
         }
       }
-      shown.push_back(SDL_Rect{int(x0) * s, int(src->Height() - y1) * s, int(x1 - x0) * s, int(y1 - y0) * s});
+      shown.push_back(SDL_Rect{int(x0), int(src->Height() - y1), int(x1 - x0), int(y1 - y0)});
     }
     if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
     ShowRects(hw, std::move(shown));
@@ -651,7 +641,6 @@ class SdlWindows final : public SdlDisplay {
 
   std::vector<std::unique_ptr<HostWindow>> windows_;  // stable addresses for the hit-test callback
   HostMapping map_;
-  int scale_ = 1;
   int pixelsPerUnit_ = 1;
   HWND lastActive_ = NULLHANDLE;
   HWND lastTop_ = NULLHANDLE;
