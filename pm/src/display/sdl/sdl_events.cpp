@@ -6,6 +6,7 @@
 #include "display/sdl/host_screen.h"
 #include "display/utf8.h"
 #include "display/x11/compose_cache.h"
+#include "display/wayland/wayland_host.h"
 #include "display/x11/x11_host.h"
 
 #include <pm/win.h>
@@ -163,6 +164,8 @@ void SdlDisplay::StopVideo() {
 void SdlDisplay::DropExposesOfTheMap(SDL_Window *window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
+    hostFd_ = WaylandConnectionFd(info.info.wl.display);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   hostFd_ = X11ConnectionFd(info.info.x11.display);
   // Taken before SDL reads them: its own reading of the host's events costs more than the copy.
@@ -247,6 +250,14 @@ void SdlDisplay::WaitEventOn(LONG timeoutMs, std::span<struct pollfd> fds) {
     ::poll(fds.data(), fds.size(), 0);
     return;
   }
+  // SDL makes a held key repeat as time passes (under Wayland): the wait
+  // must end in time for the next repeat.
+  constexpr LONG kWhileKeyHeld = 25;
+  int keyCount = 0;
+  const Uint8 *keys = SDL_GetKeyboardState(&keyCount);
+  if (keys && std::any_of(keys, keys + keyCount, [](Uint8 down) { return down != 0; }) &&
+      (timeoutMs < 0 || timeoutMs > kWhileKeyHeld))
+    timeoutMs = kWhileKeyHeld;
   std::vector<struct pollfd> all(fds.begin(), fds.end());
   all.push_back({hostFd_, POLLIN, 0});
   const int wake = wakeFd_.load(std::memory_order_acquire);

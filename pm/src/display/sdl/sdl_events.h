@@ -63,7 +63,7 @@ class SdlDisplay : public DisplayBackend {
   bool woken_ = false;  // a wake-up was taken by PollEvent: the next WaitEvent returns at once
   std::deque<InputEvent> queued_;  // taken from the host, not yet polled
   std::optional<SDL_Event> held_;  // taken by WaitEvent, not yet handled
-  int hostFd_ = -1;                 // the X connection of SDL's windows, once one is mapped
+  int hostFd_ = -1;                 // the host connection of SDL's windows, once one is mapped
   std::atomic<int> wakeFd_{-1};     // made for the first wait on descriptors
 };
 

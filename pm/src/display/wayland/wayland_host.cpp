@@ -146,4 +146,15 @@ std::optional<WaylandOutput> WaylandFirstOutput() {
   return output;
 }
 
+int WaylandConnectionFd(void *display) {
+  if (!display) return -1;
+  // SDL's video has loaded the library; this takes nothing more in.
+  void *handle = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (!handle) return -1;
+  int (*getFd)(wl_display *) = nullptr;
+  const int fd = Take(handle, "wl_display_get_fd", getFd) ? getFd(static_cast<wl_display *>(display)) : -1;
+  dlclose(handle);
+  return fd;
+}
+
 }  // namespace pm

@@ -19,6 +19,10 @@ struct WaylandOutput {
 // client library is loaded only here, so that a start under X never loads it.
 std::optional<WaylandOutput> WaylandFirstOutput();
 
+// The descriptor a connection SDL's Wayland video made (a wl_display) reads
+// from, or -1 when the client library is not loaded.
+int WaylandConnectionFd(void *display);
+
 // An output's logical area from its mode in pixels, scale and transform
 // (wl_output's: 1, 3, 5 and 7 turn it by a quarter).
 HostRect WaylandLogicalArea(int x, int y, int modeWidth, int modeHeight, int scale, int transform);
