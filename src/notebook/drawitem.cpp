@@ -8,6 +8,7 @@
 #include <pm/font.h>
 #include <pm/gpi.h>
 #include <pm/icon.h>
+#include <pm/win.h>
 
 #include <cstring>
 
@@ -48,14 +49,15 @@ void TakeTheRest(PSZ sLine, PSZ pWord) {
   }
 }
 
-void LineTo(HPS hps, LONG x, LONG y) {
-  POINTL ptl{x, y};
-  GpiLine(hps, &ptl);
-}
-
-void MoveTo(HPS hps, LONG x, LONG y) {
-  POINTL ptl{x, y};
-  GpiMove(hps, &ptl);
+// A line from (x1, y1) to (x2, y2), both ends included, across or up, lBorder
+// pels wide: the pels from each point up and to the right.
+void BorderLine(HPS hps, LONG x1, LONG y1, LONG x2, LONG y2, LONG lBorder, LONG lColor) {
+  RECTL rcl;
+  rcl.xLeft = x1 < x2 ? x1 : x2;
+  rcl.yBottom = y1 < y2 ? y1 : y2;
+  rcl.xRight = (x1 < x2 ? x2 : x1) + lBorder;
+  rcl.yTop = (y1 < y2 ? y2 : y1) + lBorder;
+  WinFillRect(hps, &rcl, lColor);
 }
 
 }  // namespace
@@ -66,36 +68,36 @@ void DrawItem(POWNERITEM pOwnerItem) {
   BOOL fSelected = pOwnerItem->fsState != 0;
   LONG IH = IconHeight;
   LONG Y = pOwnerItem->rclItem.yBottom;
+  // The gaps and lines are a pel at the smaller scales and a border wide at
+  // larger ones, as the icon is larger.
+  LONG B = WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
+  if (B < 1) B = 1;
 
-  RECTL rclIcon{pOwnerItem->rclItem.xLeft, Y, pOwnerItem->rclItem.xLeft + IH + 10, pOwnerItem->rclItem.yTop};
+  RECTL rclIcon{pOwnerItem->rclItem.xLeft, Y, pOwnerItem->rclItem.xLeft + IH + 10 * B, pOwnerItem->rclItem.yTop};
   RECTL rclTextBox{rclIcon.xRight, Y, pOwnerItem->rclItem.xRight, pOwnerItem->rclItem.yTop};
-  RECTL rclShadowBox{rclTextBox.xLeft + 5, Y + 5, rclTextBox.xRight - 5, pOwnerItem->rclItem.yTop - 5};
+  RECTL rclShadowBox{rclTextBox.xLeft + 5 * B, Y + 5 * B, rclTextBox.xRight - 5 * B, pOwnerItem->rclItem.yTop - 5 * B};
 
   WinFillRect(hps, &rclIcon, fSelected ? CLR_DARKGRAY : CLR_PALEGRAY);
 
   HPOINTER hPtr = item != nullptr ? item->hPtr.load(std::memory_order_acquire) : NULLHANDLE;
-  WinDrawPointer(hps, 7, Y + 5, hPtr != NULLHANDLE ? hPtr : DefaultIcon, DP_NORMAL);
+  WinDrawPointer(hps, 7 * B, Y + 5 * B, hPtr != NULLHANDLE ? hPtr : DefaultIcon, DP_NORMAL);
 
-  GpiSetColor(hps, CLR_BLACK);
-  MoveTo(hps, 4, Y + 2);
-  LineTo(hps, IH + 9, Y + 2);
-  LineTo(hps, IH + 9, Y + IH + 7);
-  LineTo(hps, 4, Y + IH + 7);
-  LineTo(hps, 4, Y + 2);
+  // A black frame round the icon, white inside it at the top and left, dark
+  // grey below and at the right: a button pressed in.
+  BorderLine(hps, 4 * B, Y + 2 * B, IH + 9 * B, Y + 2 * B, B, CLR_BLACK);
+  BorderLine(hps, IH + 9 * B, Y + 2 * B, IH + 9 * B, Y + IH + 7 * B, B, CLR_BLACK);
+  BorderLine(hps, 4 * B, Y + IH + 7 * B, IH + 9 * B, Y + IH + 7 * B, B, CLR_BLACK);
+  BorderLine(hps, 4 * B, Y + 2 * B, 4 * B, Y + IH + 7 * B, B, CLR_BLACK);
 
-  GpiSetColor(hps, CLR_WHITE);
-  MoveTo(hps, 5, Y + 4);
-  LineTo(hps, IH + 7, Y + 4);
-  LineTo(hps, IH + 7, Y + IH + 6);
-  LineTo(hps, 5, Y + IH + 6);
-  LineTo(hps, 5, Y + 4);
+  BorderLine(hps, 5 * B, Y + 4 * B, IH + 7 * B, Y + 4 * B, B, CLR_WHITE);
+  BorderLine(hps, IH + 7 * B, Y + 4 * B, IH + 7 * B, Y + IH + 6 * B, B, CLR_WHITE);
+  BorderLine(hps, 5 * B, Y + IH + 6 * B, IH + 7 * B, Y + IH + 6 * B, B, CLR_WHITE);
+  BorderLine(hps, 5 * B, Y + 4 * B, 5 * B, Y + IH + 6 * B, B, CLR_WHITE);
 
-  GpiSetColor(hps, CLR_DARKGRAY);
-  MoveTo(hps, 5, Y + 3);
-  LineTo(hps, IH + 8, Y + 3);
-  LineTo(hps, IH + 8, Y + IH + 5);
-  LineTo(hps, 6, Y + IH + 5);
-  LineTo(hps, 6, Y + 5);
+  BorderLine(hps, 5 * B, Y + 3 * B, IH + 8 * B, Y + 3 * B, B, CLR_DARKGRAY);
+  BorderLine(hps, IH + 8 * B, Y + 3 * B, IH + 8 * B, Y + IH + 5 * B, B, CLR_DARKGRAY);
+  BorderLine(hps, 6 * B, Y + IH + 5 * B, IH + 8 * B, Y + IH + 5 * B, B, CLR_DARKGRAY);
+  BorderLine(hps, 6 * B, Y + 5 * B, 6 * B, Y + IH + 5 * B, B, CLR_DARKGRAY);
 
   WinFillRect(hps, &rclTextBox, CLR_PALEGRAY);
 
@@ -103,12 +105,12 @@ void DrawItem(POWNERITEM pOwnerItem) {
   BOOL Needtwo = GetStringSize(hps, desc) > rclShadowBox.xRight - rclShadowBox.xLeft;
 
   if (fSelected) {
-    Draw3DFrame(hps, &rclShadowBox, TRUE, 1);
+    Draw3DFrame(hps, &rclShadowBox, TRUE, static_cast<SHORT>(B));
   } else {
-    rclShadowBox.xLeft -= 2;
-    rclShadowBox.xRight -= 2;
-    rclShadowBox.yBottom += 2;
-    rclShadowBox.yTop += 2;
+    rclShadowBox.xLeft -= 2 * B;
+    rclShadowBox.xRight -= 2 * B;
+    rclShadowBox.yBottom += 2 * B;
+    rclShadowBox.yTop += 2 * B;
   }
 
   // A line too long for its box keeps its beginning and ends in an ellipsis.
@@ -131,11 +133,13 @@ void DrawItem(POWNERITEM pOwnerItem) {
 
 void DivideRect(PRECTL rclSource, PRECTL rclTop, PRECTL rclBottom) {
   LONG middle = (rclSource->yTop + rclSource->yBottom) >> 1;
+  LONG B = WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER);
+  if (B < 1) B = 1;
   rclTop->xLeft = rclBottom->xLeft = rclSource->xLeft;
   rclTop->xRight = rclBottom->xRight = rclSource->xRight;
   rclTop->yBottom = middle;
-  rclTop->yTop = rclSource->yTop - 2;
-  rclBottom->yBottom = rclSource->yBottom + 4;
+  rclTop->yTop = rclSource->yTop - 2 * B;
+  rclBottom->yBottom = rclSource->yBottom + 4 * B;
   rclBottom->yTop = middle;
 }
 

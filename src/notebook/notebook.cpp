@@ -67,7 +67,8 @@ BOOL SetTabDimensions(HWND hwndNB) {
   std::memset(&fm, 0, sizeof fm);
   LONG lTabHeight = DEFAULT_TAB_HEIGHT;
   if (GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
-    lTabHeight = fm.lMaxBaselineExt + 10;
+    // Five pels above and below the text, a border width each at a larger scale.
+    lTabHeight = fm.lMaxBaselineExt + 10 * WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER);
   } else {
     ErrorMsg(hwndNB);
   }

@@ -138,7 +138,7 @@ MRESULT wpPage1(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       break;
 
     case WM_MEASUREITEM:
-      return MRFROM2SHORT(static_cast<USHORT>(IconHeight + 10), 0);
+      return MRFROM2SHORT(static_cast<USHORT>(IconHeight + 10 * WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER)), 0);
 
     case WM_DRAWITEM:
       DrawItem(static_cast<POWNERITEM>(PVOIDFROMMP(mp2)));

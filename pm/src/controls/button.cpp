@@ -14,6 +14,7 @@
 #include <pm/gpi.h>
 #include <pm/win.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -58,12 +59,14 @@ void ButtonPress(HWND hwnd, bool byPointer) {
              MPFROM2SHORT(CMDSRC_PUSHBUTTON, byPointer ? TRUE : FALSE));
 }
 
-// Strips of width w along the edges of r: the light ones top and left, the dark ones bottom and right.
+// Strips of width w along the edges of r: the light ones top and left, the
+// dark ones bottom and right, meeting in a step of half their width.
 void Bevel(HPS hps, const RECTL &r, LONG w, LONG light, LONG dark) {
+  const LONG step = std::max<LONG>(w / 2, 1);
   RECTL top{r.xLeft, r.yTop - w, r.xRight, r.yTop};
   RECTL left{r.xLeft, r.yBottom, r.xLeft + w, r.yTop};
-  RECTL bottom{r.xLeft + 1, r.yBottom, r.xRight, r.yBottom + w};
-  RECTL right{r.xRight - w, r.yBottom, r.xRight, r.yTop - 1};
+  RECTL bottom{r.xLeft + step, r.yBottom, r.xRight, r.yBottom + w};
+  RECTL right{r.xRight - w, r.yBottom, r.xRight, r.yTop - step};
   WinFillRect(hps, &top, light);
   WinFillRect(hps, &left, light);
   WinFillRect(hps, &bottom, dark);
@@ -82,21 +85,22 @@ void ButtonPaint(HWND hwnd, const ButtonState &state) {
   const LONG dark = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONDARK, 0);
   const LONG face = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONMIDDLE, 0);
 
-  // The outline, one pel wide or two for the default button.
+  // The outline, a border wide or two for the default button.
+  const LONG u = BorderWidth();
   WinFillRect(hps, &rect, border);
-  RECTL inner = Inset(rect, (StyleOf(hwnd) & BS_DEFAULT) ? 2 : 1);
+  RECTL inner = Inset(rect, ((StyleOf(hwnd) & BS_DEFAULT) ? 2 : 1) * u);
   WinFillRect(hps, &inner, face);
   if (state.hilite)
-    Bevel(hps, inner, 2, dark, light);
+    Bevel(hps, inner, 2 * u, dark, light);
   else
-    Bevel(hps, inner, 2, light, dark);
+    Bevel(hps, inner, 2 * u, light, dark);
 
-  RECTL textRect = Inset(inner, 2);
+  RECTL textRect = Inset(inner, 2 * u);
   if (state.hilite) {
-    textRect.xLeft += 1;
-    textRect.xRight += 1;
-    textRect.yBottom -= 1;
-    textRect.yTop -= 1;
+    textRect.xLeft += u;
+    textRect.xRight += u;
+    textRect.yBottom -= u;
+    textRect.yTop -= u;
   }
   std::string text = TextOf(hwnd);
   const ULONG flags = DT_CENTER | DT_VCENTER | DT_MNEMONIC;
@@ -107,12 +111,12 @@ void ButtonPaint(HWND hwnd, const ButtonState &state) {
   if (!WinIsWindowEnabled(hwnd)) HalftoneRect(hps, extent, face);
   if (WinQueryFocus(HWND_DESKTOP) == hwnd && !text.empty()) {
     // A dotted box around the text tells where the keyboard acts.
-    RECTL box = Inset(extent, -1);
-    RECTL edges[4] = {{box.xLeft, box.yTop - 1, box.xRight, box.yTop},
-                      {box.xLeft, box.yBottom, box.xRight, box.yBottom + 1},
-                      {box.xLeft, box.yBottom, box.xLeft + 1, box.yTop},
-                      {box.xRight - 1, box.yBottom, box.xRight, box.yTop}};
-    for (const RECTL &edge : edges) HalftoneRect(hps, edge, border);
+    RECTL box = Inset(extent, -u);
+    RECTL edges[4] = {{box.xLeft, box.yTop - u, box.xRight, box.yTop},
+                      {box.xLeft, box.yBottom, box.xRight, box.yBottom + u},
+                      {box.xLeft, box.yBottom, box.xLeft + u, box.yTop},
+                      {box.xRight - u, box.yBottom, box.xRight, box.yTop}};
+    for (const RECTL &edge : edges) HalftoneRect(hps, edge, border, u);
   }
   WinEndPaint(hps);
 }

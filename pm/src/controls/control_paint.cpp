@@ -97,13 +97,28 @@ void DrawFocusFrame(HPS hps, const RECTL &rect, LONG colour) {
   }
 }
 
-void HalftoneRect(HPS hps, const RECTL &rect, LONG colour) {
-  for (LONG y = rect.yBottom; y < rect.yTop; ++y)
-    for (LONG x = rect.xLeft + ((rect.xLeft + y) & 1); x < rect.xRight; x += 2) {
-      RECTL pel{x, y, x + 1, y + 1};
-      WinFillRect(hps, &pel, colour);
+namespace {
+
+// a / b rounded down, for any sign of a (b > 0).
+LONG FloorDiv(LONG a, LONG b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+void HalftoneRect(HPS hps, const RECTL &rect, LONG colour, LONG cell) {
+  cell = std::max<LONG>(cell, 1);
+  // The squares whose column and row add up to an even number, cut to rect.
+  for (LONG row = FloorDiv(rect.yBottom, cell); row * cell < rect.yTop; ++row) {
+    const LONG y0 = std::max(row * cell, rect.yBottom), y1 = std::min((row + 1) * cell, rect.yTop);
+    LONG column = FloorDiv(rect.xLeft, cell);
+    if ((column + row) & 1) ++column;
+    for (; column * cell < rect.xRight; column += 2) {
+      RECTL square{std::max(column * cell, rect.xLeft), y0, std::min((column + 1) * cell, rect.xRight), y1};
+      WinFillRect(hps, &square, colour);
     }
+  }
 }
+
+LONG BorderWidth() { return std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER), 1); }
 
 bool IsMnemonicOf(const char *text, USHORT character) {
   if (!text || character == 0 || character > 0xFF) return false;

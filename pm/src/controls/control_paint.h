@@ -23,8 +23,14 @@ void DrawControlText(HPS hps, const char *text, RECTL rect, LONG colour, ULONG f
 // colour (every other square of pels at a larger display scale).
 void DrawFocusFrame(HPS hps, const RECTL &rect, LONG colour);
 
-// Gives every other pel of rect the colour: the halftone of disabled controls.
-void HalftoneRect(HPS hps, const RECTL &rect, LONG colour);
+// Gives every other pel of rect the colour, or every other square of cell x
+// cell pels: the halftone of disabled controls and of focus boxes.
+void HalftoneRect(HPS hps, const RECTL &rect, LONG colour, LONG cell = 1);
+
+// The width of a line that is one pel wide at scale 1: the border width, which
+// grows with the display's scale. The controls' edges, bevels and gaps are
+// measured in it, so that they keep their proportions to the text.
+LONG BorderWidth();
 
 // Whether character is the mnemonic ("~x") of text, regardless of case.
 bool IsMnemonicOf(const char *text, USHORT character);

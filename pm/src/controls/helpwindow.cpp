@@ -3,6 +3,7 @@
 // painting draws the lines that fall in the view.
 #include "controls/helpwindow.h"
 
+#include "controls/control_paint.h"
 #include "controls/scrollbar.h"
 #include "core/access_hook.h"
 #include "gpi/ps.h"
@@ -21,9 +22,10 @@ namespace pm {
 namespace {
 
 constexpr PCSZ kHelpClientClass = "#HelpWindowClient";
-constexpr LONG kMargin = 8;
-constexpr LONG kListIndent = 18;
-constexpr LONG kBulletSize = 4;
+// Pels at scale 1, in border widths at any scale.
+LONG Margin() { return 8 * BorderWidth(); }
+LONG ListIndent() { return 18 * BorderWidth(); }
+LONG BulletSize() { return 4 * BorderWidth(); }
 
 enum class HelpFont { Body, Heading, Mono };
 
@@ -128,7 +130,7 @@ class LineBuilder {
         break;
       case HelpBlockKind::ListItem:
         Select(HelpFont::Body);
-        Wrap(block.text, kListIndent, true);
+        Wrap(block.text, ListIndent(), true);
         break;
       case HelpBlockKind::Preformatted:
         Select(HelpFont::Mono);
@@ -197,12 +199,12 @@ void LayOut(HWND hwnd, HelpWindowState &state) {
   state.lines.clear();
   HPS hps = WinGetPS(hwnd);
   state.lineStep = UseFont(hps, HelpFont::Body).height;
-  LineBuilder builder(hps, l.text.xRight - l.text.xLeft - 2 * kMargin, state);
+  LineBuilder builder(hps, l.text.xRight - l.text.xLeft - 2 * Margin(), state);
   for (const HelpBlock &block : state.panel.blocks) builder.Block(block);
   WinReleasePS(hps);
-  state.totalHeight = builder.Height() + kMargin;
+  state.totalHeight = builder.Height() + Margin();
   state.scroll.SetRect(l.scroll);
-  state.scroll.SetRange(state.totalHeight, std::max<LONG>(0, l.text.yTop - l.text.yBottom - kMargin),
+  state.scroll.SetRange(state.totalHeight, std::max<LONG>(0, l.text.yTop - l.text.yBottom - Margin()),
                         state.scroll.Pos());
 }
 
@@ -210,7 +212,7 @@ void ScrollTo(HWND hwnd, HelpWindowState &state, LONG pos) {
   pos = std::clamp<LONG>(pos, 0, state.scroll.MaxPos());
   if (pos == state.scroll.Pos()) return;
   Layout l = LayoutOf(hwnd);
-  state.scroll.SetRange(state.totalHeight, std::max<LONG>(0, l.text.yTop - l.text.yBottom - kMargin), pos);
+  state.scroll.SetRange(state.totalHeight, std::max<LONG>(0, l.text.yTop - l.text.yBottom - Margin()), pos);
   WinInvalidateRect(hwnd, nullptr, FALSE);
   NotifyAccess(hwnd, AccessChange::Value);
 }
@@ -219,8 +221,8 @@ void Paint(HWND hwnd, HelpWindowState &state) {
   HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
   Layout l = LayoutOf(hwnd);
   WinFillRect(hps, &l.text, SYSCLR_WINDOW);
-  LONG viewTop = l.text.yTop - kMargin + state.scroll.Pos();
-  LONG left = l.text.xLeft + kMargin;
+  LONG viewTop = l.text.yTop - Margin() + state.scroll.Pos();
+  LONG left = l.text.xLeft + Margin();
   for (const HelpLine &line : state.lines) {
     LONG top = viewTop - line.top;
     if (top - line.height >= l.text.yTop) continue;
@@ -229,8 +231,8 @@ void Paint(HWND hwnd, HelpWindowState &state) {
     GpiSetColor(hps, SYSCLR_WINDOWTEXT);
     if (line.bullet) {
       LONG mid = top - line.height / 2;
-      RECTL bullet{left + kListIndent / 2 - kBulletSize, mid - kBulletSize / 2, left + kListIndent / 2,
-                   mid + kBulletSize / 2};
+      RECTL bullet{left + ListIndent() / 2 - BulletSize(), mid - BulletSize() / 2, left + ListIndent() / 2,
+                   mid + BulletSize() / 2};
       WinFillRect(hps, &bullet, SYSCLR_WINDOWTEXT);
     }
     POINTL at{left + line.x, top - line.height + line.descender};

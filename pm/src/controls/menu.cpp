@@ -1,6 +1,7 @@
 // The menu control: a list of items kept by the MM_* messages, drawn as a
 // pull-down menu or, with MS_TITLEBUTTON, as the button that opens its one
 // item's submenu (the system menu button of a frame).
+#include "controls/control_paint.h"
 #include "controls/frame_internal.h"
 #include "controls/menu_internal.h"
 
@@ -21,9 +22,12 @@ namespace {
 
 constexpr LONG kMenuDataWord = 8;
 constexpr ULONG kMenuBytes = 16;
+// In border widths, which are pels at scale 1.
 constexpr LONG kPad = 8;        // text inset from the menu's sides
 constexpr LONG kTabGap = 16;    // between an item's text and its key text
 constexpr LONG kSeparatorCy = 6;
+constexpr LONG kItemSpace = 4;  // above and below an item's text together
+constexpr LONG kMinCx = 40;
 
 ULONG StyleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 
@@ -158,13 +162,14 @@ void PaintPulldown(HWND hwnd, HPS hps, const MenuData &data) {
   RECTL all{};
   WinQueryWindowRect(hwnd, &all);
   WinFillRect(hps, &all, SYSCLR_MENU);
+  const LONG u = BorderWidth(), pad = kPad * u;
   for (std::size_t i = 0; i < data.items.size() && i < rects.size(); ++i) {
     const MenuEntry &entry = data.items[i];
     RECTL r = rects[i];
     if (entry.item.afStyle & MIS_SEPARATOR) {
       const LONG mid = (r.yBottom + r.yTop) / 2;
-      RECTL dark{r.xLeft + 2, mid, r.xRight - 2, mid + 1};
-      RECTL light{r.xLeft + 2, mid - 1, r.xRight - 2, mid};
+      RECTL dark{r.xLeft + 2 * u, mid, r.xRight - 2 * u, mid + u};
+      RECTL light{r.xLeft + 2 * u, mid - u, r.xRight - 2 * u, mid};
       WinFillRect(hps, &dark, SYSCLR_BUTTONDARK);
       WinFillRect(hps, &light, SYSCLR_BUTTONLIGHT);
       continue;
@@ -184,16 +189,16 @@ void PaintPulldown(HWND hwnd, HPS hps, const MenuData &data) {
       keys = text.substr(tab + 1);
       text.resize(tab);
     }
-    RECTL box{r.xLeft + kPad, r.yBottom, r.xRight - kPad, r.yTop};
+    RECTL box{r.xLeft + pad, r.yBottom, r.xRight - pad, r.yTop};
     WinDrawText(hps, -1, text.data(), &box, fore, back, DT_LEFT | DT_VCENTER | DT_MNEMONIC);
     if (!keys.empty()) {
-      box = RECTL{r.xLeft + kPad, r.yBottom, r.xRight - kPad, r.yTop};
+      box = RECTL{r.xLeft + pad, r.yBottom, r.xRight - pad, r.yTop};
       WinDrawText(hps, -1, keys.data(), &box, fore, back, DT_RIGHT | DT_VCENTER);
     }
   }
   // The frame around it.
-  RECTL outline[4] = {{0, 0, size.cx, 1}, {0, size.cy - 1, size.cx, size.cy}, {0, 0, 1, size.cy},
-                      {size.cx - 1, 0, size.cx, size.cy}};
+  RECTL outline[4] = {{0, 0, size.cx, u}, {0, size.cy - u, size.cx, size.cy}, {0, 0, u, size.cy},
+                      {size.cx - u, 0, size.cx, size.cy}};
   for (RECTL &line : outline) WinFillRect(hps, &line, SYSCLR_WINDOWFRAME);
 }
 
@@ -201,14 +206,14 @@ void PaintPulldown(HWND hwnd, HPS hps, const MenuData &data) {
 void PaintTitleButton(HWND hwnd, HPS hps) {
   RECTL all{};
   WinQueryWindowRect(hwnd, &all);
-  const LONG cx = all.xRight, cy = all.yTop;
+  const LONG cx = all.xRight, cy = all.yTop, u = BorderWidth();
   WinFillRect(hps, &all, SYSCLR_BUTTONMIDDLE);
-  RECTL top{0, cy - 1, cx, cy}, left{0, 0, 1, cy}, bottom{0, 0, cx, 1}, right{cx - 1, 0, cx, cy};
+  RECTL top{0, cy - u, cx, cy}, left{0, 0, u, cy}, bottom{0, 0, cx, u}, right{cx - u, 0, cx, cy};
   WinFillRect(hps, &top, SYSCLR_BUTTONLIGHT);
   WinFillRect(hps, &left, SYSCLR_BUTTONLIGHT);
   WinFillRect(hps, &bottom, SYSCLR_BUTTONDARK);
   WinFillRect(hps, &right, SYSCLR_BUTTONDARK);
-  RECTL bar{cx / 4, cy / 2 - 1, cx - cx / 4, cy / 2 + 2};
+  RECTL bar{cx / 4, cy / 2 - u, cx - cx / 4, cy / 2 + 2 * u};
   WinFillRect(hps, &bar, SYSCLR_WINDOWTEXT);
 }
 
@@ -354,32 +359,33 @@ std::vector<RECTL> PulldownLayout(HWND menu, const MenuData &data, SIZEL *size) 
   if (GpiQueryFontMetrics(hps, sizeof metrics, &metrics) && metrics.lMaxBaselineExt > 0) {
     line = metrics.lMaxBaselineExt;
   }
-  const LONG itemCy = line + 4;
+  const LONG u = BorderWidth();
+  const LONG itemCy = line + kItemSpace * u, separatorCy = kSeparatorCy * u;
   LONG width = 0;
-  LONG height = 2;  // the frame's top and bottom lines
+  LONG height = 2 * u;  // the frame's top and bottom lines
   for (const MenuEntry &entry : data.items) {
     if (entry.item.afStyle & MIS_SEPARATOR) {
-      height += kSeparatorCy;
+      height += separatorCy;
       continue;
     }
     height += itemCy;
     std::string_view text = entry.text;
     LONG w = 0;
     if (std::size_t tab = text.find('\t'); tab != std::string_view::npos) {
-      w = TextWidth(hps, text.substr(0, tab)) + kTabGap + TextWidth(hps, text.substr(tab + 1));
+      w = TextWidth(hps, text.substr(0, tab)) + kTabGap * u + TextWidth(hps, text.substr(tab + 1));
     } else {
       w = TextWidth(hps, text);
     }
     width = std::max(width, w);
   }
   WinReleasePS(hps);
-  const LONG cx = std::max<LONG>(width + 2 * kPad + 2, 40);
+  const LONG cx = std::max<LONG>(width + 2 * (kPad + 1) * u, kMinCx * u);
   std::vector<RECTL> rects;
   rects.reserve(data.items.size());
-  LONG top = height - 1;
+  LONG top = height - u;
   for (const MenuEntry &entry : data.items) {
-    const LONG cy = (entry.item.afStyle & MIS_SEPARATOR) ? kSeparatorCy : itemCy;
-    rects.push_back(RECTL{1, top - cy, cx - 1, top});
+    const LONG cy = (entry.item.afStyle & MIS_SEPARATOR) ? separatorCy : itemCy;
+    rects.push_back(RECTL{u, top - cy, cx - u, top});
     top -= cy;
   }
   if (size) *size = SIZEL{cx, height};

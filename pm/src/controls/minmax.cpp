@@ -1,6 +1,7 @@
 // The minimise button at the right of the title row: a raised button with a
 // small square; a click minimises the frame, or restores it when it is
 // minimised.
+#include "controls/control_paint.h"
 #include "controls/frame_internal.h"
 
 #include <pm/gpi.h>
@@ -26,10 +27,10 @@ void MinMaxPaint(HWND hwnd) {
   RECTL all{};
   HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
   WinQueryWindowRect(hwnd, &all);
-  const LONG cx = all.xRight, cy = all.yTop;
+  const LONG cx = all.xRight, cy = all.yTop, u = BorderWidth();
   const bool pressed = IsPressed(hwnd);
   WinFillRect(hps, &all, SYSCLR_BUTTONMIDDLE);
-  RECTL top{0, cy - 1, cx, cy}, left{0, 0, 1, cy}, bottom{0, 0, cx, 1}, right{cx - 1, 0, cx, cy};
+  RECTL top{0, cy - u, cx, cy}, left{0, 0, u, cy}, bottom{0, 0, cx, u}, right{cx - u, 0, cx, cy};
   const LONG lit = pressed ? SYSCLR_BUTTONDARK : SYSCLR_BUTTONLIGHT;
   const LONG shade = pressed ? SYSCLR_BUTTONLIGHT : SYSCLR_BUTTONDARK;
   WinFillRect(hps, &top, lit);

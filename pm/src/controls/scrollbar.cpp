@@ -1,5 +1,7 @@
 #include "controls/scrollbar.h"
 
+#include "controls/control_paint.h"
+
 #include <pm/gpi.h>
 
 #include <algorithm>
@@ -9,21 +11,24 @@ namespace pm {
 
 namespace {
 
-// A thumb never gets shorter than this, so that it can still be grabbed.
+// A thumb never gets shorter than this many border widths, so that it can still be grabbed.
 constexpr LONG kMinThumb = 8;
 
-// A raised (or, pressed, sunken) one-pel bevel just inside rcl.
+// A raised (or, pressed, sunken) bevel a border wide just inside rcl: the
+// light edges top and left, the dark ones right and bottom, whole.
 void Bevel(HPS hps, const RECTL &rcl, bool pressed) {
-  if (rcl.xRight - rcl.xLeft < 2 || rcl.yTop - rcl.yBottom < 2) return;
-  POINTL lowLeft{rcl.xLeft, rcl.yBottom}, upLeft{rcl.xLeft, rcl.yTop - 1};
-  POINTL upRight{rcl.xRight - 1, rcl.yTop - 1}, lowRight{rcl.xRight - 1, rcl.yBottom};
-  GpiSetColor(hps, pressed ? SYSCLR_BUTTONDARK : SYSCLR_BUTTONLIGHT);
-  GpiMove(hps, &lowLeft);
-  GpiLine(hps, &upLeft);
-  GpiLine(hps, &upRight);
-  GpiSetColor(hps, pressed ? SYSCLR_BUTTONLIGHT : SYSCLR_BUTTONDARK);
-  GpiLine(hps, &lowRight);
-  GpiLine(hps, &lowLeft);
+  const LONG u = BorderWidth();
+  if (rcl.xRight - rcl.xLeft < 2 * u || rcl.yTop - rcl.yBottom < 2 * u) return;
+  const LONG light = pressed ? SYSCLR_BUTTONDARK : SYSCLR_BUTTONLIGHT;
+  const LONG dark = pressed ? SYSCLR_BUTTONLIGHT : SYSCLR_BUTTONDARK;
+  RECTL left{rcl.xLeft, rcl.yBottom + u, rcl.xLeft + u, rcl.yTop};
+  RECTL top{rcl.xLeft, rcl.yTop - u, rcl.xRight - u, rcl.yTop};
+  RECTL right{rcl.xRight - u, rcl.yBottom, rcl.xRight, rcl.yTop};
+  RECTL bottom{rcl.xLeft, rcl.yBottom, rcl.xRight, rcl.yBottom + u};
+  WinFillRect(hps, &left, light);
+  WinFillRect(hps, &top, light);
+  WinFillRect(hps, &right, dark);
+  WinFillRect(hps, &bottom, dark);
 }
 
 }  // namespace
@@ -52,7 +57,7 @@ LONG ScrollBar::ThumbLength() const {
   if (!Enabled()) return 0;
   LONG track = TrackLength();
   auto proportional = static_cast<LONG>(static_cast<std::int64_t>(track) * visible_ / total_);
-  return std::min(track, std::max(proportional, kMinThumb));
+  return std::min(track, std::max(proportional, kMinThumb * BorderWidth()));
 }
 
 LONG ScrollBar::ThumbStart() const {

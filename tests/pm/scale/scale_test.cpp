@@ -2,17 +2,24 @@
 // desktop keeps its pels, while fonts are rendered at twice the resolution,
 // system metrics and icons are twice their size, and dialog units follow the
 // system font. Text is drawn at the screen's own pels, not enlarged pel by pel.
+#include "content/globals.h"
+#include "controls/menu_internal.h"
 #include "core/window.h"
 #include "core/window_table.h"
 #include "gpi/font_engine.h"
 #include "gpi/font_name.h"
 #include "gpi/ps.h"
 #include "gpi/surface.h"
+#include "notebook/drawitem.h"
 #include "support/headless_desktop.h"
 
 #include <pm/font.h>
 #include <pm/gpi.h>
+#include <pm/button.h>
+#include <pm/frame.h>
 #include <pm/icon.h>
+#include <pm/listbox.h>
+#include <pm/menu.h>
 #include <pm/static.h>
 #include <pm/win.h>
 
@@ -104,6 +111,118 @@ TEST_F(ScaleTwo, GlyphEdgesAreNotDoubled) {
     }
   }
   WinDestroyWindow(text);
+}
+
+// The controls' edges and bevels, a pel wide at scale 1, are two pels wide
+// here: counted along a row from a control's edge inwards, each run of one
+// colour is twice its scale-1 length.
+TEST_F(ScaleTwo, EdgesAndBevelsOfControlsAreTwiceAsWide) {
+  const auto rgb = [](LONG sysColour) { return static_cast<pm::Pel>(WinQuerySysColor(HWND_DESKTOP, sysColour, 0)); };
+  // The pel at (x, y) of a window, from the top window's surface.
+  const auto at = [](HWND hwnd, LONG x, LONG y) {
+    HWND top = hwnd;
+    while (pm::FindWindow(top)->parent != HWND_DESKTOP) top = pm::FindWindow(top)->parent;
+    POINTL p{x, y};
+    WinMapWindowPoints(hwnd, top, &p, 1);
+    return WindowPel(top, p.x, p.y);
+  };
+  // The colours of the pels from (x, y) on, a step at a time, as runs.
+  const auto runs = [&](HWND hwnd, LONG x, LONG y, LONG dx, LONG dy, int count) {
+    std::vector<std::pair<pm::Pel, int>> out;
+    for (int i = 0; i < count; ++i) {
+      const pm::Pel p = at(hwnd, x + i * dx, y + i * dy);
+      if (out.empty() || out.back().first != p) out.push_back({p, 0});
+      ++out.back().second;
+    }
+    return out;
+  };
+  using Runs = std::vector<std::pair<pm::Pel, int>>;
+
+  HWND button = WinCreateWindow(HWND_DESKTOP, WC_BUTTON, "OK", WS_VISIBLE | BS_PUSHBUTTON | BS_DEFAULT, 10, 10, 160,
+                                60, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+  HWND plain = WinCreateWindow(HWND_DESKTOP, WC_BUTTON, "No", WS_VISIBLE | BS_PUSHBUTTON, 10, 100, 160, 60,
+                               NULLHANDLE, HWND_TOP, 2, nullptr, nullptr);
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_SIZEBORDER;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, nullptr, "Frame", 0, 0, 0, nullptr);
+  ASSERT_NE(frame, NULLHANDLE);
+  WinSetWindowPos(frame, HWND_TOP, 300, 300, 600, 400, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+  HWND list = WinCreateWindow(HWND_DESKTOP, WC_LISTBOX, nullptr, WS_VISIBLE, 10, 200, 200, 200, NULLHANDLE, HWND_TOP, 3,
+                              nullptr, nullptr);
+  for (int i = 0; i < 40; ++i) WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("item"));
+  Settle();
+
+  const pm::Pel border = rgb(SYSCLR_BUTTONDEFAULT), light = rgb(SYSCLR_BUTTONLIGHT), dark = rgb(SYSCLR_BUTTONDARK),
+                face = rgb(SYSCLR_BUTTONMIDDLE);
+  // The default button: its outline of two border widths, then the bevel of two; the other's outline of one.
+  EXPECT_EQ(runs(button, 0, 30, 1, 0, 9), (Runs{{border, 4}, {light, 4}, {face, 1}}));
+  EXPECT_EQ(runs(button, 159, 30, -1, 0, 9), (Runs{{border, 4}, {dark, 4}, {face, 1}}));
+  EXPECT_EQ(runs(plain, 0, 30, 1, 0, 7), (Runs{{border, 2}, {light, 4}, {face, 1}}));
+
+  // The system menu button and the minimise button: a raised edge of a border width.
+  HWND sysmenu = WinWindowFromID(frame, FID_SYSMENU), minmax = WinWindowFromID(frame, FID_MINMAX);
+  ASSERT_NE(sysmenu, NULLHANDLE);
+  ASSERT_NE(minmax, NULLHANDLE);
+  for (HWND hwnd : {sysmenu, minmax}) {
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    EXPECT_EQ(runs(hwnd, 0, swp.cy / 2 + swp.cy / 4, 1, 0, 3), (Runs{{light, 2}, {face, 1}})) << hwnd;
+    EXPECT_EQ(runs(hwnd, swp.cx / 2 + swp.cx / 3, 0, 0, 1, 3), (Runs{{dark, 2}, {face, 1}})) << hwnd;
+  }
+
+  // The system menu, shown: a frame of a border width, the items two border widths in.
+  MENUITEM item{};
+  ASSERT_TRUE(WinSendMsg(sysmenu, MM_QUERYITEM, MPFROM2SHORT(SC_SYSMENU, FALSE), MPFROMP(&item)));
+  HWND pulldown = item.hwndSubMenu;
+  SIZEL size{};
+  const std::vector<RECTL> items = pm::PulldownLayout(pulldown, *pm::MenuDataOf(pulldown), &size);
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.front().xLeft, 2);
+  EXPECT_EQ(items.front().yTop, size.cy - 2);
+  WinSetWindowPos(pulldown, HWND_TOP, 50, 500, size.cx, size.cy, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+  Settle();
+  EXPECT_EQ(runs(pulldown, 0, size.cy - 20, 1, 0, 3), (Runs{{rgb(SYSCLR_WINDOWFRAME), 2}, {rgb(SYSCLR_MENU), 1}}));
+  WinShowWindow(pulldown, FALSE);
+
+  // The list box's scroll arrow: its light edge of a border width, inside the list's border.
+  const LONG scroll = WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
+  EXPECT_EQ(runs(list, 200 - 2 - scroll, 200 - 2 - scroll / 2, 1, 0, 3), (Runs{{light, 2}, {face, 1}}));
+
+  WinDestroyWindow(list);
+  WinDestroyWindow(frame);
+  WinDestroyWindow(plain);
+  WinDestroyWindow(button);
+}
+
+// A page's entry: the icon's frame of black, white and dark grey lines, each
+// a border wide, around an icon of the larger size.
+TEST_F(ScaleTwo, AnEntrysBevelGrowsWithItsIcon) {
+  const LONG savedHeight = IconHeight;
+  const HPOINTER savedIcon = DefaultIcon;
+  IconHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYICON);
+  DefaultIcon = WinLoadPointer(HWND_DESKTOP, 0, 1006);
+  ASSERT_NE(DefaultIcon, NULLHANDLE);
+  pm::Surface surface(400, IconHeight + 20, 0x123456);
+  HPS hps = pm::CreateSurfacePS(&surface, {0, 0}, {});
+  char desc[] = "Editor";
+  ITEM_TYPE entry{};
+  entry.desc = desc;
+  OWNERITEM oi{};
+  oi.hps = hps;
+  oi.rclItem = {0, 0, 400, IconHeight + 20};
+  oi.hItem = reinterpret_cast<std::uintptr_t>(&entry);
+  DrawItem(&oi);
+  const auto rgb = [&](LONG index) { return static_cast<pm::Pel>(GpiQueryRGBColor(hps, 0, index)); };
+  const pm::Pel pale = rgb(CLR_PALEGRAY), black = rgb(CLR_BLACK), white = rgb(CLR_WHITE), grey = rgb(CLR_DARKGRAY);
+  // Across the left side at mid height, and up the bottom side, from the entry's edge.
+  std::vector<pm::Pel> across, up;
+  for (LONG x = 0; x < 14; ++x) across.push_back(surface.At(x, IconHeight / 2));
+  for (LONG y = 0; y < 8; ++y) up.push_back(surface.At(IconHeight / 2, y));
+  EXPECT_EQ(across, (std::vector<pm::Pel>{pale, pale, pale, pale, pale, pale, pale, pale, black, black, white, white,
+                                          grey, grey}));
+  EXPECT_EQ(up, (std::vector<pm::Pel>{pale, pale, pale, pale, black, black, grey, grey}));
+  GpiDestroyPS(hps);
+  IconHeight = savedHeight;
+  DefaultIcon = savedIcon;
 }
 
 }  // namespace
