@@ -195,7 +195,7 @@ DecodedIcons DecodeIcoFile(std::span<const std::byte> bytes, std::optional<Membe
   if (choice && !members.empty()) {
     std::vector<IconImage> shapes;
     for (const Member &m : members) shapes.push_back(m.shape);
-    const IconImage *best = ChooseIconMember(shapes, choice->SizeFor(cursor));
+    const IconImage *best = ChooseIconMember(shapes, choice->SizeFor(cursor), choice->enlarge);
     IconImage image;
     if (DecodedIcons failed = decode(members[static_cast<std::size_t>(best - shapes.data())], image); !failed)
       return failed;

@@ -10,12 +10,23 @@ namespace {
 
 LONG Extent(const IconImage &image) { return std::max(image.cx, image.cy); }
 
+// The whole factor, up to enlarge, by which a picture of this extent is
+// enlarged on a canvas of size pels.
+LONG EnlargeFactor(LONG extent, LONG size, LONG enlarge) {
+  return extent > 0 ? std::clamp<LONG>(size / extent, 1, std::max<LONG>(enlarge, 1)) : 1;
+}
+
 // True when a is a better choice than b for the size.
-bool Better(const IconImage &a, const IconImage &b, LONG size) {
+bool Better(const IconImage &a, const IconImage &b, LONG size, LONG enlarge) {
   const LONG ea = Extent(a), eb = Extent(b);
   auto rank = [size](LONG e) { return e == size ? 0 : e > size ? 1 : 2; };
   if (rank(ea) != rank(eb)) return rank(ea) < rank(eb);
-  if (ea != eb) return ea > size ? ea < eb : ea > eb;
+  if (ea > size && ea != eb) return ea < eb;
+  if (ea < size) {
+    const LONG shownA = ea * EnlargeFactor(ea, size, enlarge), shownB = eb * EnlargeFactor(eb, size, enlarge);
+    if (shownA != shownB) return shownA > shownB;
+    if (ea != eb) return ea > eb;
+  }
   return a.bitCount > b.bitCount;
 }
 
@@ -48,10 +59,10 @@ BYTE Opacity(const IconImage &image, std::size_t i) {
 
 }  // namespace
 
-const IconImage *ChooseIconMember(std::span<const IconImage> members, LONG size) {
+const IconImage *ChooseIconMember(std::span<const IconImage> members, LONG size, LONG enlarge) {
   const IconImage *best = nullptr;
   for (const IconImage &m : members)
-    if (best == nullptr || Better(m, *best, size)) best = &m;
+    if (best == nullptr || Better(m, *best, size, enlarge)) best = &m;
   return best;
 }
 
@@ -123,7 +134,7 @@ IconImage FitIcon(const IconImage &image, LONG size, LONG enlarge) {
   const LONG extent = Extent(image);
   const IconImage *picture = &image;
   IconImage scaled;
-  const LONG factor = extent > 0 ? std::clamp<LONG>(size / extent, 1, std::max<LONG>(enlarge, 1)) : 1;
+  const LONG factor = EnlargeFactor(extent, size, enlarge);
   if (factor > 1) {
     scaled = Enlarge(image, factor);
     picture = &scaled;

@@ -9,9 +9,11 @@
 namespace pm {
 
 // The member nearest `size` pels: one of exactly that size first, then the
-// smallest larger one (it will be scaled down), then the largest smaller one;
-// among equals the one with more colours. Null for no members.
-const IconImage *ChooseIconMember(std::span<const IconImage> members, LONG size);
+// smallest larger one (it will be scaled down), then of the smaller ones the
+// one that comes largest when enlarged by whole factors up to enlarge (as
+// FitIcon does), the larger member where two come as large; among equals the
+// one with more colours. Null for no members.
+const IconImage *ChooseIconMember(std::span<const IconImage> members, LONG size, LONG enlarge = 1);
 
 // The picture on a size x size canvas: a larger one scaled down by area
 // averaging (keeping its aspect ratio), a smaller one enlarged by the largest

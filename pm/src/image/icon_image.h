@@ -55,10 +55,12 @@ struct DecodedIcons {
 };
 
 // Which member of a file is wanted: the one nearest the icon size of the
-// display, or the pointer size when the file holds pointers.
+// display, or the pointer size when the file holds pointers; a smaller member
+// will be enlarged by whole factors up to enlarge (the display's scale).
 struct MemberChoice {
   LONG iconSize = 0;
   LONG pointerSize = 0;
+  LONG enlarge = 1;
   LONG SizeFor(BOOL pointer) const { return pointer ? pointerSize : iconSize; }
 };
 

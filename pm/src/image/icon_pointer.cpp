@@ -98,7 +98,9 @@ std::unique_ptr<Pointer> PointerRecordFromLines(const PmIconLines &lines) {
 }  // namespace
 
 std::unique_ptr<Pointer> PointerRecordFromIconFile(std::span<const std::byte> bytes) {
-  MemberChoice choice{WinQuerySysValue(HWND_DESKTOP, SV_CXICON), WinQuerySysValue(HWND_DESKTOP, SV_CXPOINTER)};
+  // A member made for a screen of fewer pels to the inch is enlarged by the display's scale.
+  MemberChoice choice{WinQuerySysValue(HWND_DESKTOP, SV_CXICON), WinQuerySysValue(HWND_DESKTOP, SV_CXPOINTER),
+                      DisplayScale()};
   if (choice.iconSize <= 0) choice.iconSize = 32;
   if (choice.pointerSize <= 0) choice.pointerSize = 32;
   if (LooksLikePmIconFile(bytes)) {
@@ -112,8 +114,7 @@ std::unique_ptr<Pointer> PointerRecordFromIconFile(std::span<const std::byte> by
   const IconImage &chosen = decoded.images.front();
   const LONG size = choice.SizeFor(chosen.fPointer);
   if (chosen.cx == size && chosen.cy == size) return PointerRecordFromImage(chosen);
-  // A member made for a screen of fewer pels to the inch is enlarged by the display's scale.
-  return PointerRecordFromImage(FitIcon(chosen, size, DisplayScale()));
+  return PointerRecordFromImage(FitIcon(chosen, size, choice.enlarge));
 }
 
 HPOINTER PointerFromIconFile(std::span<const std::byte> bytes) { return AddPointer(PointerRecordFromIconFile(bytes)); }

@@ -284,7 +284,7 @@ const MemberLayout &ChosenMember(const std::vector<MemberLayout> &members, const
   std::vector<IconImage> shapes;
   shapes.reserve(members.size());
   for (const MemberLayout &m : members) shapes.push_back(Shape(m));
-  const IconImage *best = ChooseIconMember(shapes, choice.SizeFor(shapes.front().fPointer));
+  const IconImage *best = ChooseIconMember(shapes, choice.SizeFor(shapes.front().fPointer), choice.enlarge);
   return members[static_cast<std::size_t>(best - shapes.data())];
 }
 

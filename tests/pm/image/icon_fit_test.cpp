@@ -15,12 +15,17 @@ IconImage Member(LONG side, USHORT bitCount) {
   return Picture(side, side, bitCount, [](LONG, LONG) { return MakePel(1, 2, 3); });
 }
 
+// With enlarge above 1, of the smaller members the one that fills most of the
+// size when enlarged by whole factors wins: at four times the scale the one
+// of twice the scale-1 size doubled, not the one of three times it centred.
 TEST(ChooseIconMember, PrefersTheExactSizeThenLargerThenSmallerThenMoreColours) {
   struct Case {
     std::vector<std::pair<LONG, USHORT>> members;
     LONG size;
     std::size_t expected;
+    LONG enlarge = 1;
   };
+  const std::vector<std::pair<LONG, USHORT>> scaled = {{32, 4}, {40, 4}, {80, 24}, {120, 24}};
   const Case cases[] = {
       {{{32, 4}, {40, 4}, {20, 1}, {16, 1}}, 40, 1},
       {{{32, 4}, {40, 4}, {20, 1}, {16, 1}}, 32, 0},
@@ -28,12 +33,16 @@ TEST(ChooseIconMember, PrefersTheExactSizeThenLargerThenSmallerThenMoreColours) 
       {{{16, 1}, {64, 4}, {48, 4}, {256, 32}}, 40, 2},
       {{{16, 8}, {20, 1}, {24, 4}}, 40, 2},
       {{{24, 4}, {256, 32}}, 32, 1},
+      {scaled, 40, 1, 1},  {scaled, 80, 2, 2},  {scaled, 120, 3, 3}, {scaled, 64, 2, 2},
+      {scaled, 160, 2, 4}, {scaled, 200, 1, 5}, {scaled, 160, 3, 1},
+      {{{32, 4}, {40, 4}, {20, 1}, {16, 1}}, 80, 1, 2},
+      {{{32, 4}, {40, 4}, {20, 1}, {16, 1}}, 64, 0, 2},
   };
   for (const Case &c : cases) {
     std::vector<IconImage> members;
     for (auto [side, bits] : c.members) members.push_back(Member(side, bits));
-    EXPECT_EQ(pm::ChooseIconMember(members, c.size) - members.data(), static_cast<std::ptrdiff_t>(c.expected))
-        << "size " << c.size << ", first member " << c.members[0].first;
+    EXPECT_EQ(pm::ChooseIconMember(members, c.size, c.enlarge) - members.data(), static_cast<std::ptrdiff_t>(c.expected))
+        << "size " << c.size << " enlarged up to " << c.enlarge << ", first member " << c.members[0].first;
   }
   EXPECT_EQ(pm::ChooseIconMember({}, 40), nullptr);
 }
