@@ -69,6 +69,7 @@ class Parser {
     ++lineNo_;  // faults found at the end are reported on the line after the last
     FinishMember();
     if (art_.members.empty() && art_.drawing.width == 0 && art_.errors.empty()) Error("no members");
+    DrawMembers();
     return std::move(art_);
   }
 
@@ -95,6 +96,8 @@ class Parser {
       art_.drawing.height = *h;
     } else if ((words[0] == "rect" || words[0] == "oval") && (words.size() == 6 || words.size() == 7)) {
       AddShape(words);
+    } else if ((words[0] == "poly" || words[0] == "line") && words.size() >= 4) {
+      AddPath(words);
     } else {
       Error("cannot read: " + std::string(line));
     }
@@ -106,7 +109,9 @@ class Parser {
     if (!cx || !cy || !bits || (*bits != 1 && *bits != 4 && *bits != 8 && *bits != 24))
       return Error("bad member: width and height 1 to 256, bits 1, 4, 8 or 24");
     std::optional<long> cxDisplay = 0, cyDisplay = 0, xHot, yHot;
-    for (std::size_t i = 4; i < words.size(); i += 3) {
+    const bool drawn = words.size() > 4 && words[4] == "drawn";
+    if (drawn && *cx != *cy) return Error("a drawn member is square");
+    for (std::size_t i = drawn ? 5 : 4; i < words.size(); i += 3) {
       if (i + 2 >= words.size()) return Error("bad member option " + std::string(words[i]));
       if (words[i] == "display") {
         cxDisplay = Number(words[i + 1], 1, 65535);
@@ -127,7 +132,73 @@ class Parser {
     current_.cxDisplay = static_cast<USHORT>(*cxDisplay);
     current_.cyDisplay = static_cast<USHORT>(*cyDisplay);
     haveMember_ = true;
+    if (drawn) {
+      drawnLines_.push_back({art_.members.size(), lineNo_});
+      FinishMember();
+      return;
+    }
     rowsLeft_ = current_.cy;
+  }
+
+  // A polygon's corners or a line's points, each X,Y on the grid; then a
+  // polygon's colour and outline, or a line's width and colour.
+  void AddPath(const std::vector<std::string_view> &words) {
+    const bool polygon = words[0] == "poly";
+    if (art_.drawing.width == 0) return Error(std::string(words[0]) + " before any drawing");
+    Shape shape;
+    shape.kind = polygon ? Shape::Kind::Polygon : Shape::Kind::Line;
+    std::size_t i = 1;
+    for (; i < words.size() && words[i].find(',') != std::string_view::npos; ++i) {
+      const std::size_t comma = words[i].find(',');
+      const auto x = Measure(words[i].substr(0, comma)), y = Measure(words[i].substr(comma + 1));
+      if (!x || !y) return Error("bad point " + std::string(words[i]) + ": X,Y on the grid");
+      shape.points.push_back({*x, *y});
+    }
+    const std::size_t least = polygon ? 3 : 2, rest = words.size() - i;
+    if (shape.points.size() < least || rest < 1 || rest > 2 || (!polygon && rest != 2))
+      return Error(polygon ? "bad poly: three or more X,Y corners, a colour and an outline if any"
+                           : "bad line: two or more X,Y points, a width and a colour");
+    if (!polygon) {
+      const auto width = Measure(words[i]);
+      if (!width || *width == 0) return Error("bad line width " + std::string(words[i]));
+      shape.width = *width;
+      ++i;
+    }
+    std::optional<pm::Pel> colours[2];
+    for (std::size_t k = 0; i + k < words.size(); ++k) {
+      colours[k] = PaletteColour(words[i + k]);
+      if (!colours[k]) return Error("colour " + std::string(words[i + k]) + " is no colour of the palette");
+    }
+    shape.fill = *colours[0];
+    shape.outline = colours[1];
+    art_.drawing.shapes.push_back(std::move(shape));
+  }
+
+  std::optional<pm::Pel> PaletteColour(std::string_view word) const {
+    const auto it = word.size() == 1 ? palette_.find(word[0]) : palette_.end();
+    if (it == palette_.end() || it->second.ink != Ink::Color) return std::nullopt;
+    return it->second.pel;
+  }
+
+  // The members without rows get the drawing at their size, opaque where it
+  // covers at least half a pel.
+  void DrawMembers() {
+    art_.drawn.assign(art_.members.size(), false);
+    for (const auto &[index, line] : drawnLines_) {
+      if (art_.drawing.width == 0) {
+        art_.errors.push_back({line, "a drawn member without a drawing"});
+        continue;
+      }
+      pm::IconImage &m = art_.members[index];
+      const pm::IconImage picture = DrawAtSize(art_.drawing, m.cx);
+      for (std::size_t i = 0; i < m.pels.size(); ++i) {
+        const bool shown = picture.alpha[i] >= 128;
+        m.andMask[i] = shown ? 0 : 1;
+        m.xorMask[i] = 0;
+        m.pels[i] = shown ? picture.pels[i] : 0;
+      }
+      art_.drawn[index] = true;
+    }
   }
 
   void AddShape(const std::vector<std::string_view> &words) {
@@ -136,13 +207,18 @@ class Parser {
     if (!x || !y || !w || !h) return Error("bad " + std::string(words[0]) + ": X Y WIDTH HEIGHT on the grid");
     std::optional<pm::Pel> colours[2];
     for (std::size_t i = 5; i < words.size(); ++i) {
-      const auto it = words[i].size() == 1 ? palette_.find(words[i][0]) : palette_.end();
-      if (it == palette_.end() || it->second.ink != Ink::Color)
-        return Error("colour " + std::string(words[i]) + " is no colour of the palette");
-      colours[i - 5] = it->second.pel;
+      colours[i - 5] = PaletteColour(words[i]);
+      if (!colours[i - 5]) return Error("colour " + std::string(words[i]) + " is no colour of the palette");
     }
-    art_.drawing.shapes.push_back(
-        Shape{words[0] == "rect" ? Shape::Kind::Rect : Shape::Kind::Oval, *x, *y, *w, *h, *colours[0], colours[1]});
+    Shape shape;
+    shape.kind = words[0] == "rect" ? Shape::Kind::Rect : Shape::Kind::Oval;
+    shape.x = *x;
+    shape.y = *y;
+    shape.w = *w;
+    shape.h = *h;
+    shape.fill = *colours[0];
+    shape.outline = colours[1];
+    art_.drawing.shapes.push_back(std::move(shape));
   }
 
   // Rows come top first; the picture keeps its bottom row first.
@@ -181,6 +257,7 @@ class Parser {
   pm::IconImage current_;
   bool haveMember_ = false;
   LONG rowsLeft_ = 0;
+  std::vector<std::pair<std::size_t, int>> drawnLines_;  // drawn members and the lines that name them
 };
 
 }  // namespace

@@ -1,10 +1,10 @@
-// A picture described by shapes on a grid of its own (rectangles and ovals in
-// the palette's colours, each with an outline of its own if asked, painted in
-// order), so that it can be drawn at any size: edges fall on whole pels, an
-// outline stays a line of one to a few pels, and each pel of an oval's edge
-// gets the share of the colour that covers it, instead of a small picture's
-// pels enlarged. It is also written as an SVG picture, the desktop's scalable
-// icon.
+// A picture described by shapes on a grid of its own (rectangles, ovals and
+// polygons in the palette's colours, each with an outline of its own if
+// asked, and lines of a width, painted in order), so that it can be drawn at
+// any size: edges and corners fall on whole pels, an outline stays a line of
+// one to a few pels, and each pel of a slanted or curved edge gets the share
+// of the colour that covers it, instead of a small picture's pels enlarged.
+// It is also written as an SVG picture, the desktop's scalable icon.
 #pragma once
 
 #include "image/icon_image.h"
@@ -15,12 +15,18 @@
 
 namespace ptrart {
 
+struct Point {
+  double x = 0, y = 0;  // on the grid, from the top left corner
+};
+
 struct Shape {
-  enum class Kind { Rect, Oval };
+  enum class Kind { Rect, Oval, Polygon, Line };
   Kind kind = Kind::Rect;
-  double x = 0, y = 0, w = 0, h = 0;  // on the grid, from the top left corner
-  pm::Pel fill = 0;
-  std::optional<pm::Pel> outline;  // drawn inside the shape's edge
+  double x = 0, y = 0, w = 0, h = 0;  // a rectangle's or an oval's box
+  std::vector<Point> points;          // a polygon's corners, or the points a line goes through
+  double width = 0;                   // a line's, with round ends and joints
+  pm::Pel fill = 0;                   // a line's colour
+  std::optional<pm::Pel> outline;     // drawn inside the shape's edge
 };
 
 struct Drawing {

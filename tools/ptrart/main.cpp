@@ -3,9 +3,9 @@
 //   ptrart SOURCE.txt -o OUT.ico
 //   ptrart SOURCE.txt --png SIZE -o OUT.png
 //   ptrart SOURCE.txt --svg -o OUT.svg
-// A PNG picture is the member made for its size where there is one with the
-// most colours, else the source's drawing drawn at that size, else the
-// member nearest the size, scaled.
+// A PNG picture is the member drawn by hand for its size where there is one
+// with the most colours, else the source's drawing drawn at that size, else
+// the member nearest the size, scaled.
 #include "art_source.h"
 #include "png_icon.h"
 

@@ -31,10 +31,15 @@ std::optional<pm::IconImage> IconAtSize(std::span<const pm::IconImage> members, 
 
 std::optional<pm::IconImage> PictureAtSize(const Art &art, LONG size) {
   if (size <= 0 || size > static_cast<LONG>(pm::kMaxImageSide)) return std::nullopt;
+  // Of the members drawn by hand; those made from the drawing have lost its
+  // shades of transparency.
   USHORT colours = 0;
-  for (const pm::IconImage &m : art.members) colours = std::max(colours, m.bitCount);
-  for (const pm::IconImage &m : art.members)
-    if (m.cx == size && m.cy == size && m.bitCount == colours) return m;
+  for (std::size_t i = 0; i < art.members.size(); ++i)
+    if (i >= art.drawn.size() || !art.drawn[i]) colours = std::max(colours, art.members[i].bitCount);
+  for (std::size_t i = 0; i < art.members.size(); ++i) {
+    const pm::IconImage &m = art.members[i];
+    if ((i >= art.drawn.size() || !art.drawn[i]) && m.cx == size && m.cy == size && m.bitCount == colours) return m;
+  }
   if (art.drawing.width > 0) return DrawAtSize(art.drawing, size);
   return IconAtSize(art.members, size);
 }

@@ -16,8 +16,8 @@ namespace ptrart {
 std::optional<pm::IconImage> IconAtSize(std::span<const pm::IconImage> members, LONG size);
 
 // The picture at size x size pels: the member of that size where one has the
-// most colours of all (drawn by hand at its size), else the drawing drawn at
-// that size, else IconAtSize.
+// most colours of the members drawn by hand, else the drawing drawn at that
+// size, else IconAtSize.
 std::optional<pm::IconImage> PictureAtSize(const Art &art, LONG size);
 
 // Writes the picture as RGBA, top row first: inverting pels are left clear.

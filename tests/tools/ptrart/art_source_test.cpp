@@ -88,6 +88,14 @@ TEST(ArtSource, FaultsAreReportedWithTheirLines) {
       {"colour . transparent\ndrawing 8 8\noval 0 0 1 1 .\n", 3, "colour . is no colour of the palette"},
       {"colour k 000000\ndrawing 8 8\nrect 0 0 -1 1 k\n", 3, "bad rect: X Y WIDTH HEIGHT on the grid"},
       {"drawing 0 8\n", 1, "bad drawing: a grid of 1 to 1024 a side"},
+      {"member 8 4 24 drawn\n", 1, "a drawn member is square"},
+      {"member 8 8 24 drawn\n", 1, "a drawn member without a drawing"},
+      {"colour k 000000\ndrawing 8 8\npoly 0,0 4,4 k\n", 3,
+       "bad poly: three or more X,Y corners, a colour and an outline if any"},
+      {"colour k 000000\ndrawing 8 8\npoly 0,0 4,x 4,0 k\n", 3, "bad point 4,x: X,Y on the grid"},
+      {"colour k 000000\ndrawing 8 8\nline 0,0 4,4 k\n", 3, "bad line: two or more X,Y points, a width and a colour"},
+      {"colour k 000000\ndrawing 8 8\nline 0,0 4,4 0 k\n", 3, "bad line width 0"},
+      {"colour k 000000\ndrawing 8 8\nline 0,0 4,4 1 z\n", 3, "colour z is no colour of the palette"},
   };
   for (const Case &c : cases) {
     const ptrart::Art art = ptrart::ParseArt(c.text);
@@ -95,6 +103,44 @@ TEST(ArtSource, FaultsAreReportedWithTheirLines) {
     EXPECT_EQ(art.errors[0].line, c.line) << c.text;
     EXPECT_EQ(art.errors[0].message, c.message) << c.text;
   }
+}
+
+// A member without rows is the drawing drawn at its size: opaque where the
+// drawing covers half a pel or more, clear elsewhere; it is written and read
+// back as any other member.
+TEST(ArtSource, ADrawnMemberIsTheDrawingAtItsSize) {
+  const ptrart::Art art = ptrart::ParseArt(R"(colour . transparent
+colour r FF0000
+colour k 000000
+member 2 2 4
+rk
+kr
+member 16 16 24 drawn
+drawing 8 8
+rect 0 0 4 8 r
+oval 4 0 4 4 k
+)");
+  ASSERT_TRUE(art.errors.empty()) << art.errors[0].line << ": " << art.errors[0].message;
+  ASSERT_EQ(art.members.size(), 2u);
+  EXPECT_EQ(art.drawn, (std::vector<bool>{false, true}));
+  const pm::IconImage &m = art.members[1];
+  EXPECT_EQ(m.cx, 16);
+  EXPECT_EQ(m.bitCount, 24);
+  EXPECT_TRUE(m.alpha.empty());
+  // Top rows are the high ys: the red half at the left, the black circle's
+  // middle at the top right, clear below it and in its corners.
+  EXPECT_EQ(m.pels[m.Index(0, 0)], MakePel(255, 0, 0));
+  EXPECT_EQ(m.andMask[m.Index(7, 15)], 0);
+  EXPECT_EQ(m.pels[m.Index(12, 12)], MakePel(0, 0, 0));
+  EXPECT_EQ(m.andMask[m.Index(12, 12)], 0);
+  EXPECT_EQ(m.andMask[m.Index(12, 4)], 1);
+  EXPECT_EQ(m.andMask[m.Index(15, 15)], 1);
+  const auto file = pm::EncodePmIconFile(art.members);
+  ASSERT_TRUE(file) << file.error;
+  const auto decoded = pm::DecodePmIconFile(file.bytes);
+  ASSERT_TRUE(decoded) << decoded.error;
+  EXPECT_EQ(decoded.images[1].pels, m.pels);
+  EXPECT_EQ(decoded.images[1].andMask, m.andMask);
 }
 
 }  // namespace

@@ -122,4 +122,56 @@ TEST(PngIcon, ADrawingIsDrawnAtEverySizeAndAMemberAtItsOwn) {
     EXPECT_NE(svg.find(element), std::string::npos) << element << "\n" << svg;
 }
 
+// Polygons keep their edges across and up on whole pels and share the pels
+// of a slanted edge; their outline lies inside the edge. A line of an odd
+// width of pels runs through pel middles, so that a level one is sharp.
+constexpr const char *kPaths = R"(colour . transparent
+colour r FF0000
+colour k 000000
+colour w FFFFFF
+drawing 10 10
+rect 0 0 10 10 w
+poly 1,1 9,1 1,9 r k
+line 5,8 9,8 1 k
+)";
+
+TEST(PngIcon, PolygonsAndLinesKeepTheirStraightEdgesSharp) {
+  const ptrart::Art art = ptrart::ParseArt(kPaths);
+  ASSERT_TRUE(art.errors.empty()) << art.errors[0].message;
+  auto pel = [](const pm::IconImage &image, LONG x, LONG y) { return image.pels[image.Index(x, image.cy - 1 - y)]; };
+  const pm::Pel red = MakePel(255, 0, 0), black = MakePel(0, 0, 0), white = MakePel(255, 255, 255);
+  // Ten pels a unit at 100 pels: the outline is five pels wide.
+  const pm::IconImage big = *ptrart::PictureAtSize(art, 100);
+  EXPECT_EQ(pel(big, 9, 30), white);
+  EXPECT_EQ(pel(big, 10, 30), black);
+  EXPECT_EQ(pel(big, 14, 30), black);
+  EXPECT_EQ(pel(big, 15, 30), red);
+  EXPECT_EQ(pel(big, 30, 9), white);
+  EXPECT_EQ(pel(big, 30, 10), black);
+  // On the slanted edge black and white share the pels; inside it, red.
+  const pm::Pel slant = pel(big, 50, 49);
+  EXPECT_NE(slant, black);
+  EXPECT_NE(slant, white);
+  EXPECT_EQ(slant >> 16, slant & 0xFF);
+  EXPECT_EQ(pel(big, 40, 40), red);
+  // The line, ten pels wide, from y = 75 to 84, and its round ends.
+  EXPECT_EQ(pel(big, 70, 74), white);
+  EXPECT_EQ(pel(big, 70, 75), black);
+  EXPECT_EQ(pel(big, 70, 84), black);
+  EXPECT_EQ(pel(big, 70, 85), white);
+  EXPECT_EQ(pel(big, 96, 76), white);
+  // Nine pels wide at 90 pels: a row of pels whole on either side of the middle.
+  const pm::IconImage odd = *ptrart::PictureAtSize(art, 90);
+  EXPECT_EQ(pel(odd, 60, 67), white);
+  for (LONG y = 68; y <= 76; ++y) EXPECT_EQ(pel(odd, 60, y), black) << y;
+  EXPECT_EQ(pel(odd, 60, 77), white);
+
+  const std::string svg = ptrart::DrawingSvg(art.drawing);
+  for (const char *element :
+       {"<clipPath id=\"inside1\"><polygon points=\"1,1 9,1 1,9\"/></clipPath>",
+        "<polygon points=\"1,1 9,1 1,9\" fill=\"#ff0000\" stroke=\"#000000\" stroke-width=\"1\" clip-path=\"url(#inside1)\"/>",
+        "<polyline points=\"5,8 9,8\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" stroke-linecap=\"round\""})
+    EXPECT_NE(svg.find(element), std::string::npos) << element << "\n" << svg;
+}
+
 }  // namespace
