@@ -22,10 +22,12 @@ std::vector<Member> Members(ULONG id) {
   return members;
 }
 
+// The sizes of scale 1, then twice and three times the larger one.
 TEST(PointerResources, MembersInStoredOrder) {
-  EXPECT_EQ(Members(1), (std::vector<Member>{{32, 32, 4}, {40, 40, 4}, {20, 20, 1}, {16, 16, 1}}));
-  EXPECT_EQ(Members(1006), (std::vector<Member>{{32, 32, 4}, {40, 40, 8}}));
-  EXPECT_EQ(Members(1007), (std::vector<Member>{{32, 32, 4}, {40, 40, 4}}));
+  EXPECT_EQ(Members(1),
+            (std::vector<Member>{{32, 32, 4}, {40, 40, 4}, {20, 20, 1}, {16, 16, 1}, {80, 80, 8}, {120, 120, 8}}));
+  EXPECT_EQ(Members(1006), (std::vector<Member>{{32, 32, 4}, {40, 40, 8}, {80, 80, 8}, {120, 120, 8}}));
+  EXPECT_EQ(Members(1007), (std::vector<Member>{{32, 32, 4}, {40, 40, 4}, {80, 80, 8}, {120, 120, 8}}));
 }
 
 TEST(PointerResources, LoadedAtTheSystemIconSize) {

@@ -4,12 +4,15 @@
 // system font. Text is drawn at the screen's own pels, not enlarged pel by pel.
 #include "content/globals.h"
 #include "controls/menu_internal.h"
+#include "core/resources.h"
 #include "core/window.h"
 #include "core/window_table.h"
 #include "gpi/font_engine.h"
 #include "gpi/font_name.h"
 #include "gpi/ps.h"
 #include "gpi/surface.h"
+#include "image/icon_pointer.h"
+#include "image/pm_icon_decode.h"
 #include "notebook/drawitem.h"
 #include "support/headless_desktop.h"
 
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -69,7 +73,8 @@ TEST_F(ScaleTwo, MetricsFontsAndDialogUnitsAreTwiceTheirSizeOnAScreenOfItsOwnPel
   EXPECT_EQ(unit.y, fm.lMaxBaselineExt);
 }
 
-// An icon whose largest member is made for the scale-1 size comes at twice that size.
+// An icon comes at twice the scale-1 size: the member made for that size
+// where the file has one, not the scale-1 member enlarged.
 TEST_F(ScaleTwo, IconsComeAtTheLargerSize) {
   HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, 1006);
   ASSERT_NE(icon, NULLHANDLE);
@@ -80,6 +85,15 @@ TEST_F(ScaleTwo, IconsComeAtTheLargerSize) {
   ASSERT_TRUE(GpiQueryBitmapInfoHeader(info.hbmColor, &header));
   EXPECT_EQ(header.cx, 80u);
   EXPECT_EQ(header.cy, 80u);
+
+  const pm::DecodedIcons file = pm::DecodePmIconFile(pm::FindResource(0, pm::ResourceType::Pointer, 1006));
+  ASSERT_TRUE(file) << file.error;
+  const auto member = std::find_if(file.images.begin(), file.images.end(), [](const pm::IconImage &m) { return m.cx == 80; });
+  ASSERT_NE(member, file.images.end());
+  const std::optional<pm::IconImage> shown = pm::ImageFromPointer(icon);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->andMask, member->andMask);
+  EXPECT_EQ(shown->pels, member->pels);
 }
 
 // Glyph edges fall on single pels: whichever way the text's pels are cut

@@ -159,12 +159,14 @@ struct Expected {
 };
 
 // The program's pointers hold the members the resource set lists, in that order,
-// each an icon with its hot spot at the centre.
+// each an icon with its hot spot at the centre: those drawn by hand for the
+// scale-1 sizes, then those drawn from the drawing for twice and three times.
 TEST(ArtSource, ProgramPointersHaveTheirMembers) {
   const std::pair<const char *, std::vector<Expected>> pointers[] = {
-      {"resources/pointers/appicon.txt", {{32, 4, false}, {40, 4, true}, {20, 1, true}, {16, 1, true}}},
-      {"resources/pointers/default.txt", {{32, 4, false}, {40, 8, true}}},
-      {"resources/pointers/progress.txt", {{32, 4, false}, {40, 4, true}}},
+      {"resources/pointers/appicon.txt",
+       {{32, 4, false}, {40, 4, true}, {20, 1, true}, {16, 1, true}, {80, 8, false}, {120, 8, false}}},
+      {"resources/pointers/default.txt", {{32, 4, false}, {40, 8, true}, {80, 8, false}, {120, 8, false}}},
+      {"resources/pointers/progress.txt", {{32, 4, false}, {40, 4, true}, {80, 8, false}, {120, 8, false}}},
   };
   for (const auto &[file, expected] : pointers) {
     SCOPED_TRACE(file);
