@@ -22,8 +22,10 @@ trap 'rm -rf "$XDG_STATE_HOME"' EXIT
 # A hang must fail the run, not hold CI until its own limit.
 xvfb() { timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 xvfb "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1
-# The whole program, clicked through as a user would.
+# The whole program, clicked through as a user would; then at twice the scale, on a desktop of twice the pels each way.
 xvfb bash tests/e2e/kliv_e2e.sh "$build_dir"
+PM_SCALE=2 timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 2560x1600x24 -nolisten tcp" \
+  bash tests/e2e/kliv_e2e.sh "$build_dir"
 # The icon theme of a running settings daemon.
 xvfb bash tests/e2e/kliv_xsettings_e2e.sh "$build_dir"
 # The first minute of use under a window manager: boxes, help, page keys, minimise and restore.

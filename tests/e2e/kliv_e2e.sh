@@ -2,7 +2,9 @@
 # End to end: the built kliv on the sdl-desktop display of an X server (run it under
 # xvfb-run), driven with xdotool as a user would: a double-click on an entry
 # starts its program, a click on a tab shows the other page, the wheel scrolls
-# a long list, Alt+F4 ends the program with exit code 0. Usage: kliv_e2e.sh BUILD_DIR
+# a long list, Alt+F4 ends the program with exit code 0. At PM_SCALE=N the desktop
+# has N times the pels each way and the points clicked are N times as far out.
+# Usage: kliv_e2e.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "${1:-build}" && pwd)
 work=$(mktemp -d)
@@ -38,7 +40,9 @@ $(for i in $(seq 0 11); do echo "ITEM \"$work/record.sh\" \"$work/marker3 entry 
 DAT
 printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
 
-export PM_DISPLAY=sdl-desktop PM_SCREEN=1024x768 PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini"
+n=${PM_SCALE:-1}
+export PM_DISPLAY=sdl-desktop PM_SCREEN=$((1024 * n))x$((768 * n)) PM_SYSTEM_INI="$work/system.ini" \
+  PM_USER_INI="$work/user.ini"
 "$build_dir/bin/kliv" "$work/E2E.DAT" &
 pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) || fail "no window appeared"
@@ -52,8 +56,10 @@ wait_for() {
   return 1
 }
 
-# Desktop coordinates from the top left: the first entry of the page, and the second tab.
-entry_x=480 entry_y=280 tab_x=780 tab_y=207 tab3_y=233 status_x=465 status_y=609
+# Desktop coordinates from the top left at scale 1: the first entry of the page, the second
+# and third tabs, the status line.
+entry_x=$((480 * n)) entry_y=$((280 * n)) tab_x=$((780 * n)) tab_y=$((207 * n)) tab3_y=$((233 * n))
+status_x=$((465 * n)) status_y=$((609 * n))
 xdotool mousemove --window "$win" $entry_x $entry_y click --repeat 2 --delay 60 1
 wait_for "$work/marker1" || fail "the double-click started nothing"
 [ "$(cat "$work/marker1")" = "$work/marker1 first page" ] || fail "unexpected arguments: $(cat "$work/marker1")"
