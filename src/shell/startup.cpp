@@ -156,8 +156,9 @@ void CreateStatusBitmap(HWND hwnd) {
 
   RECTL rcl{0, 0, swpStatus.cx, swpStatus.cy};
   WinFillRect(hpsMemory, &rcl, SYSCLR_DIALOGBACKGROUND);
+  LONG lGap = 2 * WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
   for (LONG NumBitsBlitted = 0; NumBitsBlitted < swpStatus.cx; NumBitsBlitted += IconHeight) {
-    WinDrawPointer(hpsMemory, NumBitsBlitted + 2, 2, StatusIcon, DP_NORMAL);
+    WinDrawPointer(hpsMemory, NumBitsBlitted + lGap, lGap, StatusIcon, DP_NORMAL);
     if (IconHeight <= 0) break;
   }
 }
@@ -183,11 +184,13 @@ void InitStartupDialog(HWND hwnd, MPARAM mp2) {
   WinSetWindowText(hwnd, AppName);
   WinSetDlgItemText(hwnd, ID_APPNAME, APP_NAME);
 
+  // The bar's frame and the gap inside it are a pel each, a border width at a larger scale.
+  LONG lGap = 2 * WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
   rclStatusFrame = {swpStatus.x, swpStatus.y, swpStatus.x + swpStatus.cx, swpStatus.y + swpStatus.cy};
-  rclStatusInside = {rclStatusFrame.xLeft + 2, rclStatusFrame.yBottom + 2, rclStatusFrame.xLeft + 2,
-                     rclStatusFrame.yTop - 2};
+  rclStatusInside = {rclStatusFrame.xLeft + lGap, rclStatusFrame.yBottom + lGap, rclStatusFrame.xLeft + lGap,
+                     rclStatusFrame.yTop - lGap};
   rclStatusIncrement = rclStatusInside;
-  StatusWidth = swpStatus.cx - 4;
+  StatusWidth = swpStatus.cx - 2 * lGap;
 
   hwndOkButton = WinWindowFromID(hwnd, ID_OK_BUTTON);
   WinEnableWindow(hwndOkButton, FALSE);
@@ -262,7 +265,7 @@ void ShowFont(HWND hwnd) {
 
 void PaintStartupDialog(HWND hwnd) {
   HPS hps = WinGetPS(hwnd);
-  Draw3DFrame(hps, &rclStatusFrame, FALSE, 1);
+  Draw3DFrame(hps, &rclStatusFrame, FALSE, static_cast<SHORT>(WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER)));
   RECTL rclSource{0, 0, rclStatusInside.xRight - rclStatusInside.xLeft,
                   rclStatusInside.yTop - rclStatusInside.yBottom};
   POINTL ptlDest{rclStatusInside.xLeft, rclStatusInside.yBottom};

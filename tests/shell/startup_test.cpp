@@ -238,8 +238,11 @@ TEST_F(StartupTest, EarlyCloseWaitsForTheLists) {
   EXPECT_GT(PerK.load(), 0);
 }
 
+// The progress bar's frame and the gap inside it: a pel each at scale 1.
+LONG Border() { return WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER); }
+
 // The progress bar and the button, driven by progress messages on a dialog
-// whose loader has not been started.
+// whose loader has not been started (also at twice the scale).
 TEST_F(StartupTest, ProgressEdgeAndButton) {
   HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, wpStartup, 0, IDD_STARTUP, &start_data);
   ASSERT_NE(dlg, NULLHANDLE);
@@ -248,8 +251,9 @@ TEST_F(StartupTest, ProgressEdgeAndButton) {
   EXPECT_EQ(WinWindowFromID(dlg, 1003), NULLHANDLE);
   EXPECT_EQ(Title(dlg), "Information Notebook Starting...");
 
-  const LONG xLeft = swpStatus.x + 2, y = swpStatus.y + 2 + swpStatus.cy / 2 - 2;
-  const LONG width = swpStatus.cx - 4;
+  const LONG b = Border();
+  const LONG xLeft = swpStatus.x + 2 * b, y = swpStatus.y + 2 * b + swpStatus.cy / 2 - 2 * b;
+  const LONG width = swpStatus.cx - 4 * b;
   auto edge = [&](LONG perK) { return xLeft + static_cast<LONG>((static_cast<ULONG>(perK) * width) >> 10); };
   // The bar image: the status icon tiled on the dialog colour; the pel right
   // of the edge is still what was there before.
@@ -284,11 +288,12 @@ TEST_F(StartupTest, ProgressEdgeAndButton) {
 // Steps of one in 1024, as a notebook of more than 1024 entries makes, mostly
 // stay within a pel; the bar they draw is the one a single step draws.
 TEST_F(StartupTest, SmallStepsDrawTheWholeBar) {
-  const LONG xLeft = swpStatus.x + 2;
+  const LONG b = Border();
+  const LONG xLeft = swpStatus.x + 2 * b;
   auto bar = [&](HWND dlg) {
     std::vector<pm::Pel> pels;
-    for (LONG y = swpStatus.y + 2; y < swpStatus.y + swpStatus.cy - 2; ++y)
-      for (LONG x = xLeft; x < xLeft + swpStatus.cx - 4; ++x) pels.push_back(WindowPel(dlg, x, y));
+    for (LONG y = swpStatus.y + 2 * b; y < swpStatus.y + swpStatus.cy - 2 * b; ++y)
+      for (LONG x = xLeft; x < xLeft + swpStatus.cx - 4 * b; ++x) pels.push_back(WindowPel(dlg, x, y));
     return pels;
   };
   PerK = 0;

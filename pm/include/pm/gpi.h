@@ -78,8 +78,9 @@ inline constexpr ULONG CBM_INIT = 0x0004;
 inline constexpr HBITMAP HBM_ERROR = 0xFFFFFFFF;
 inline constexpr LONG GPI_ALTERROR = -1;
 
-// Bitmaps are at most this size and hold at most this many bytes of bits.
-inline constexpr ULONG BITMAP_MAX_SIDE = 1024;
+// Bitmaps are at most this size, the largest screen's side (a screen at a
+// larger scale has that many more pels), and hold at most this many bytes of bits.
+inline constexpr ULONG BITMAP_MAX_SIDE = 8192;
 inline constexpr ULONG BITMAP_MAX_BYTES = 16u << 20;
 
 // A bitmap of the format pbmpNew (cbFix 12, or 16 to 64: only the fields

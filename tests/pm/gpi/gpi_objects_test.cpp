@@ -152,7 +152,8 @@ TEST(Bitmap, RefusesImpossibleFormatsBeforeAllocating) {
   cbFix.cbFix = 13;
   const Case cases[] = {
       {"zero width", Header(0, 8, 1)},           {"zero height", Header(8, 0, 24)},
-      {"too wide", Header(1025, 1, 24)},         {"too high", Header(1, 1025, 1)},
+      {"too wide", Header(8193, 1, 24)},         {"too high", Header(1, 8193, 1)},
+      {"too many bytes", Header(8192, 1024, 24)},
       {"huge", Header(0xFFFFFFFF, 0xFFFFFFFF, 24)}, {"2 bits", Header(8, 8, 2)},
       {"32 bits", Header(8, 8, 32)},             {"two planes", planes},
       {"compressed", compressed},                {"odd header size", cbFix},
@@ -162,7 +163,8 @@ TEST(Bitmap, RefusesImpossibleFormatsBeforeAllocating) {
     BITMAPINFOHEADER2 h = c.h;
     EXPECT_EQ(GpiCreateBitmap(m.hps, &h, 0, nullptr, nullptr), NULLHANDLE);
   }
-  BITMAPINFOHEADER2 largest = Header(1024, 1024, 24);
+  // As wide as a screen at twice the scale, and of the most bytes.
+  BITMAPINFOHEADER2 largest = Header(2560, 2184, 24);
   HBITMAP hbm = GpiCreateBitmap(m.hps, &largest, 0, nullptr, nullptr);
   EXPECT_NE(hbm, NULLHANDLE);
   GpiDeleteBitmap(hbm);
