@@ -15,10 +15,12 @@ export SDL_VIDEODRIVER=x11 KLIV_XVFB=1 DBUS_SESSION_BUS_ADDRESS=disabled:
 export FONTCONFIG_FILE=$(cd "$build_dir" && pwd)/test-fonts/fonts.conf
 # and their face matches kept in the build, not in the user's cache folder.
 export XDG_CACHE_HOME=$(cd "$build_dir" && pwd)/test-cache
-# The notebooks closed here keep their window state in a folder of this run's.
+# The notebooks closed here keep their window state in a folder of this run's,
+# and no notebook of the user's own takes the place of the one a test starts.
 XDG_STATE_HOME=$(mktemp -d)
-export XDG_STATE_HOME
-trap 'rm -rf "$XDG_STATE_HOME"' EXIT
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_STATE_HOME XDG_CONFIG_HOME
+trap 'rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"' EXIT
 # A hang must fail the run, not hold CI until its own limit.
 xvfb() { timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 xvfb "$build_dir/tests/test_pm_display_sdl" --gtest_brief=1
