@@ -4,13 +4,15 @@
 Run by kliv_access_e2e.sh under a session bus, an X server and a window
 manager. The bundled notebook: every page is a page tab named by its tab
 text, and every entry of every page, turned to by Ctrl+PgDn, a list item
-named by its description. A small notebook: Down, Up, Tab, the arrows on the
+named by its description. A small notebook: a keystroke listener hears every
+key first and keeps what it takes from kliv; Down, Up, Tab, the arrows on the
 tabs, Enter and Ctrl+PgUp give the focus and selection events a screen reader
 announces; an entry's action starts its program (a marker script), and a
 missing program's failure box is an alert that says so; F1 focuses the help
 text and Esc the entry again; minimised and restored, the frame says so.
 Usage: kliv_access_e2e.py BUILD_DIR
 """
+import ctypes
 import json
 import os
 import subprocess
@@ -196,6 +198,55 @@ def bundled_notebook():
     return sum(len(page["items"]) for page in model["pages"]), len(model["pages"])
 
 
+def x_keycode(keysym):
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x.XOpenDisplay(None)
+    if not display:
+        fail("cannot open the X display to look up a key code")
+    code = x.XKeysymToKeycode(display, keysym)
+    x.XCloseDisplay(display)
+    return code
+
+
+def own_keys():
+    """A screen reader's own commands: every key reaches its keystroke listener first, named as the X server
+    names it, and a key it takes (the letter m would find "Missing program", Down move to it) goes no further."""
+    heard = []
+
+    def on_key(event):
+        pressed = event.type == pyatspi.KEY_PRESSED_EVENT
+        heard.append(("press" if pressed else "release", event.id, event.hw_code, event.event_string))
+        return event.event_string in ("m", "Down")
+
+    kinds = (pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT)
+    pyatspi.Registry.registerKeystrokeListener(on_key, mask=pyatspi.allModifiers(), kind=kinds)
+    # The listener answers from this loop while kliv waits for its word: the keys are sent beside it.
+    sender = subprocess.Popen(["xdotool", "key", "Insert", "m", "Down"])
+    wait_until(lambda: ("release", 0xff54, x_keycode(0xff54), "Down") in heard, "the release of Down heard")
+    sender.wait()
+    pyatspi.Registry.deregisterKeystrokeListener(on_key, mask=pyatspi.allModifiers(), kind=kinds)
+    wanted = [(kind, keysym, x_keycode(keysym), name) for keysym, name in
+              ((0xff63, "Insert"), (0x6d, "m"), (0xff54, "Down")) for kind in ("press", "release")]
+    if heard != wanted:
+        fail(f"the keystroke listener heard {heard}, wanted {wanted}")
+    # End moves the focus to the last entry, after the keys before it are handled: had Down reached the list,
+    # the focus would be there already; had m, a find would show its match in a list of its own instead.
+    mark = len(events)
+    key("End")
+    wait_until(lambda: saw(mark, "object:state-changed:focused", "list item", "Missing program"),
+               "End moving the focus to the last entry")
+    recorder = find(application(), "list item", "Recorder")
+    if recorder is None or not has_state(recorder, pyatspi.STATE_SHOWING):
+        fail("a key the keystroke listener took reached kliv: the page's entries are not shown")
+    key("Home")
+    wait_until(lambda: has_state(find(application(), "list item", "Recorder"), pyatspi.STATE_FOCUSED),
+               "the focus back on the first entry")
+
+
 def small_notebook():
     marker = os.path.join(WORK, "marker")
     recorder = os.path.join(WORK, "record.sh")
@@ -220,6 +271,7 @@ ITEM "/nonexistent/three" "" "" "Entry three" "{WORK}"
     wait_until(lambda: find(application(), "list item", "Recorder") is not None, "the entry Recorder")
     wait_until(lambda: has_state(find(application(), "list item", "Recorder"), pyatspi.STATE_FOCUSED),
                "the focus on the first entry")
+    own_keys()
     steps = [
         (["Down"], [("object:selection-changed", "list", None),
                     ("object:state-changed:focused", "list item", "Missing program")]),

@@ -3,7 +3,8 @@
 // reader could listen: a host display, an accessibility bus or a session bus
 // to find one on, and no NO_AT_BRIDGE=1. Without them nothing is loaded and
 // nothing more is done at start. Once started, the display's waits serve the
-// bridge's descriptors and tell it what changed before each wait.
+// bridge's descriptors and tell it what changed before each wait, and each
+// key the host reports goes to it before any window sees it.
 #include "access/access_tree.h"
 #include "base/trace.h"
 #include "core/access_hook.h"
@@ -65,6 +66,25 @@ class BridgeWatch final : public DisplayWatch {
   AccessBridge *bridge_;  // the module's own, for the life of the process
 };
 
+// Keys go to the bridge before any window sees them.
+class BridgeKeys final : public AccessKeyListener {
+ public:
+  explicit BridgeKeys(AccessBridge *bridge) : bridge_(bridge) {}
+  bool Key(const AccessKey &key) override {
+    AccessKeyEvent event;
+    event.press = key.press;
+    event.keySym = key.keySym;
+    event.keyCode = key.keyCode;
+    event.state = key.state;
+    event.character = key.character;
+    event.time = key.time;
+    return bridge_->Key(event);
+  }
+
+ private:
+  AccessBridge *bridge_;
+};
+
 void Trace(const char *what, const std::string &detail) {
   if (TraceOn(TraceChannel::Display)) TraceFormat(TraceChannel::Display, "access bridge: %s %s", what, detail.c_str());
 }
@@ -102,6 +122,10 @@ void StartAccessBridge() {
   static std::unique_ptr<BridgeWatch> watch;
   watch = std::make_unique<BridgeWatch>(std::move(tree), bridge);
   DisplaySetWatch(watch.get());
+  static std::unique_ptr<BridgeKeys> keys;
+  keys = std::make_unique<BridgeKeys>(bridge);
+  SetAccessKeyListener(keys.get());
+  DisplayWantEveryKey(true);
 }
 
 }  // namespace pm

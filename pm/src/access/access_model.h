@@ -116,6 +116,16 @@ struct AccessEvent {
   bool operator==(const AccessEvent &) const = default;
 };
 
+// A key pressed or released on the host, as its keyboard names it.
+struct AccessKeyEvent {
+  bool press = true;
+  std::uint32_t keySym = 0;     // an X keysym; 0 when not known
+  std::uint16_t keyCode = 0;    // the host's hardware code of the key
+  std::uint32_t state = 0;      // the modifiers held before it, as X's state mask
+  std::uint32_t character = 0;  // what the press types (Unicode), 0 when nothing
+  std::uint32_t time = 0;       // milliseconds
+};
+
 // What the bridge asks. Text is UTF-8. Main thread only, outside of any
 // change the model reports (the bridge is called from the message loop).
 class AccessModel {
@@ -165,6 +175,9 @@ class AccessBridge {
   virtual int PrepareWait(void *pollfds, int capacity, int *timeoutMs) = 0;
   // After the wait: handles what became ready.
   virtual void Dispatch(void *pollfds, int count) = 0;
+  // A key, before any window sees it: true when an assistive technology took
+  // it for itself, and no window gets it.
+  virtual bool Key(const AccessKeyEvent &key) = 0;
 };
 
 // The bridge module's one entry point, looked up by name after loading it:

@@ -38,6 +38,31 @@ class AccessListener {
 void SetAccessListener(AccessListener *listener);
 bool AccessListening();
 
+// A key pressed or released on the host, as its keyboard names it.
+struct AccessKey {
+  bool press = true;
+  ULONG keySym = 0;     // an X keysym; 0 when not known
+  USHORT keyCode = 0;   // the host's hardware code of the key
+  ULONG state = 0;      // the modifiers held before it, as X's state mask
+  ULONG character = 0;  // what the press types (Unicode), 0 when nothing
+  ULONG time = 0;       // message time
+};
+
+// Sees each key the host reports to the listening thread before any window
+// does: an assistive technology's own commands. True takes the key, which
+// then goes no further.
+class AccessKeyListener {
+ public:
+  virtual ~AccessKeyListener() = default;
+  virtual bool Key(const AccessKey &key) = 0;
+};
+
+// The calling thread's keys go to listener from now on; nullptr stops it.
+void SetAccessKeyListener(AccessKeyListener *listener);
+bool AccessKeysListened();
+// Tells the key listener, if there is one and this is its thread: true when it took the key.
+bool AccessKeyTaken(const AccessKey &key);
+
 // Tells the listener, if there is one and hwnd belongs to its thread.
 void NotifyAccess(HWND hwnd, AccessChange change, LONG part = kWholeWindow);
 

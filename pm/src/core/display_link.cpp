@@ -132,6 +132,26 @@ thread_local MessageQueue *attachedQueue = nullptr;
 // finds its window only when the queue is ready for it, so that what the
 // messages before it did (a capture taken on a press) counts.
 thread_local std::deque<InputEvent> pendingInput;
+// The key listener took the last key pressed: the text it typed goes too.
+thread_local bool textOfTakenKey = false;
+
+// A key the accessibility key listener takes goes to no window.
+bool KeptFromWindows(const InputEvent &event) {
+  if (event.kind == InputKind::Char) return textOfTakenKey;
+  if (event.kind != InputKind::Key) return false;
+  textOfTakenKey = false;
+  if (!AccessKeysListened()) return false;
+  AccessKey key;
+  key.press = !event.keyUp;
+  key.keySym = event.keySym;
+  key.keyCode = event.keyCode;
+  key.state = event.keyState;
+  key.character = event.keyUp ? 0 : event.character;
+  key.time = event.time;
+  if (!AccessKeyTaken(key)) return false;
+  textOfTakenKey = key.press;
+  return true;
+}
 
 }  // namespace
 
@@ -171,7 +191,7 @@ bool DeliverNextInput(ThreadState &state) {
   if (pendingInput.empty()) return false;
   InputEvent event = pendingInput.front();
   pendingInput.pop_front();
-  DeliverInput(state, event);
+  if (!KeptFromWindows(event)) DeliverInput(state, event);
   return true;
 }
 

@@ -176,6 +176,8 @@ void DeliverWheel(ThreadState &state, const InputEvent &e) {
 }
 
 void DeliverKey(ThreadState &state, const InputEvent &e) {
+  // What it types, if anything, comes as Char events, which the window gets instead.
+  if (e.kind == InputKind::Key && e.notForWindows && !e.keyUp) return;
   HWND target = FocusWindow();
   const Window *w = target != NULLHANDLE ? FindRealWindow(target) : nullptr;
   if (!w) {

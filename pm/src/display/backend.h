@@ -41,6 +41,15 @@ struct InputEvent {
   USHORT scanCode = 0;
   bool keyUp = false;
   bool repeat = false;
+  // Where someone sees every key (DisplayWantEveryKey), for a Key: a press
+  // that windows do not get (the text it types, if any, comes as Char events
+  // after it), and the key as the host's keyboard names it: an X keysym (0:
+  // not known), its hardware code and the modifiers held before it, as X's
+  // state mask.
+  bool notForWindows = false;
+  ULONG keySym = 0;
+  USHORT keyCode = 0;
+  ULONG keyState = 0;
   bool shift = false;
   bool ctrl = false;
   bool alt = false;

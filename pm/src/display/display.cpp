@@ -309,6 +309,13 @@ void DisplayWait(LONG timeoutMs) {
 
 void DisplaySetWatch(DisplayWatch *watch) { State().watch = watch; }
 
+namespace {
+std::atomic<bool> everyKeyWanted{false};
+}  // namespace
+
+void DisplayWantEveryKey(bool wanted) { everyKeyWanted.store(wanted, std::memory_order_relaxed); }
+bool DisplayEveryKeyWanted() { return everyKeyWanted.load(std::memory_order_relaxed); }
+
 void DisplayWake() {
   DisplayState &s = State();
   std::lock_guard lock(s.mutex);

@@ -82,6 +82,11 @@ class DisplayWatch {
 };
 // watch must live until it is replaced (nullptr: none).
 void DisplaySetWatch(DisplayWatch *watch);
+// Someone sees every key before the windows do (assistive technologies): the
+// host's keys then come named as the host names them (InputEvent's keySym,
+// keyCode, keyState), presses that windows do not get among them. Any thread.
+void DisplayWantEveryKey(bool wanted);
+bool DisplayEveryKeyWanted();
 // Any thread: ends a DisplayWait in progress, or makes the next one return at once.
 void DisplayWake();
 // True while some thread is inside DisplayWait (for tests that must post to a

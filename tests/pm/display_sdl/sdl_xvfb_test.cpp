@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -110,6 +112,59 @@ TEST_F(SdlOnXvfb, ClickAndKeyFromXdotoolArriveAndTheRedrawIsShown) {
   pm::DisplayUpdate({layer});
   EXPECT_TRUE(ShownSoon(windowId, clickX, clickY, kBlue));
   EXPECT_EQ(xserver::ShownPel(windowId, 120, int(desktopHeight - 1 - 120)), std::optional<std::uint32_t>(kRed));
+}
+
+// Every key is named as the X server names it, for those who see every key
+// (assistive technologies): its keysym as the modifiers make it, its code,
+// and the modifiers held before it. The presses windows do not get (a key
+// that types text, which comes as characters) are there too.
+TEST_F(SdlOnXvfb, KeysFromXdotoolCarryTheXServersNamesForThem) {
+  pm::DisplayWantEveryKey(true);
+  pm::DisplayLayer layer;
+  layer.hwnd = kWindow;
+  layer.surface = std::make_shared<pm::Surface>(200, 100, kRed);
+  layer.x = 100;
+  layer.y = 100;
+  pm::DisplayUpdate({layer});
+  std::optional<std::string> found = xserver::WindowOfThisProcess();
+  ASSERT_TRUE(found) << "xdotool found no window of this process";
+  ASSERT_TRUE(xserver::RunProgram({"xdotool", "windowfocus", "--sync", *found, "key", "h", "shift+1", "Insert",
+                                   "KP_Insert", "shift+Tab"}));
+  Display *x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  auto code = [x](KeySym sym) { return int(XKeysymToKeycode(x, sym)); };
+  struct Press {
+    KeySym keySym;
+    int keyCode;
+    ULONG state;
+    bool notForWindows;
+  };
+  const std::vector<Press> wanted = {
+      {XK_h, code(XK_h), 0, true},         {XK_Shift_L, code(XK_Shift_L), 0, false},
+      {XK_exclam, code(XK_1), ShiftMask, true}, {XK_Insert, code(XK_Insert), 0, false},
+      {XK_KP_Insert, code(XK_KP_Insert), 0, true}, {XK_Shift_L, code(XK_Shift_L), 0, false},
+      {XK_ISO_Left_Tab, code(XK_Tab), ShiftMask, false},
+  };
+  XCloseDisplay(x);
+  std::vector<Press> presses;
+  bool shiftReleasedWithShift = false;
+  ASSERT_TRUE(PumpInput([&](const pm::InputEvent &e) {
+    if (e.kind != pm::InputKind::Key) return false;
+    if (e.keyUp) {
+      if (e.keySym == XK_Shift_L && e.keyState == ShiftMask) shiftReleasedWithShift = true;
+      return false;
+    }
+    presses.push_back({e.keySym, e.keyCode, e.keyState, e.notForWindows});
+    return presses.size() == wanted.size();
+  })) << presses.size() << " presses";
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    EXPECT_EQ(presses[i].keySym, wanted[i].keySym) << i;
+    EXPECT_EQ(presses[i].keyCode, wanted[i].keyCode) << i;
+    EXPECT_EQ(presses[i].state, wanted[i].state) << i;
+    EXPECT_EQ(presses[i].notForWindows, wanted[i].notForWindows) << i;
+  }
+  EXPECT_TRUE(shiftReleasedWithShift);
+  pm::DisplayWantEveryKey(false);
 }
 
 TEST_F(SdlOnXvfb, WakeFromAnotherThreadEndsAWaitInProgress) {

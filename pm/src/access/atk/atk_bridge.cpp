@@ -3,6 +3,7 @@
 // bus is there, and runs on the thread of the message loop, which serves the
 // GLib main context the bridge talks through: no thread of its own.
 #include "access/access_model.h"
+#include "access/atk/atk_keys.h"
 #include "access/atk/atk_peer.h"
 
 #include <atk-bridge.h>
@@ -39,6 +40,13 @@ void RemoveListener(guint id) {
   atkRemoveListener(id);
   if (id != 0 && listenersHooked > 0) --listenersHooked;
 }
+
+// The bridge's own listener passes each key on to the assistive technologies
+// that asked for keys, and waits for their word on whether they take it.
+KeyListeners keyListeners;
+
+guint AddKeyListener(AtkKeySnoopFunc listener, gpointer data) { return keyListeners.Add(listener, data); }
+void RemoveKeyListener(guint id) { keyListeners.Remove(id); }
 
 class AtkAccessBridge final : public AccessBridge {
  public:
@@ -80,6 +88,8 @@ class AtkAccessBridge final : public AccessBridge {
     for (int i = 0; i < n; ++i) out[i] = pollfd{fds_[std::size_t(i)].fd, short(fds_[std::size_t(i)].events), 0};
     return n;
   }
+
+  bool Key(const AccessKeyEvent &key) override { return keyListeners.Tell(key); }
 
   void Dispatch(void *pollfds, int count) override {
     if (!acquired_) return;
@@ -227,6 +237,8 @@ extern "C" __attribute__((visibility("default"))) pm::AccessBridge *pm_start_acc
   atkRemoveListener = util->remove_global_event_listener;
   util->add_global_event_listener = AddListener;
   util->remove_global_event_listener = RemoveListener;
+  util->add_key_event_listener = AddKeyListener;
+  util->remove_key_event_listener = RemoveKeyListener;
   util->get_toolkit_name = UtilToolkitName;
   util->get_toolkit_version = UtilToolkitVersion;
   auto bridge = std::make_unique<AtkAccessBridge>(*model);

@@ -2,8 +2,10 @@
 
 #include "base/host_environment.h"
 #include "base/msg_time.h"
+#include "display/display.h"
 #include "display/host_lost.h"
 #include "display/sdl/host_screen.h"
+#include "display/sdl/sdl_host_keys.h"
 #include "display/utf8.h"
 #include "display/x11/compose_cache.h"
 #include "display/wayland/wayland_host.h"
@@ -308,9 +310,29 @@ bool SdlDisplay::TranslateKeyOrText(const SDL_Event &e, InputEvent &out) {
       // A key that types text comes as a Char event from text input; only
       // with Ctrl or Alt held does it type nothing, and then the key itself
       // carries its character.
+      const bool everyKey = DisplayEveryKeyWanted();
+      ULONG typed = 0;
       if (down && !key) {
-        if (!(out.ctrl || out.alt) || e.key.keysym.sym < 0x20 || e.key.keysym.sym > 0x7E) return false;
-        out.character = ULONG(e.key.keysym.sym);
+        if (!(out.ctrl || out.alt) || e.key.keysym.sym < 0x20 || e.key.keysym.sym > 0x7E) {
+          if (!everyKey) return false;
+          out.notForWindows = true;
+          // SDL queues the text a press typed right after the press.
+          SDL_Event next;
+          if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+              next.type == SDL_TEXTINPUT) {
+            const std::vector<ULONG> chars = DecodeUtf8(next.text.text);
+            if (!chars.empty()) typed = chars.front();
+          }
+          out.character = typed;
+        } else {
+          out.character = ULONG(e.key.keysym.sym);
+        }
+      }
+      if (everyKey) {
+        const HostKey host = SdlHostKey(e.key, typed);
+        out.keySym = host.keySym;
+        out.keyCode = host.keyCode;
+        out.keyState = host.state;
       }
       out.kind = InputKind::Key;
       out.keyUp = !down;
