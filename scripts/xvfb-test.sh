@@ -56,3 +56,6 @@ done
 # Through the accessibility bus, as a screen reader meets it: a session bus of its own and the window manager.
 timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24 -nolisten tcp" \
   bash tests/e2e/kliv_access_e2e.sh "$build_dir"
+# and at twice the scale, where what it finds lies in as many more of the screen's pixels.
+PM_SCALE=2 timeout --kill-after=10 300 xvfb-run --auto-servernum --server-args="-screen 0 2560x1600x24 -nolisten tcp" \
+  bash tests/e2e/kliv_access_e2e.sh "$build_dir"

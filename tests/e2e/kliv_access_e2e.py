@@ -9,12 +9,14 @@ key first and keeps what it takes from kliv; Down, Up, Tab, the arrows on the
 tabs, Enter and Ctrl+PgUp give the focus and selection events a screen reader
 announces; an entry's action starts its program (a marker script), and a
 missing program's failure box is an alert that says so; F1 focuses the help
-text and Esc the entry again; minimised and restored, the frame says so.
+text and Esc the entry again; minimised and restored, the frame says so. The
+frame and the entries are where the screen shows them.
 Usage: kliv_access_e2e.py BUILD_DIR
 """
 import ctypes
 import json
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -166,6 +168,57 @@ def entries_of(tab):
     return [] if found is None else [name_of(item) for item in children(found, "list item")]
 
 
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def screen_picture():
+    """What the X server shows, as a function from a screen point to its (red, green, blue)."""
+    data = subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout
+    header = struct.unpack(">25I", data[:100])
+    header_size, width, byte_order, bytes_per_line, masks, colours = (header[0], header[4], header[7], header[12],
+                                                                     header[14:17], header[19])
+    pels = data[header_size + 12 * colours:]
+    step = bytes_per_line // width
+    if step != 4:
+        fail(f"the screen picture has {step} bytes a pel")
+    form = "<I" if byte_order == 0 else ">I"
+
+    def pel(x, y):
+        (value,) = struct.unpack_from(form, pels, y * bytes_per_line + x * step)
+        return tuple((value & mask) >> ((mask & -mask).bit_length() - 1) for mask in masks)
+    return pel
+
+
+def where_on_screen(process, frame, entries):
+    """The frame lies where its host window is, and an entry where its text is drawn: the screen's own places,
+    below the window manager's panel, not the program's desktop turned upside down."""
+    windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)], capture_output=True,
+                             text=True).stdout.split()
+    places = []
+    for window in windows:
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], check=True, capture_output=True,
+                               text=True).stdout
+        geometry = dict(line.split("=", 1) for line in shell.split())
+        places.append(tuple(int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")))
+    if extents(frame) not in places:
+        fail(f"the frame's extents {extents(frame)} are not where its window is: {places}")
+    picture = screen_picture()
+    items = [item for item in children(entries, "list item") if not has_state(item, pyatspi.STATE_FOCUSED)][:2]
+    if not items:
+        fail("no entry to find on the screen")
+    for item in items:
+        x, y, width, height = extents(item)
+        # The description, in the list's blue, is drawn across the middle of the entry's row.
+        rows = [row for row in range(y, y + height) for column in range(x + width // 4, x + 3 * width // 4)
+                if (lambda red, green, blue: blue >= 160 and red <= 96 and green <= 96)(*picture(column, row))]
+        middle = (min(rows) + max(rows)) / 2 - y if rows else None
+        if middle is None or abs(middle - (height - 1) / 2) > height / 12:
+            fail(f"the entry {name_of(item)!r} at {(x, y, width, height)} has its text "
+                 f"{'nowhere' if middle is None else f'{middle:.0f} rows down'} in it")
+
+
 def bundled_notebook():
     datafile = os.path.join(BIN, "KLIV.DAT")
     model = json.loads(subprocess.run([os.path.join(BIN, "kvc"), "dump", datafile], check=True,
@@ -179,6 +232,7 @@ def bundled_notebook():
     if book is None:
         fail("no page tab list in the notebook")
     tabs = children(book, "page tab")
+    where_on_screen(process, find(application(), "frame", title), find(tabs[0], "list"))
     wanted = [page["button"] for page in model["pages"]]
     if [name_of(tab) for tab in tabs] != wanted:
         fail(f"page tabs {[name_of(tab) for tab in tabs]}, wanted {wanted}")

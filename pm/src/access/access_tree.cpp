@@ -6,6 +6,7 @@
 #include "core/geometry.h"
 #include "core/window_table.h"
 #include "core/window_tree.h"
+#include "display/display.h"
 
 #include <pm/win.h>
 
@@ -286,10 +287,17 @@ std::uint32_t AccessTree::States(AccessNode node) const {
 AccessRect AccessTree::Bounds(AccessNode node) const {
   if (node == kRoot || !Alive(node)) return {};
   const Window *w = FindRealWindow(node.hwnd);
-  RECTL r = IsDrawnPart(node) ? FindDrawnPart(node)->rect : DescriberOf(node.hwnd).Bounds(node.hwnd, node.part);
+  const RECTL r = IsDrawnPart(node) ? FindDrawnPart(node)->rect : DescriberOf(node.hwnd).Bounds(node.hwnd, node.part);
   const POINTL origin = OriginOnDesktop(*w);
+  const RECTL onDesktop{origin.x + r.xLeft, origin.y + r.yBottom, origin.x + r.xRight, origin.y + r.yTop};
+  // Where the host shows the window's top-level window, which may be elsewhere than the desktop says.
+  if (const Window *top = TopLevelOf(*w)) {
+    const RECTL topRect{top->x, top->y, top->x + top->cx, top->y + top->cy};
+    if (const std::optional<HostRect> host = DisplayHostRect(top->hwnd, topRect, onDesktop))
+      return AccessRect{host->x, host->y, host->w, host->h};
+  }
   const LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-  return AccessRect{origin.x + r.xLeft, screenCy - (origin.y + r.yTop), r.xRight - r.xLeft, r.yTop - r.yBottom};
+  return AccessRect{onDesktop.xLeft, screenCy - onDesktop.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom};
 }
 
 std::vector<std::string> AccessTree::Actions(AccessNode node) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/display_layer.h"
+#include "display/host_mapping.h"
 #include "gpi/surface.h"
 
 #include <pm/types.h>
@@ -12,6 +13,7 @@
 #include <poll.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -86,6 +88,13 @@ class DisplayBackend {
   // program places its host windows itself; they may lie beside the desktop.
   // None where the host alone places windows (a Wayland compositor).
   virtual std::vector<RECTL> Monitors() const { return {}; }
+  // Where the desktop rectangle r, in the top-level window top that covers
+  // topRect, shows on the host's screen: in host units from the screen's top
+  // left, as the host window lies now. Nothing where no host shows it.
+  virtual std::optional<HostRect> HostRectOf(HWND top, const RECTL &topRect, const RECTL &r) const {
+    (void)top; (void)topRect; (void)r;
+    return std::nullopt;
+  }
   // Takes the next pending input event without waiting; false when there is none.
   virtual bool PollEvent(InputEvent &event) { (void)event; return false; }
   // Waits until an event may be pending, Wake() is called, or the timeout

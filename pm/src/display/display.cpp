@@ -239,6 +239,13 @@ bool DisplayShowsHostWindows() {
   return s.backend && s.backend->ShowsHostWindows();
 }
 
+std::optional<HostRect> DisplayHostRect(HWND top, const RECTL &topRect, const RECTL &r) {
+  DisplayState &s = State();
+  FinishOpening(s);
+  if (!s.backend) return std::nullopt;
+  return s.backend->HostRectOf(top, topRect, r);
+}
+
 std::vector<RECTL> DisplayMonitors() {
   DisplayState &s = State();
   FinishOpening(s);

@@ -24,6 +24,7 @@
 
 #include <poll.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ bool DisplayShowsHostWindows();
 // desktop itself where it is shown whole, else the host's monitors (none where
 // the host alone places windows).
 std::vector<RECTL> DisplayMonitors();
+
+// Where the desktop rectangle r inside the top-level window top (which covers
+// topRect) shows on the host's screen, in host units from its top left, as
+// the host has placed the window; nothing where no host shows it (headless).
+// The display's thread only.
+std::optional<HostRect> DisplayHostRect(HWND top, const RECTL &topRect, const RECTL &r);
 
 // Takes the stack of top-level windows (bottom first), recomposes the desktop
 // where it changed and shows those rectangles.

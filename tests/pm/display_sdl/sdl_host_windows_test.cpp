@@ -80,27 +80,8 @@ bool RunLoopUntil(HAB hab, HWND hwnd, const std::function<bool()> &done) {
   return ok;
 }
 
-struct HostGeometry {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
-// Where the X server shows a window (xwininfo's absolute corner and size).
-std::optional<HostGeometry> Geometry(const std::string &id) {
-  std::optional<std::string> info = xserver::RunProgram({"xwininfo", "-id", id});
-  if (!info) return std::nullopt;
-  HostGeometry g;
-  std::istringstream lines(*info);
-  for (std::string line; std::getline(lines, line);) {
-    const auto value = [&](const char *label, int &out) {
-      if (auto at = line.find(label); at != std::string::npos) out = std::atoi(line.c_str() + at + std::strlen(label));
-    };
-    value("Absolute upper-left X:", g.x);
-    value("Absolute upper-left Y:", g.y);
-    value("Width:", g.w);
-    value("Height:", g.h);
-  }
-  return g;
-}
+using xserver::Geometry;
+using HostGeometry = xserver::WindowGeometry;
 
 // The first rectangle of the root's work area.
 std::optional<HostGeometry> WorkArea() {
@@ -240,6 +221,22 @@ TEST(HostWindowsOnXvfb, TheUsableAreaAskedOfXIsTheOneSdlGives) {
                         << sdl->y << " " << sdl->w << "x" << sdl->h;
 }
 
+// A white top-level window of 200 x 100 pels at (100, 100), once the X server
+// shows it: its X window's id.
+std::optional<std::string> ShowPlainWindow(HAB hab, HWND &hwnd) {
+  if (!WinRegisterClass(hab, "xvfb.plain", ClientProc, 0, 0)) return std::nullopt;
+  hwnd = WinCreateWindow(HWND_DESKTOP, "xvfb.plain", "", WS_VISIBLE, 100, 100, 200, 100, NULLHANDLE, HWND_TOP, 1,
+                         nullptr, nullptr);
+  if (hwnd == NULLHANDLE) return std::nullopt;
+  std::optional<std::string> window;
+  if (!RunLoopUntil(hab, hwnd, [&] {
+        window = xserver::RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())});
+        return window && !window->empty();
+      }))
+    return std::nullopt;
+  return window->substr(0, window->find('\n'));
+}
+
 // A part drawn after the first picture reaches the host window at its place,
 // and nothing around it changes.
 TEST(HostWindowsOnXvfb, APartDrawnLaterIsShownInItsPlace) {
@@ -250,17 +247,10 @@ TEST(HostWindowsOnXvfb, APartDrawnLaterIsShownInItsPlace) {
 
   HAB hab = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
-  ASSERT_TRUE(WinRegisterClass(hab, "xvfb.part", ClientProc, 0, 0));
   constexpr LONG kCy = 100;
-  HWND hwnd = WinCreateWindow(HWND_DESKTOP, "xvfb.part", "", WS_VISIBLE, 100, 100, 200, kCy, NULLHANDLE, HWND_TOP, 1,
-                              nullptr, nullptr);
-  ASSERT_NE(hwnd, NULLHANDLE);
-  std::optional<std::string> window;
-  ASSERT_TRUE(RunLoopUntil(hab, hwnd, [&] {
-    window = xserver::RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())});
-    return window && !window->empty();
-  }));
-  window = window->substr(0, window->find('\n'));
+  HWND hwnd = NULLHANDLE;
+  std::optional<std::string> window = ShowPlainWindow(hab, hwnd);
+  ASSERT_TRUE(window);
   const auto shown = [&](int x, int y) { return xserver::ShownPel(*window, x, int(kCy) - 1 - y); };
   ASSERT_TRUE(RunLoopUntil(hab, hwnd, [&] { return shown(40, 23) == 0xFFFFFFu; }));
 
@@ -272,6 +262,49 @@ TEST(HostWindowsOnXvfb, APartDrawnLaterIsShownInItsPlace) {
   EXPECT_EQ(shown(46, 25), 0xFF0000u);
   for (const POINTL p : {POINTL{36, 21}, POINTL{47, 21}, POINTL{37, 20}, POINTL{37, 26}})
     EXPECT_EQ(shown(int(p.x), int(p.y)), 0xFFFFFFu) << p.x << "," << p.y;
+
+  WinDestroyWindow(hwnd);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+  pm::DisplayClose();
+}
+
+// A part of a window is told to assistive technologies where the host shows
+// it: inside the host window as the window manager placed it (below its
+// panel), also once the window manager moved it.
+TEST(HostWindowsOnXvfb, APartLiesOnTheHostScreenWhereItsHostWindowIs) {
+  const char *flag = std::getenv("KLIV_XVFB_WM");
+  if (!flag || std::string(flag) != "1") GTEST_SKIP() << "runs under scripts/xvfb-test.sh with a window manager";
+  setenv("PM_DISPLAY", "sdl", 1);
+  unsetenv("PM_SCREEN");
+
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  HWND hwnd = NULLHANDLE;
+  std::optional<std::string> window = ShowPlainWindow(hab, hwnd);
+  ASSERT_TRUE(window);
+  // The part from (37, 21) to (47, 26) of the window, 100 pels high.
+  std::optional<pm::HostRect> told;
+  std::optional<HostGeometry> g;
+  const auto tellsWhereShown = [&] {
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    const RECTL top{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
+    told = pm::DisplayHostRect(hwnd, top, RECTL{swp.x + 37, swp.y + 21, swp.x + 47, swp.y + 26});
+    g = Geometry(*window);
+    return told && g && *told == pm::HostRect{g->x + 37, g->y + 100 - 26, 10, 5};
+  };
+  const auto said = [&] {
+    return (told ? std::to_string(told->x) + "," + std::to_string(told->y) : std::string("nothing")) + " for a window at " +
+           (g ? std::to_string(g->x) + "," + std::to_string(g->y) : std::string("?"));
+  };
+  EXPECT_TRUE(RunLoopUntil(hab, hwnd, tellsWhereShown)) << said();
+  std::optional<HostGeometry> area = WorkArea();
+  ASSERT_TRUE(area);
+  EXPECT_GE(g->y, area->y);
+
+  ASSERT_TRUE(xserver::RunProgram({"xdotool", "windowmove", "--sync", *window, "700", "500"}));
+  EXPECT_TRUE(RunLoopUntil(hab, hwnd, [&] { return tellsWhereShown() && g->x == 700; })) << said();
 
   WinDestroyWindow(hwnd);
   WinDestroyMsgQueue(hmq);

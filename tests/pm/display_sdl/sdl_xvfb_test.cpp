@@ -65,6 +65,17 @@ class SdlOnXvfb : public ::testing::Test {
     ASSERT_STREQ(pm::DisplayBackendName(), "sdl-desktop");
   }
   void TearDown() override { pm::DisplayClose(); }
+
+  // A red window of 200 x 100 pels at (100, 100) on the desktop; the id of the window that shows it.
+  static std::optional<std::string> ShowRedWindow() {
+    pm::DisplayLayer layer;
+    layer.hwnd = kWindow;
+    layer.surface = std::make_shared<pm::Surface>(200, 100, kRed);
+    layer.x = 100;
+    layer.y = 100;
+    pm::DisplayUpdate({layer});
+    return xserver::WindowOfThisProcess();
+  }
 };
 
 TEST_F(SdlOnXvfb, ClickAndKeyFromXdotoolArriveAndTheRedrawIsShown) {
@@ -120,13 +131,7 @@ TEST_F(SdlOnXvfb, ClickAndKeyFromXdotoolArriveAndTheRedrawIsShown) {
 // that types text, which comes as characters) are there too.
 TEST_F(SdlOnXvfb, KeysFromXdotoolCarryTheXServersNamesForThem) {
   pm::DisplayWantEveryKey(true);
-  pm::DisplayLayer layer;
-  layer.hwnd = kWindow;
-  layer.surface = std::make_shared<pm::Surface>(200, 100, kRed);
-  layer.x = 100;
-  layer.y = 100;
-  pm::DisplayUpdate({layer});
-  std::optional<std::string> found = xserver::WindowOfThisProcess();
+  std::optional<std::string> found = ShowRedWindow();
   ASSERT_TRUE(found) << "xdotool found no window of this process";
   ASSERT_TRUE(xserver::RunProgram({"xdotool", "windowfocus", "--sync", *found, "key", "h", "shift+1", "Insert",
                                    "KP_Insert", "shift+Tab"}));
@@ -165,6 +170,21 @@ TEST_F(SdlOnXvfb, KeysFromXdotoolCarryTheXServersNamesForThem) {
   }
   EXPECT_TRUE(shiftReleasedWithShift);
   pm::DisplayWantEveryKey(false);
+}
+
+// The desktop is shown whole in one host window: a part of it lies on the
+// host screen where that window shows it, counted from the top.
+TEST_F(SdlOnXvfb, APartLiesOnTheHostScreenWhereTheDesktopWindowShowsIt) {
+  const LONG desktopHeight = pm::DisplayDesktop().Height();
+  std::optional<std::string> found = ShowRedWindow();
+  ASSERT_TRUE(found) << "xdotool found no window of this process";
+  std::optional<xserver::WindowGeometry> g = xserver::Geometry(*found);
+  ASSERT_TRUE(g);
+  const std::optional<pm::HostRect> told =
+      pm::DisplayHostRect(kWindow, RECTL{100, 100, 300, 200}, RECTL{137, 121, 147, 126});
+  ASSERT_TRUE(told);
+  EXPECT_EQ(*told, (pm::HostRect{g->x + 137, g->y + int(desktopHeight) - 126, 10, 5}))
+      << told->x << "," << told->y << " in a window at " << g->x << "," << g->y;
 }
 
 TEST_F(SdlOnXvfb, WakeFromAnotherThreadEndsAWaitInProgress) {

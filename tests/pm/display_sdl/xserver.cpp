@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
 extern char **environ;
 
 namespace xserver {
@@ -41,6 +45,24 @@ std::optional<std::string> WindowOfThisProcess() {
       RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(getpid())});
   if (!found || found->empty()) return std::nullopt;
   return found->substr(0, found->find('\n'));
+}
+
+// xwininfo's absolute corner and size.
+std::optional<WindowGeometry> Geometry(const std::string &windowId) {
+  std::optional<std::string> info = RunProgram({"xwininfo", "-id", windowId});
+  if (!info) return std::nullopt;
+  WindowGeometry g;
+  std::istringstream lines(*info);
+  for (std::string line; std::getline(lines, line);) {
+    const auto value = [&](const char *label, int &out) {
+      if (auto at = line.find(label); at != std::string::npos) out = std::atoi(line.c_str() + at + std::strlen(label));
+    };
+    value("Absolute upper-left X:", g.x);
+    value("Absolute upper-left Y:", g.y);
+    value("Width:", g.w);
+    value("Height:", g.h);
+  }
+  return g;
 }
 
 // xwd dumps start with a header of big-endian 32-bit fields, then a colour

@@ -59,6 +59,14 @@ class SdlDesktop final : public SdlDisplay {
 
   const char *Name() const override { return "sdl-desktop"; }
 
+  // The desktop is shown whole in one host window, a pel a pixel.
+  std::optional<HostRect> HostRectOf(HWND, const RECTL &, const RECTL &r) const override {
+    if (!window_) return std::nullopt;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return HostRect{x + int(r.xLeft), y + int(height_ - r.yTop), int(r.xRight - r.xLeft), int(r.yTop - r.yBottom)};
+  }
+
  private:
   // Copies the rectangles from the desktop (bottom row first) into the
   // window's framebuffer (top row first) and shows them.

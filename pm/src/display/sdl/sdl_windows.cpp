@@ -118,6 +118,26 @@ class SdlWindows final : public SdlDisplay {
 
   const char *Name() const override { return "sdl"; }
 
+  // Where the host window lies now (under Wayland, whose compositor tells no
+  // place, its own top left), and r's place in it.
+  std::optional<HostRect> HostRectOf(HWND top, const RECTL &topRect, const RECTL &r) const override {
+    const HostWindow *hw = FindShown(top);
+    if (!hw) return std::nullopt;
+    LONG dx = r.xLeft - topRect.xLeft, dy = topRect.yTop - r.yTop;
+    // A menu drawn inside another host window lies where it is drawn there.
+    if (!hw->window) {
+      const HostWindow *host = FindShown(hw->inside);
+      if (!host || !host->window || !host->layer.surface || !hw->layer.surface) return std::nullopt;
+      dx += hw->layer.x - host->layer.x;
+      dy += (host->layer.y + host->layer.surface->Height()) - (hw->layer.y + hw->layer.surface->Height());
+      hw = host;
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(hw->window, &x, &y);
+    return HostRect{x + map_.ToUnits(dx), y + map_.ToUnits(dy), map_.SizeToUnits(r.xRight - r.xLeft),
+                    map_.SizeToUnits(r.yTop - r.yBottom)};
+  }
+
   // Under X the program places its windows; a Wayland compositor places them itself.
   std::vector<RECTL> Monitors() const override {
     std::vector<RECTL> monitors;
@@ -211,6 +231,12 @@ class SdlWindows final : public SdlDisplay {
   HostWindow *Find(HWND hwnd) {
     for (auto &hw : windows_)
       if (hw->hwnd == hwnd) return hw.get();
+    return nullptr;
+  }
+
+  const HostWindow *FindShown(HWND hwnd) const {
+    for (const auto &hw : windows_)
+      if (hw->hwnd == hwnd && hw->shown) return hw.get();
     return nullptr;
   }
 
