@@ -381,6 +381,9 @@ ITEM "/nonexistent/three" "" "" "Entry three" "{WORK}"
     frame = find(application(), "frame", "Access")
     key("alt+space")
     wait_until(lambda: focus() is not None and focus()[0] == "menu item", "the system menu's first item focused")
+    if find(application(), "menu", "System menu") is None:
+        menus = [name_of(node) for node in walk(application()) if role_of(node) == "menu"]
+        fail(f"the open system menu is not a menu named 'System menu': {menus}")
     key("n")
     wait_until(lambda: has_state(frame, pyatspi.STATE_ICONIFIED), "the frame minimised by its system menu")
     for window in subprocess.run(["xdotool", "search", "--pid", str(process.pid)], capture_output=True,

@@ -5,6 +5,7 @@
 #include "controls/frame_internal.h"
 #include "controls/menu_internal.h"
 
+#include <pm/frame.h>
 #include <pm/menu.h>
 #include <pm/win.h>
 
@@ -25,6 +26,19 @@ const MenuEntry *EntryAt(HWND hwnd, LONG part) {
 // The item's text without its key text after a tab.
 std::string ItemText(const MenuEntry &entry) { return entry.text.substr(0, entry.text.find('\t')); }
 
+constexpr const char *kSystemMenuName = "System menu";
+
+// A pull-down is heard by the name of what opens it: the system menu's is
+// the frame's title button's.
+std::string PulldownName(HWND pulldown) {
+  const HWND button = WinWindowFromID(WinQueryWindow(pulldown, QW_OWNER), FID_SYSMENU);
+  const MenuData *data = IsTitleButton(button) ? MenuDataOf(button) : nullptr;
+  if (!data) return {};
+  for (const MenuEntry &entry : data->items)
+    if (entry.item.hwndSubMenu == pulldown) return kSystemMenuName;
+  return {};
+}
+
 class MenuAccess final : public AccessDescriber {
  public:
   AccessRole Role(HWND hwnd, LONG part) const override {
@@ -36,7 +50,8 @@ class MenuAccess final : public AccessDescriber {
   }
 
   std::string Name(HWND hwnd, LONG part) const override {
-    if (IsTitleButton(hwnd)) return part == kWholeWindow ? "System menu" : "";
+    if (IsTitleButton(hwnd)) return part == kWholeWindow ? kSystemMenuName : "";
+    if (part == kWholeWindow) return PulldownName(hwnd);
     const MenuEntry *entry = EntryAt(hwnd, part);
     return entry ? WithoutMnemonic(ItemText(*entry)) : std::string();
   }

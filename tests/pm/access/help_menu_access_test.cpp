@@ -57,7 +57,7 @@ TEST_F(HelpMenuAccessTest, OpenSystemMenuHasTheKeyboardAndItsItemsAct) {
     if (msg != kLook) return nullptr;
     opened = Events();
     WatchAll();
-    AccessNode menu = Find(AccessRole::Menu, "");
+    AccessNode menu = Find(AccessRole::Menu, "System menu");
     dump = Dump(menu);
     EXPECT_EQ(tree->KeyBinding(Find(AccessRole::MenuItem, "Minimize", menu)), "<Alt>n");
     EXPECT_FALSE(tree->States(Find(AccessRole::MenuItem, "Restore", menu)) & st::kEnabled);
@@ -71,13 +71,13 @@ TEST_F(HelpMenuAccessTest, OpenSystemMenuHasTheKeyboardAndItsItemsAct) {
   WinPostMsg(client, kLook, MPVOID, MPVOID);
   Settle();
   EXPECT_EQ(dump,
-            "menu ''\n"
+            "menu 'System menu'\n"
             "  menu item 'Restore'\n"
             "  menu item 'Move'\n"
             "  menu item 'Minimize'\n"
             "  separator ''\n"
             "  menu item 'Close'\n");
-  EXPECT_TRUE(Has(opened, "add menu '' to application 'kliv' at 0")) << testing::PrintToString(opened);
+  EXPECT_TRUE(Has(opened, "add menu 'System menu' to application 'kliv' at 0")) << testing::PrintToString(opened);
   EXPECT_TRUE(Has(opened, "focus menu item 'Move'"));
   std::vector<std::string> closed = Events();
   EXPECT_TRUE(Has(closed, "window minimized frame 'Notes'")) << testing::PrintToString(closed);
