@@ -9,8 +9,9 @@ key first and keeps what it takes from kliv; Down, Up, Tab, the arrows on the
 tabs, Enter and Ctrl+PgUp give the focus and selection events a screen reader
 announces; an entry's action starts its program (a marker script), and a
 missing program's failure box is an alert that says so; F1 focuses the help
-text and Esc the entry again; minimised and restored, the frame says so. The
-frame and the entries are where the screen shows them.
+text and Esc the entry again; the system menu is a menu of that name, and
+minimised and restored, the frame says so. The page buttons turn the page.
+The frame and the entries are where the screen shows them.
 Usage: kliv_access_e2e.py BUILD_DIR
 """
 import ctypes
@@ -343,6 +344,16 @@ ITEM "/nonexistent/three" "" "" "Entry three" "{WORK}"
         key(*keys)
         for kind, role, name in wanted:
             wait_until(lambda: saw(mark, kind, role, name), f"{kind} of {role} '{name}' after {' '.join(keys)}")
+
+    # The page buttons the notebook draws turn the page as their clicks do; on the first page the one back is dimmed.
+    for button, wanted in (("Next page", "Two"), ("Previous page", "One")):
+        mark = len(events)
+        if not find(application(), "push button", button).queryAction().doAction(0):
+            fail(f"the page button '{button}' did nothing")
+        wait_until(lambda: saw(mark, "object:state-changed:selected", "page tab", wanted),
+                   f"page tab '{wanted}' selected by the page button '{button}'")
+    wait_until(lambda: not has_state(find(application(), "push button", "Previous page"), pyatspi.STATE_ENABLED),
+               "the page button 'Previous page' dimmed on the first page")
 
     # An entry's action starts its program as Enter would.
     recorder_item = find(application(), "list item", "Recorder")

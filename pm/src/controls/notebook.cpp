@@ -296,13 +296,16 @@ bool CalcPageRect(const NotebookState &book, PRECTL rcl, bool toPage) {
   return true;
 }
 
-// The page next to the top one (-1 before, +1 after), or 0.
+}  // namespace
+
 ULONG Neighbour(const NotebookState &book, int direction) {
   size_t i = IndexOf(book, book.topId);
   if (i == book.pages.size()) return 0;
   if (direction < 0) return i > 0 ? book.pages[i - 1].id : 0;
   return i + 1 < book.pages.size() ? book.pages[i + 1].id : 0;
 }
+
+namespace {
 
 bool Click(NotebookState &book, LONG x, LONG y) {
   NotebookLayout l = CurrentLayout(book);

@@ -67,6 +67,9 @@ void PaintNotebook(const NotebookState &book, HPS hps, SIZEL window);
 LONG NotebookTextHeight(HWND hwnd);
 
 const NotebookPage *FindPage(const NotebookState &book, ULONG id);
+// The page next to the top one (-1 before, +1 after), which the page buttons
+// turn to; 0 where there is none.
+ULONG Neighbour(const NotebookState &book, int direction);
 // The record of a notebook window, or nullptr.
 NotebookState *NotebookOf(HWND hwnd);
 

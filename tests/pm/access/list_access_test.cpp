@@ -180,7 +180,16 @@ TEST_F(ListAccessTest, NotebookPagesArePageTabsHoldingTheirWindows) {
             "      list item 'entry'\n"
             "      scroll bar ''\n"
             "  page tab 'Office'\n"
-            "  page tab 'Tools'\n");
+            "  page tab 'Tools'\n"
+            "  push button 'Previous page'\n"
+            "  push button 'Next page'\n");
+  const AccessNode back = Find(AccessRole::PushButton, "Previous page", bookNode);
+  const AccessNode forward = Find(AccessRole::PushButton, "Next page", bookNode);
+  // On the first page there is none to go back to.
+  EXPECT_EQ(StateNames(tree->States(back)), "visible showing");
+  EXPECT_EQ(StateNames(tree->States(forward)), "visible showing enabled");
+  EXPECT_FALSE(tree->DoAction(back, 0));
+  EXPECT_EQ(tree->Actions(forward), std::vector<std::string>{"click"});
   AccessNode games{book, static_cast<LONG>(ids[0])};
   EXPECT_EQ(tree->Description(games), "Page of ~Games");
   EXPECT_EQ(StateNames(tree->States(games)) , "visible showing enabled focusable selectable selected");
@@ -197,14 +206,22 @@ TEST_F(ListAccessTest, NotebookPagesArePageTabsHoldingTheirWindows) {
       {"Page Down turns", [&] { pm::HeadlessKey(VK_PAGEDOWN); },
        {"state page tab 'Games' -selected", "state page tab 'Office' +selected", "selection page tab list ''",
         "state list '' -visible", "state list '' -showing", "state list item 'entry' -showing",
-        "state scroll bar '' -showing", "add list '' to page tab 'Office' at 0", "focus page tab 'Office'"}},
+        "state scroll bar '' -showing", "add list '' to page tab 'Office' at 0", "focus page tab 'Office'",
+        "state push button 'Previous page' +enabled"}},
       {"the arrow moves the mark", [&] { pm::HeadlessKey(VK_DOWN); }, {"focus page tab 'Tools'"}},
       // The keyboard's mark stays where the arrow put it.
       {"the tab's action turns to it", [&] { EXPECT_TRUE(tree->DoAction({book, static_cast<LONG>(ids[0])}, 0)); },
        {"state page tab 'Games' +selected", "state page tab 'Office' -selected", "selection page tab list ''",
         "state list '' +visible", "state list '' +showing", "state list item 'entry' +showing",
         "state scroll bar '' +showing", "state list '' -visible", "state list '' -showing",
-        "state list item 'entry' -showing", "state scroll bar '' -showing"}},
+        "state list item 'entry' -showing", "state scroll bar '' -showing",
+        "state push button 'Previous page' -enabled"}},
+      {"the next page button turns the page", [&] { EXPECT_TRUE(tree->DoAction(forward, 0)); },
+       {"state page tab 'Games' -selected", "state page tab 'Office' +selected", "selection page tab list ''",
+        "state list '' +visible", "state list '' +showing", "state list item 'entry' +showing",
+        "state scroll bar '' +showing", "state list '' -visible", "state list '' -showing",
+        "state list item 'entry' -showing", "state scroll bar '' -showing",
+        "state push button 'Previous page' +enabled"}},
   };
   for (const Case &c : cases) {
     std::vector<std::string> events = Step(c.act);
