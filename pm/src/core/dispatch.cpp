@@ -5,6 +5,7 @@
 #include "core/paint.h"
 #include "core/trace_msg.h"
 #include "core/window_table.h"
+#include "display/display.h"
 
 #include <pm/win.h>
 
@@ -76,8 +77,11 @@ bool RetrieveMessage(ThreadState &state, const MessageFilter &filter, bool remov
       // A thread kept busy by posts still shows what it draws, a frame at a
       // time; but only once a first frame was shown with every window painted,
       // so that no window appears before its first WM_PAINT.
-      if (display && state.lastOffer != TimerList::Clock::time_point{} && now - state.lastOffer >= kBusyPresentInterval)
+      // So do the display's watches (the accessibility bridge tells a growing progress bar).
+      if (display && state.lastOffer != TimerList::Clock::time_point{} && now - state.lastOffer >= kBusyPresentInterval) {
         Present(state);
+        DisplayServeWatch();
+      }
     }
     if (queue.TakePosted(filter, remove, out)) {
       if (remove && out.msg == WM_TIMER) state.timers.Delivered(out.hwnd, LONGFROMMP(out.mp1));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -315,6 +316,18 @@ void DisplayWait(LONG timeoutMs) {
 }
 
 void DisplaySetWatch(DisplayWatch *watch) { State().watch = watch; }
+
+void DisplayServeWatch() {
+  DisplayState &s = State();
+  if (!s.watch) return;
+  constexpr int kWatched = 16;
+  struct pollfd fds[kWatched];
+  LONG timeoutMs = 0;
+  const int count = std::clamp(s.watch->Prepare(fds, kWatched, &timeoutMs), 0, kWatched);
+  while (::poll(fds, nfds_t(count), 0) < 0 && errno == EINTR) {
+  }
+  s.watch->Dispatch(fds, count);
+}
 
 namespace {
 std::atomic<bool> everyKeyWanted{false};

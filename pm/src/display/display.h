@@ -89,6 +89,9 @@ class DisplayWatch {
 };
 // watch must live until it is replaced (nullptr: none).
 void DisplaySetWatch(DisplayWatch *watch);
+// Lets the watch handle what is ready now, without waiting: for a thread kept
+// busy by posts, which does not wait for a while. Display thread only.
+void DisplayServeWatch();
 // Someone sees every key before the windows do (assistive technologies): the
 // host's keys then come named as the host names them (InputEvent's keySym,
 // keyCode, keyState), presses that windows do not get among them. Any thread.
