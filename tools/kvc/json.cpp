@@ -8,32 +8,11 @@ namespace kvc {
 
 namespace {
 
-// What stands for a code point that cannot be written.
-constexpr char32_t kReplacementChar = 0xFFFD;
-
 constexpr char HEX[] = "0123456789abcdef";
 
 void AppendEscape(std::string &out, char32_t c) {
   out += "\\u";
   for (int shift = 12; shift >= 0; shift -= 4) out.push_back(HEX[(c >> shift) & 0xF]);
-}
-
-void AppendUtf8(std::string &out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 // The text the bytes stand for in the process code page.
@@ -42,7 +21,6 @@ std::string DecodedString(std::string_view bytes) {
   out.reserve(bytes.size() + 2);
   out.push_back('"');
   for (char32_t c : pm::tool::DecodeProcessText(bytes)) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacementChar;
     if (c == '"' || c == '\\') {
       out.push_back('\\');
       out.push_back(static_cast<char>(c));
@@ -50,7 +28,7 @@ std::string DecodedString(std::string_view bytes) {
       // Control characters and the line separators that some readers take as line ends.
       AppendEscape(out, c);
     } else {
-      AppendUtf8(out, c);
+      pm::tool::AppendUtf8(out, c);
     }
   }
   out.push_back('"');

@@ -29,6 +29,9 @@ std::optional<std::string> HostPath(std::string_view name);
 // not define become U+FFFD, one each.
 std::u32string DecodeProcessText(std::string_view text);
 
+// c appended to out as UTF-8; a surrogate or a value past U+10FFFF as U+FFFD.
+void AppendUtf8(std::string &out, char32_t c);
+
 // An icon file's picture at size x size pels, as the platform would show it
 // at that icon size: rows from the top, four bytes a pel (red, green, blue,
 // alpha), inverting pels clear.

@@ -4,6 +4,7 @@
 #include "base/regular_file.h"
 #include "base/screen.h"
 #include "dos/hostpath.h"
+#include "dos/utf8.h"
 #include "gpi/text_decode.h"
 #include "image/icon_decode.h"
 #include "image/icon_fit.h"
@@ -30,6 +31,8 @@ std::u32string DecodeProcessText(std::string_view text) {
   for (const DecodedChar &d : pm::DecodeProcessText(text)) out.push_back(d.c);
   return out;
 }
+
+void AppendUtf8(std::string &out, char32_t c) { pm::AppendUtf8(out, c); }
 
 std::optional<Picture> IconFilePicture(const std::string &file, LONG size, std::string *why) {
   const std::optional<std::vector<std::byte>> raw = ReadRegularFile(file, kMaxIconFileBytes);
