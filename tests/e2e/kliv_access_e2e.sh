@@ -6,12 +6,11 @@
 # pyatspi (scripts/setup.sh installs it); at the PM_SCALE of the environment, on a
 # screen as much larger. Usage: kliv_access_e2e.sh BUILD_DIR
 set -euo pipefail
-build_dir=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-fail() { echo "kliv access e2e: $*" >&2; exit 1; }
-for tool in dbus-run-session xdotool openbox; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
+. "$here/lib.sh"
+e2e_name="kliv access e2e"
+build_dir=$(cd "${1:-build}" && pwd)
+need_tools dbus-run-session xdotool openbox
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/setup.sh installs it)"
 [ -e "$build_dir/bin/pm-atk.so" ] || fail "the bridge module is not built ($build_dir/bin/pm-atk.so)"
 unset AT_SPI_BUS_ADDRESS NO_AT_BRIDGE PM_SCREEN

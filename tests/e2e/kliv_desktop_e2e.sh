@@ -8,15 +8,8 @@
 # in the current folder, also as ./NAME; kvc import -o makes a missing folder.
 # Usage: kliv_desktop_e2e.sh BUILD_DIR
 set -euo pipefail
-build_dir=$(cd "${1:-build}" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "kliv desktop e2e: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
+e2e_begin "kliv desktop e2e" "${1:-build}"
 
 # A fresh account: an empty home, one data folder with a few applications.
 export HOME="$work/home" XDG_DATA_DIRS="$work/sys"
@@ -29,19 +22,11 @@ entry() {  # FILE NAME CATEGORY [MARKER]
 for page in Game Graphics Office; do
   for i in 1 2 3 4 5; do entry "$page$i" "$page program $i" "$page"; done
 done
-printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
-export PM_DISPLAY=sdl PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini"
+profiles_without_logo
+export PM_DISPLAY=sdl
 kliv="$build_dir/bin/kliv"
 
-window() {
-  local found
-  for _ in $(seq 200); do
-    found=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+window() { first_window --onlyvisible --pid "$pid"; }
 geometry() { xdotool getwindowgeometry "$1" | awk '/Position/{p=$2} /Geometry/{print p, $2}'; }
 size_of() { geometry "$1" | awk '{print $2}'; }
 start() {
@@ -53,10 +38,7 @@ start() {
 }
 stop() {
   xdotool windowfocus --sync "$win" key alt+F4 || true
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end on Alt+F4"
-  wait "$pid" || fail "exit code $?"
-  pid=
+  program_ends "Alt+F4"
 }
 pels() { import -window "$win" "$work/$1.png"; [ -z "${KLIV_SHOTS:-}" ] || cp "$work/$1.png" "$KLIV_SHOTS/"; }
 

@@ -6,31 +6,13 @@
 # has N times the pels each way and the points clicked are N times as far out.
 # Usage: kliv_e2e.sh BUILD_DIR
 set -euo pipefail
-build_dir=$(cd "${1:-build}" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "kliv e2e: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
+e2e_begin "kliv e2e" "${1:-build}"
 
-# Each entry's program writes its arguments into a marker file.
-cat >"$work/record.sh" <<'SH'
-#!/bin/sh
-echo "$*" > "$1"
-SH
-chmod +x "$work/record.sh"
-# The window and fonts of the bundled notebook, so that entries and tabs stand
-# where the coordinates below expect them.
-cat >"$work/E2E.DAT" <<DAT
-TITLE = "End to end"
-FONT = "8.Helv.ISO.Bold"
-FONTSMALL = "8.Helv.ISO"
-FONTLARGE = "18.Helv.ISO.Bold"
-WIDTH = 60
-HEIGHT = 65
+write_recorder
+{
+  notebook_head "End to end"
+  cat <<DAT
 PAGE "First" "Double-click" "status one" "Everyday"
 ITEM "$work/record.sh" "$work/marker1 first page" "" "Recorder one" "$work"
 PAGE "Second" "Double-click" "status two" "Office"
@@ -38,23 +20,15 @@ ITEM "$work/record.sh" "$work/marker2 second page" "" "Recorder two" "$work"
 PAGE "Third" "Scroll" "status three" "System"
 $(for i in $(seq 0 11); do echo "ITEM \"$work/record.sh\" \"$work/marker3 entry $i\" \"\" \"Long list entry $i\" \"$work\""; done)
 DAT
-printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
+} >"$work/E2E.DAT"
+profiles_without_logo
 
 n=${PM_SCALE:-1}
-export PM_DISPLAY=sdl-desktop PM_SCREEN=$((1024 * n))x$((768 * n)) PM_SYSTEM_INI="$work/system.ini" \
-  PM_USER_INI="$work/user.ini"
+export PM_DISPLAY=sdl-desktop PM_SCREEN=$((1024 * n))x$((768 * n))
 "$build_dir/bin/kliv" "$work/E2E.DAT" &
 pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) || fail "no window appeared"
 sleep 1
-
-wait_for() {
-  for _ in $(seq 100); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # Desktop coordinates from the top left at scale 1: the first entry of the page, the second
 # and third tabs, the status line.
@@ -84,13 +58,5 @@ xdotool mousemove --window "$win" $status_x $status_y click 1
 sleep 0.3
 kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "ended with $? on a click on the status line"; }
 xdotool windowfocus --sync "$win" key alt+F4
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end when its window was closed"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit code $status"
+program_ends "Alt+F4"
 echo "kliv e2e: passed"

@@ -5,21 +5,10 @@
 # after it. Usage: kliv_find_e2e.sh BUILD_DIR; with KLIV_FIND_SHOTS=DIR the first page and the Found page are
 # kept there as xwd pictures.
 set -euo pipefail
-build_dir=$(cd "${1:-build}" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "kliv find e2e: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
+e2e_begin "kliv find e2e" "${1:-build}"
 
-cat >"$work/record.sh" <<'SH'
-#!/bin/sh
-echo "$*" > "$1"
-SH
-chmod +x "$work/record.sh"
+write_recorder
 {
   echo 'TITLE = "Find"'
   for ((i = 0; i < 10000; i++)); do
@@ -31,8 +20,8 @@ chmod +x "$work/record.sh"
     fi
   done
 } >"$work/FIND.DAT"
-printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
-export PM_DISPLAY=sdl PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini" XDG_STATE_HOME="$work/state"
+profiles_without_logo
+export PM_DISPLAY=sdl XDG_STATE_HOME="$work/state"
 unset PM_SCREEN PM_SCALE
 
 # The window as the X server shows it, once two looks in a row agree.
@@ -50,13 +39,7 @@ shot() {
 
 "$build_dir/bin/kliv" "$work/FIND.DAT" &
 pid=$!
-win=
-for _ in $(seq 200); do
-  win=$(xdotool search --onlyvisible --name '^Find$' 2>/dev/null | head -1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no notebook window appeared"
+win=$(first_window --onlyvisible --name '^Find$') || fail "no notebook window appeared"
 xdotool windowfocus --sync "$win"
 shot first || fail "the notebook does not settle"
 
@@ -65,11 +48,8 @@ shot found || fail "the Found page does not settle"
 [ -n "${KLIV_FIND_SHOTS:-}" ] && cp "$work/found.xwd" "$work/first.xwd" "$KLIV_FIND_SHOTS/"
 cmp -s "$work/first.xwd" "$work/found.xwd" && fail "typing showed nothing"
 xdotool key Return
-for _ in $(seq 100); do
-  [ -s "$work/marker" ] && break
-  sleep 0.1
-done
-[ "$(cat "$work/marker" 2>/dev/null)" = "$work/marker found" ] || fail "Enter on the match started nothing"
+wait_for "$work/marker" || fail "Enter on the match started nothing"
+[ "$(cat "$work/marker")" = "$work/marker found" ] || fail "Enter started: $(cat "$work/marker")"
 for _ in $(seq 50); do
   grep -qs "record.sh" "$work/state/kliv/history" && break
   sleep 0.1
@@ -89,12 +69,5 @@ shot again || fail "the notebook does not settle after Ctrl+PgUp"
 cmp -s "$work/first.xwd" "$work/again.xwd" || fail "Ctrl+PgUp did not bring the first page back as it was"
 
 wmctrl -i -c "$win"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit code $status"
+program_ends "the window manager's close"
 echo "kliv find e2e: passed"

@@ -9,71 +9,28 @@
 # close ends the program with status 0; at PM_SCALE=2 the window keeps its size
 # with everything in it drawn twice as large, and a click lands on the entry. Usage: kliv_host_e2e.sh BUILD_DIR
 set -euo pipefail
-build_dir=$(cd "${1:-build}" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "kliv host e2e: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
+e2e_begin "kliv host e2e" "${1:-build}"
 
-cat >"$work/record.sh" <<'SH'
-#!/bin/sh
-echo "$*" > "$1"
-SH
-chmod +x "$work/record.sh"
-cat >"$work/E2E.DAT" <<DAT
-TITLE = "End to end"
-FONT = "8.Helv.ISO.Bold"
-FONTSMALL = "8.Helv.ISO"
-FONTLARGE = "18.Helv.ISO.Bold"
-WIDTH = 60
-HEIGHT = 65
+write_recorder
+{
+  notebook_head "End to end"
+  cat <<DAT
 PAGE "First" "Double-click" "status one" "Everyday"
 ITEM "$work/record.sh" "$work/marker1 first page" "" "Recorder one" "$work"
 ITEM "/nonexistent/program" "" "" "Missing program" "$work"
 DAT
-printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
-export PM_DISPLAY=sdl PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini"
+} >"$work/E2E.DAT"
+profiles_without_logo
+export PM_DISPLAY=sdl
 unset PM_SCREEN PM_SCALE GDK_SCALE QT_SCALE_FACTOR
 
-wait_for() {
-  for _ in $(seq 100); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# The first window that matches, asked again until one does, at most 20 s (a
-# search also fails when another window goes away while it looks at it).
-first_window() {
-  local found
-  for _ in $(seq 200); do
-    found=$(xdotool search "$@" 2>/dev/null || true)
-    [ -n "$found" ] && { echo "${found%%$'\n'*}"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 window_named() { first_window --onlyvisible --name "$1"; }
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
                            END{print x, y, w, h}'
 }
 near() { [ $(( $1 - $2 )) -le 1 ] && [ $(( $2 - $1 )) -le 1 ]; }
-ends_with_zero() {
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
-  status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "$1: exit code $status"
-}
 read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= *//; s/,/ /g')
 
 # The notebook as a window of the desktop.
@@ -137,7 +94,7 @@ read -r x2 y2 w2 h2 < <(geometry "$win")
 
 # The window manager's close ends the program.
 wmctrl -i -c "$win"
-ends_with_zero "close"
+program_ends "close"
 
 # Twice the scale: the desktop keeps the screen's pixels and the frame its share of them, while texts, icons
 # and metrics are twice their size; a click on the first entry (500, 295 from the window's top left) lands on it.
@@ -151,7 +108,7 @@ near "$w" $(( area_w * 60 / 100 )) && near "$h" $(( area_h * 65 / 100 )) ||
 xdotool mousemove --window "$win" 500 295 click --repeat 2 --delay 60 1
 wait_for "$work/marker1" || fail "scale 2: the double-click started nothing"
 xdotool windowfocus --sync "$win" key alt+F4
-ends_with_zero "scale 2: Alt+F4"
+program_ends "scale 2: Alt+F4"
 
 # A snapshot run writes the composed desktop and ends by itself.
 PM_SNAPSHOT="$work/shot.png" timeout 30 "$build_dir/bin/kliv" "$work/E2E.DAT" || fail "the snapshot run failed"

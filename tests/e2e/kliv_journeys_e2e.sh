@@ -7,20 +7,12 @@
 # shows exactly what it showed before: nothing left white, nothing inactive.
 # Usage: kliv_journeys_e2e.sh BUILD_DIR [SHOTS_DIR]
 set -euo pipefail
-build_dir=$(cd "${1:-build}" && pwd)
+. "$(dirname "$0")/lib.sh"
+e2e_begin "kliv journeys" "${1:-build}"
 shots=${2:-}
-work=$(mktemp -d)
-pid= wm=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "kliv journeys: $*" >&2; exit 1; }
-for tool in xdotool xwd xwininfo openbox; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
+wm=
+e2e_stop="pid wm"
+need_tools xdotool xwd xwininfo openbox
 
 # A window manager that keeps no keys for itself, so that Alt+Space reaches the program.
 cat >"$work/rc.xml" <<'XML'
@@ -31,13 +23,9 @@ openbox --sm-disable --config-file "$work/rc.xml" >/dev/null 2>&1 &
 wm=$!
 sleep 0.5
 
-cat >"$work/J.DAT" <<DAT
-TITLE = "Journeys"
-FONT = "8.Helv.ISO.Bold"
-FONTSMALL = "8.Helv.ISO"
-FONTLARGE = "18.Helv.ISO.Bold"
-WIDTH = 60
-HEIGHT = 65
+{
+  notebook_head "Journeys"
+  cat <<DAT
 PAGE "First" "Entries whose programs are missing" "status one" "One"
 ITEM "/nonexistent/one" "" "" "Missing one" "$work"
 ITEM "/nonexistent/two" "" "" "Missing two" "$work"
@@ -46,6 +34,7 @@ ITEM "/nonexistent/three" "" "" "Missing three" "$work"
 PAGE "Third" "Third page" "status three" "Three"
 ITEM "/nonexistent/four" "" "" "Missing four" "$work"
 DAT
+} >"$work/J.DAT"
 
 # The whole desktop in one window: every journey is one picture of it.
 # At PM_SCALE=N the desktop has N times the pels each way, so that the windows have the same room.
@@ -57,25 +46,6 @@ export HELP="$(cd "$(dirname "$0")/../../data" && pwd)"
 shot() { xwd -silent -id "$win" >"$work/$1.xwd"; }
 same() { cmp -s "$work/$1.xwd" "$work/$2.xwd"; }
 keep() { [ -z "$shots" ] || cp "$work/$1.xwd" "$shots/$1.xwd"; }
-# Waits until the window shows something else than the picture named.
-wait_change() {
-  for _ in $(seq 50); do
-    shot now
-    same now "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# Waits until the window shows the picture named again.
-wait_same() {
-  for _ in $(seq 50); do
-    shot now
-    same now "$1" && return 0
-    sleep 0.1
-  done
-  keep now
-  return 1
-}
 start() {
   "$build_dir/bin/kliv" "$work/J.DAT" &
   pid=$!
@@ -85,13 +55,7 @@ start() {
 }
 stop() {
   xdotool key alt+F4 || true
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$pid" 2>/dev/null && fail "the program did not end on Alt+F4"
-  wait "$pid" || fail "exit code $?"
-  pid=
+  program_ends "Alt+F4"
 }
 
 # The start-up dialog waits for its button (no logo time): Ctrl+F shows the

@@ -6,40 +6,27 @@
 # calling into the dead connection on its way out. Each case has an Xvfb
 # server of its own, killed by the test. Usage: kliv_lost_x_e2e.sh BUILD_DIR
 set -euo pipefail
-build_dir=$(cd "${1:-build}" && pwd)
-fail() { echo "kliv lost X e2e: $*" >&2; exit 1; }
-for tool in Xvfb openbox xdotool wmctrl; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
-work=$(mktemp -d)
-server= wm= pid=
-cleanup() {
-  local p
-  for p in "$pid" "$wm" "$server"; do
-    [ -n "$p" ] && kill -KILL "$p" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib.sh"
+e2e_begin "kliv lost X e2e" "${1:-build}"
+need_tools Xvfb openbox xdotool wmctrl
+server= wm=
+e2e_stop="pid wm server"
+e2e_signal=KILL
 
-cat >"$work/J.DAT" <<DAT
-TITLE = "Lost server"
-FONT = "8.Helv.ISO.Bold"
-FONTSMALL = "8.Helv.ISO"
-FONTLARGE = "18.Helv.ISO.Bold"
-WIDTH = 60
-HEIGHT = 65
+{
+  notebook_head "Lost server"
+  cat <<DAT
 PAGE "First" "An entry whose program is missing" "status one" "One"
 ITEM "/nonexistent/one" "" "" "Missing one" "$work"
 DAT
-printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
+} >"$work/J.DAT"
+profiles_without_logo
 # A window manager that keeps no keys for itself, so that Alt+Space reaches the program.
 cat >"$work/rc.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard></keyboard></openbox_config>
 XML
-export PM_DISPLAY=sdl PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini" SDL_VIDEODRIVER=x11
+export PM_DISPLAY=sdl SDL_VIDEODRIVER=x11
 export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config DBUS_SESSION_BUS_ADDRESS=disabled:
 unset WAYLAND_DISPLAY PM_SCREEN PM_SCALE
 
@@ -86,20 +73,10 @@ for state in notebook menu box; do
   kill -KILL "$server"
   wait "$server" 2>/dev/null || true
   server=
-  started=$(date +%s%N)
-  ended=
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || { ended=$(date +%s%N); break; }
-    sleep 0.05
-  done
-  [ -n "$ended" ] || fail "$state: the program did not end within 5 s of the server's death"
-  status=0
-  wait "$pid" || status=$?
-  pid=
+  program_ends_with_host "$(date +%s%N)" "$state"
   kill "$wm" 2>/dev/null || true
   wait "$wm" 2>/dev/null || true
   wm=
-  ms=$(( (ended - started) / 1000000 ))
   [ "$ms" -le 2000 ] || fail "$state: the program took $ms ms to end"
   [ "$status" -eq 1 ] || fail "$state: exit code $status, not 1"
   lines=$(wc -l <"$work/stderr")

@@ -20,16 +20,15 @@
 # and runs itself as it on a copy of the built program.
 # Usage: kliv_wayland_e2e.sh BUILD_DIR [wayland|xwayland] [STARTS]
 set -euo pipefail
-build_dir=$(cd "${1:-build}" && pwd)
+. "$(dirname "$0")/lib.sh"
 mode=${2:-wayland}
 starts=${3:-1}
-fail() { echo "kliv wayland e2e ($mode): $*" >&2; exit 1; }
+e2e_name="kliv wayland e2e ($mode)"
+build_dir=$(cd "${1:-build}" && pwd)
 case "$mode" in wayland | xwayland) ;; *) fail "unknown mode (wayland or xwayland)" ;; esac
 tools=(sway swaymsg grim wtype)
 [ "$mode" = xwayland ] && tools+=(Xwayland xdotool setxkbmap)
-for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
+need_tools "${tools[@]}"
 
 if [ "$(id -u)" -eq 0 ]; then
   user=kliv-e2e
@@ -39,6 +38,7 @@ if [ "$(id -u)" -eq 0 ]; then
   cp -a "$build_dir/bin" "$stage/bin"
   [ -d "$build_dir/test-fonts/files" ] && cp -a "$build_dir/test-fonts/files" "$stage/fonts"
   cp "$0" "$stage/run.sh"
+  cp "$(dirname "$0")/lib.sh" "$stage/lib.sh"
   mkdir "$stage/home"
   chmod -R a+rX "$stage"
   chown "$user:" "$stage/home"
@@ -48,17 +48,12 @@ if [ "$(id -u)" -eq 0 ]; then
   exit "$status"
 fi
 
-work=$(mktemp -d)
-sway_pid= hold= pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$hold" ] && kill "$hold" 2>/dev/null || true
-  [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null || true
+e2e_begin "$e2e_name" "$build_dir"
+sway_pid= hold=
+e2e_stop="pid hold sway_pid"
+e2e_at_exit() {
   if [ -n "${KLIV_E2E_KEEP:-}" ]; then cp "$work"/*.log "$KLIV_E2E_KEEP"/ 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
 # The project's fonts where the build keeps them (a copy made above, or the build's own).
 fonts=$build_dir/fonts
@@ -143,24 +138,6 @@ shot() { grim -t ppm "$work/$1.ppm"; }
 # With KLIV_E2E_KEEP naming a folder, the pictures of the journeys and the logs are kept there.
 keep() { [ -z "${KLIV_E2E_KEEP:-}" ] || cp "$work/$1.ppm" "$KLIV_E2E_KEEP/$mode-$1.ppm"; }
 same() { cmp -s "$work/$1.ppm" "$work/$2.ppm"; }
-# Waits until the output shows something else than the picture named, or that picture again.
-wait_change() {
-  for _ in $(seq 50); do
-    shot now
-    same now "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_same() {
-  for _ in $(seq 50); do
-    shot now
-    same now "$1" && return 0
-    sleep 0.1
-  done
-  keep now
-  return 1
-}
 # Waits until two pictures a little apart are the same.
 settle() {
   shot settled
@@ -204,21 +181,18 @@ close() {
   [ "$status" -eq 0 ] || { cat "$work/kliv.log" >&2; fail "$1: exit code $status"; }
 }
 
-cat >"$work/J.DAT" <<DAT
-TITLE = "Journeys"
-FONT = "8.Helv.ISO.Bold"
-FONTSMALL = "8.Helv.ISO"
-FONTLARGE = "18.Helv.ISO.Bold"
-WIDTH = 60
-HEIGHT = 65
+{
+  notebook_head "Journeys"
+  cat <<DAT
 PAGE "First" "Entries whose programs are missing" "status one" "One"
 ITEM "/nonexistent/one" "" "" "Missing one" "$work"
 ITEM "/nonexistent/two" "" "" "Missing two" "$work"
 PAGE "Second" "Second page" "status two" "Two"
 ITEM "/nonexistent/three" "" "" "Missing three" "$work"
 DAT
-printf '[PM_ControlPanel]\nLogoDisplayTime=0\n' >"$work/system.ini"
-export PM_DISPLAY=sdl PM_SYSTEM_INI="$work/system.ini" PM_USER_INI="$work/user.ini"
+} >"$work/J.DAT"
+profiles_without_logo
+export PM_DISPLAY=sdl
 unset PM_SCREEN PM_SCALE GDK_SCALE QT_SCALE_FACTOR
 
 if [ "${KLIV_E2E_START_ONLY:-}" = 1 ]; then
@@ -286,17 +260,7 @@ start "$work/J.DAT"
 kill -KILL "$sway_pid"
 wait "$sway_pid" 2>/dev/null || true
 sway_pid=
-ended=
-began=$(date +%s%N)
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || { ended=$(date +%s%N); break; }
-  sleep 0.05
-done
-[ -n "$ended" ] || fail "the program did not end within 5 s of the compositor's end"
-status=0
-wait "$pid" || status=$?
-pid=
-ms=$(( (ended - began) / 1000000 ))
+program_ends_with_host "$(date +%s%N)" "the compositor's end"
 [ "$ms" -le 2000 ] && [ "$status" -eq 1 ] && [ "$(wc -l <"$work/kliv.log")" -eq 1 ] ||
   fail "the compositor's end: exit code $status after $ms ms with: $(cat "$work/kliv.log")"
 echo "kliv wayland e2e ($mode): passed ($starts start(s) of each notebook; ended $ms ms after the compositor)"

@@ -3,16 +3,11 @@
 # where one runs, is the theme that kvc import and kliv's loader take, before
 # GTK's settings files. Run it under xvfb-run. Usage: kliv_xsettings_e2e.sh BUILD_DIR
 set -euo pipefail
-build_dir=$(cd "${1:-build}" && pwd)
-work=$(mktemp -d)
+. "$(dirname "$0")/lib.sh"
+e2e_begin "xsettings e2e" "${1:-build}"
 daemon=
-cleanup() {
-  [ -n "$daemon" ] && kill "$daemon" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "xsettings e2e: $*" >&2; exit 1; }
-command -v xsettingsd >/dev/null || fail "xsettingsd is missing: run scripts/setup.sh"
+e2e_stop=daemon
+need_tools xsettingsd
 
 # One entry whose icon both the daemon's theme and hicolor have; GTK's settings name a third theme.
 mkdir -p "$work/data/applications" "$work/config/gtk-3.0" "$work/home"
