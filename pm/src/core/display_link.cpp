@@ -6,15 +6,13 @@
 #include "core/display_waiter.h"
 #include "core/focus.h"
 #include "core/geometry.h"
-#include "core/focus.h"
-#include "core/geometry.h"
 #include "core/input.h"
-#include "gpi/pointer.h"
 #include "core/paint.h"
 #include "core/window_table.h"
 #include "core/window_tree.h"
 #include "display/display.h"
 #include "dos/started_threads.h"
+#include "gpi/pointer.h"
 
 #include <pm/win.h>
 
