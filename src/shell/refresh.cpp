@@ -13,8 +13,11 @@
 #include "shell/kliv.h"
 #include "shell/keptstate.h"
 
+#include <pm/gpi.h>
+
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -24,6 +27,9 @@ std::unique_ptr<desktop::FolderWatch> Watch;
 // Makes the notebook again when the desktop's entries changed, and hands it
 // to the window. On the watch's thread.
 void RemakeNotebook(HWND hwndClient) {
+  // The start-up loader may still be giving the shown notebook its icons; it
+  // must be done before that notebook can be replaced. The next change retries.
+  if (!WaitForLoaderThreads(LOADER_EXIT_WAIT_MS)) return;
   bool made = false;
   const std::string cache = desktop::CurrentDesktopCache(desktop::DesktopOptions(), &made);
   if (cache.empty() || !made) return;
@@ -50,6 +56,17 @@ void KeepGeometry(WINDOWDATA &fresh, const WINDOWDATA &shown) {
   fresh.TabBuffer = shown.TabBuffer;
   fresh.CaptionHeight = shown.CaptionHeight;
   fresh.InstructionsHeight = shown.InstructionsHeight;
+}
+
+// The icons a model's entries were drawn with: each load makes its own, so the
+// model that goes takes them along. The program's own icons stay.
+void DestroyIconsOf(const ContentModel &model) {
+  std::unordered_set<HPOINTER> icons;
+  for (ICONS_PTR icon = model.TopIcon(); icon != nullptr; icon = icon->next) icons.insert(icon->hPtr);
+  icons.erase(NULLHANDLE);
+  icons.erase(DefaultIcon);
+  icons.erase(StatusIcon);
+  for (HPOINTER hptr : icons) WinDestroyPointer(hptr);
 }
 
 }  // namespace
@@ -83,6 +100,7 @@ void ShowChangedContent(HWND hwndClient, ContentModel *fresh) {
     if (page->hwnd != NULLHANDLE) WinDestroyWindow(page->hwnd);
   WinDestroyWindow(WinWindowFromID(hwndClient, ID_NOTEBOOK));
   Content.Swap(*fresh);
+  DestroyIconsOf(*replaced);
 
   if (!CreateNotebook(hwndClient)) return;
   SWP client{};

@@ -10,6 +10,7 @@
 #include "notebook/page.h"
 #include "shell/refresh.h"
 
+#include <pm/gpi.h>
 #include <pm/listbox.h>
 #include <pm/notebook.h>
 
@@ -107,6 +108,31 @@ TEST_F(RefreshTest, AnEntryWrittenOrRemovedShowsWithinASecondWhereTheUserIs) {
   EXPECT_TRUE(PumpUntil([&] { return TopEntries().size() == 205; }, std::chrono::milliseconds(3000)));
   EXPECT_EQ(TopEntries(&selected)[static_cast<std::size_t>(selected)], "Game 3");
   EXPECT_TRUE(boxes.empty());
+}
+
+// Each notebook made has icons of its own; the one replaced takes its icons along.
+TEST_F(RefreshTest, TheReplacedNotebookTakesItsIconsAlong) {
+  program.Write("sys/icons/hicolor/index.theme",
+                "[Icon Theme]\nDirectories=scalable/apps\n[scalable/apps]\nSize=48\nType=Scalable\n");
+  program.Write("sys/icons/hicolor/scalable/apps/game.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>");
+  for (int i = 0; i < 5; ++i)
+    program.Write("sys/applications/game" + std::to_string(i) + ".desktop",
+                  Entry("Game " + std::to_string(i), "Game") + "Icon=game\n");
+  ASSERT_TRUE(StartProgram(&hwndFrame, &hwndClient));
+  WatchDesktopNotebook(hwndClient);
+  const HPOINTER shown = top_page_ptr->items->hPtr.load();
+  ASSERT_NE(shown, DefaultIcon);
+
+  program.Write("sys/applications/early.desktop", Entry("Game 0a", "Game") + "Icon=game\n");
+  ASSERT_TRUE(PumpUntil([&] { return TopEntries().size() == 6; }, std::chrono::milliseconds(1000)));
+  POINTERINFO info;
+  EXPECT_FALSE(WinQueryPointerInfo(shown, &info));
+  const HPOINTER now = top_page_ptr->items->hPtr.load();
+  EXPECT_NE(now, DefaultIcon);
+  EXPECT_TRUE(WinQueryPointerInfo(now, &info));
+  EXPECT_TRUE(WinQueryPointerInfo(DefaultIcon, &info));
 }
 
 // A find open when the entries change ends before the entries it lists go.
