@@ -86,20 +86,20 @@ install() {
 # failure says why in $why and leaves the folder as it was.
 why=""
 take_headers() {
-  local specs=() pair version arch
+  local pinned=() pair version arch
   arch=$(dpkg --print-architecture)
   for pair in "${headers_of[@]}"; do
     version=$(dpkg-query -W -f='${Version}' "${pair#*:}:$arch") || { why="${pair#*:} is not installed"; return 1; }
-    specs+=("${pair%%:*}=$version")
+    pinned+=("${pair%%:*}=$version")
   done
-  [ "$(cat "$headers/versions" 2>/dev/null)" = "$(printf '%s\n' "${specs[@]}")" ] && return 0
+  [ "$(cat "$headers/versions" 2>/dev/null)" = "$(printf '%s\n' "${pinned[@]}")" ] && return 0
 
   local new=$headers.new
   rm -rf "$new" && mkdir -p "$new/debs" "$new/root" || { why="cannot make $new"; return 1; }
   # apt fetches as its own user where that user can write the folder.
   if [ "$(id -u)" -eq 0 ]; then chown _apt "$new/debs" 2>/dev/null || true; fi
   # apt checks each file against the signed index, at exactly the version asked.
-  if ! why=$(cd "$new/debs" && apt-get download -qq "${specs[@]}" 2>&1 >/dev/null); then
+  if ! why=$(cd "$new/debs" && apt-get download -qq "${pinned[@]}" 2>&1 >/dev/null); then
     rm -rf "$new"
     return 1
   fi
@@ -132,10 +132,10 @@ take_headers() {
     fi
   done < <(find "$new/root" -type l -name 'lib*.so' -print0)
 
-  printf '%s\n' "${specs[@]}" > "$new/root/versions" &&
+  printf '%s\n' "${pinned[@]}" > "$new/root/versions" &&
     rm -rf "$headers" && mv "$new/root" "$headers" || { why="cannot replace $headers"; return 1; }
   rm -rf "$new"
-  echo "setup: the headers of ${specs[*]} are in $headers" >&2
+  echo "setup: the headers of ${pinned[*]} are in $headers" >&2
 }
 
 missing=()

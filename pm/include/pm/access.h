@@ -1,7 +1,7 @@
 // Parts of a window that the window paints itself, told to assistive
 // technologies (screen readers): what the part is, where it lies and the value
 // it shows. A window procedure that paints such a part describes it once and
-// sets its value as it changes; the parts go with the window.
+// sets its value as it changes; they go with the window.
 #pragma once
 
 #include <pm/types.h>

@@ -34,11 +34,11 @@ class AccessDescriber {
   // Window coordinates; for the window itself its rectangle.
   virtual RECTL Bounds(HWND hwnd, LONG part) const;
 
-  // The parts directly under parent (kWholeWindow: under the window), in order.
+  // Each part directly under parent (kWholeWindow: under the window), in order.
   virtual LONG PartCount(HWND, LONG parent) const { (void)parent; return 0; }
   virtual LONG PartAt(HWND, LONG parent, LONG index) const { (void)parent; return index; }
   // Where a part is: the part above it (kWholeWindow: the window) and its
-  // place among the parts there, or -1 when the window has no such part.
+  // place among its siblings, or -1 when the window has no such part.
   virtual LONG PartParent(HWND, LONG) const { return kWholeWindow; }
   virtual LONG PartIndex(HWND hwnd, LONG part) const;
   // The window a part holds (a notebook page's window under its tab), and the

@@ -74,7 +74,7 @@ class AccessTree final : public AccessModel, public AccessListener {
   // What changed about the watched nodes since the last Flush.
   std::vector<AccessEvent> Flush();
 
-  // The parts windows draw themselves: set (replacing one of the same id),
+  // What windows draw themselves: set (replacing one of the same id),
   // removed (part nullptr), their values.
   bool SetDrawnPart(HWND hwnd, const DrawnPart *part, ULONG id);
   bool SetDrawnValue(HWND hwnd, ULONG id, LONG value);
