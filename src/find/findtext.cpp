@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr ULONG kUtf8CodePage = 1208;
-
 // Base letters of U+00C0 to U+00FF and U+0100 to U+017F; '*' keeps the letter
 // (Æ, Þ, ß, ĳ, ĸ, Ŋ, Œ and the signs × and ÷), whose lower case is taken below.
 constexpr char kLatin1[] = "aaaaaa*ceeeeiiiidnooooo*ouuuuy**aaaaaa*ceeeeiiiidnooooo*ouuuuy*y";
@@ -96,7 +94,7 @@ FindFold::FindFold(ULONG codePage) {
     if (DosQueryCp(sizeof cps, cps, &written) == NO_ERROR) codePage = cps[0];
   }
   for (char32_t b = 0; b < 0x80; ++b) bytes_[b] = FoldUnicode(b);
-  if (codePage == kUtf8CodePage) {
+  if (codePage == CP_UTF8) {
     page_ = Page::Utf8;
     return;
   }
@@ -143,7 +141,7 @@ void FindFold::FoldUtf8(std::string_view text, std::vector<FindChar> &out) const
   thread_local std::string source;
   source.assign(text);
   units.resize(2 * text.size() + 2);
-  WinCpTranslateString(NULLHANDLE, kUtf8CodePage, source.c_str(), CP_UCS2, ULONG(units.size()), units.data());
+  WinCpTranslateString(NULLHANDLE, CP_UTF8, source.c_str(), CP_UCS2, ULONG(units.size()), units.data());
   for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
     const char32_t c = char32_t(static_cast<unsigned char>(units[i]) | static_cast<unsigned char>(units[i + 1]) << 8);
     if (c == 0) break;

@@ -29,7 +29,6 @@ constexpr ULONG IDS_FOUND_NONE = 4359;
 constexpr ULONG IDS_FOUND_ONE = 4360;
 constexpr ULONG IDS_FOUND_MANY = 4361;
 constexpr ULONG IDS_FOUND_SHOWN = 4362;
-constexpr ULONG CODEPAGE_UTF8 = 1208;
 
 // The list holds the best of the matches: enough to choose from, few enough
 // to fill within the keystroke's frame however many entries match.
@@ -52,7 +51,7 @@ std::unique_ptr<FindState> Find;
 bool IsUtf8() {
   ULONG cps[1] = {};
   ULONG written = 0;
-  return DosQueryCp(sizeof cps, cps, &written) == NO_ERROR && cps[0] == CODEPAGE_UTF8;
+  return DosQueryCp(sizeof cps, cps, &written) == NO_ERROR && cps[0] == CP_UTF8;
 }
 
 // Where the last character of text begins: a double-byte character and a

@@ -516,6 +516,7 @@ BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
 // do bytes that are no character of cpSrc. FALSE when a code page is unknown
 // or the translation does not fit; the whole characters that fit are kept.
 inline constexpr ULONG CP_UCS2 = 1200;
+inline constexpr ULONG CP_UTF8 = 1208;
 BOOL WinCpTranslateString(HAB hab, ULONG cpSrc, PCSZ pszSrc, ULONG cpDst, ULONG cchDestMax, PSZ pchDest);
 ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
