@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -181,4 +183,37 @@ std::optional<std::string> ReadFileCapped(const std::string &path, std::size_t m
   std::fclose(stream);
   if (!content) errno = why;
   return content;
+}
+
+std::string OneLineEscaped(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool edge = c == ' ' && (i == 0 || i + 1 == text.size());
+    if (c < 0x20 || c == 0x7F || c == '\\' || edge) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> OneLineUnescaped(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    unsigned value = 0;
+    if (i + 3 >= text.size() || text[i + 1] != 'x') return std::nullopt;
+    auto [end, ec] = std::from_chars(text.data() + i + 2, text.data() + i + 4, value, 16);
+    if (ec != std::errc() || end != text.data() + i + 4) return std::nullopt;
+    out += static_cast<char>(value);
+    i += 3;
+  }
+  return out;
 }

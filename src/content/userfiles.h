@@ -1,7 +1,7 @@
 // The files kliv keeps for the user: where they live (the kliv folder of the
 // user's configuration, cache and state folders), how their folders are made,
-// how they are written so that a reader never sees half of one, and how they
-// are read back without trusting their size.
+// how they are written so that a reader never sees half of one, how they are
+// read back without trusting their size, and how a text keeps to one line.
 #pragma once
 
 #include <cstddef>
@@ -44,3 +44,10 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes, std::s
 // (EFBIG) or cannot be read. Opened as every file from outside is, so a pipe or
 // a device in its place cannot hang the reader.
 std::optional<std::string> ReadFileCapped(const std::string &path, std::size_t maxBytes);
+
+// A text kept on one line of such a file: a backslash, a control character or
+// a blank at either end is written as \xHH, so that tabs and newlines can part
+// fields and lines and a reader that trims blanks loses none.
+std::string OneLineEscaped(std::string_view text);
+// The text again; nothing when an escape is broken.
+std::optional<std::string> OneLineUnescaped(std::string_view text);

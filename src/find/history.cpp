@@ -13,39 +13,6 @@ constexpr std::string_view kHeader = "kliv launch history 1\n";
 // A thousand lines of two names each, with room to spare.
 constexpr std::size_t kMaxFileBytes = 4u << 20;
 
-// Fields are separated by tabs and lines by newlines, so these are written
-// as backslash escapes.
-void AppendEscaped(std::string &out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-}
-
-std::optional<std::string> Unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
-      continue;
-    }
-    if (++i == text.size()) return std::nullopt;
-    switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: return std::nullopt;
-    }
-  }
-  return out;
-}
-
 template <typename T>
 bool ParseNumber(std::string_view text, T &value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -84,7 +51,7 @@ LaunchHistory LaunchHistory::Parse(std::string_view text) {
     if (fields.size() != 4 || !ParseNumber(fields[0], stat.count) || stat.count == 0 ||
         !ParseNumber(fields[1], stat.last) || stat.last < 0)
       return {};
-    const std::optional<std::string> program = Unescaped(fields[2]), parameters = Unescaped(fields[3]);
+    const std::optional<std::string> program = OneLineUnescaped(fields[2]), parameters = OneLineUnescaped(fields[3]);
     if (!program || !parameters || !history.stats_.emplace(Key(*program, *parameters), stat).second) return {};
   }
   if (history.stats_.size() > MAX_HISTORY) return {};
@@ -102,9 +69,9 @@ std::string LaunchHistory::Format() const {
   for (const auto *line : lines) {
     const std::size_t zero = line->first.find('\0');
     out += std::to_string(line->second.count) + '\t' + std::to_string(line->second.last) + '\t';
-    AppendEscaped(out, std::string_view(line->first).substr(0, zero));
+    out += OneLineEscaped(std::string_view(line->first).substr(0, zero));
     out += '\t';
-    AppendEscaped(out, std::string_view(line->first).substr(zero + 1));
+    out += OneLineEscaped(std::string_view(line->first).substr(zero + 1));
     out += '\n';
   }
   return out;

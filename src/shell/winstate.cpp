@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <sstream>
 #include <string_view>
 
@@ -18,41 +17,6 @@ constexpr std::size_t MAX_ENTRY_LINES = 4096;
 constexpr LONG MAX_SIDE = 1 << 20;
 
 constexpr std::string_view HEADER = "[Notebook]";
-
-// Texts are kept on one line: a backslash, a control character or a blank at
-// either end is written as \xHH.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const bool edge = c == ' ' && (i == 0 || i + 1 == text.size());
-    if (c < 0x20 || c == 0x7F || c == '\\' || edge) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-std::optional<std::string> Unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
-      continue;
-    }
-    unsigned value = 0;
-    if (i + 3 >= text.size() || text[i + 1] != 'x') return std::nullopt;
-    auto [end, ec] = std::from_chars(text.data() + i + 2, text.data() + i + 4, value, 16);
-    if (ec != std::errc() || end != text.data() + i + 4) return std::nullopt;
-    out += static_cast<char>(value);
-    i += 3;
-  }
-  return out;
-}
 
 // Reads whole numbers separated by single blanks from the front of text;
 // what follows the last one (after its blank) is left in *rest.
@@ -78,7 +42,7 @@ bool Numbers(std::string_view text, std::initializer_list<LONG *> values, std::s
 // One line of a notebook's section; false when it is broken.
 bool ReadLine(NOTEBOOKSTATE &nb, std::string_view key, std::string_view value) {
   if (key == "File") {
-    auto name = Unescaped(value);
+    auto name = OneLineUnescaped(value);
     if (!name || name->empty()) return false;
     nb.files.push_back(std::move(*name));
     return true;
@@ -99,7 +63,7 @@ bool ReadLine(NOTEBOOKSTATE &nb, std::string_view key, std::string_view value) {
   if (key == "Page") {
     std::string_view tab;
     if (!Numbers(value, {&nb.page}, &tab) || nb.page < 0) return false;
-    auto text = Unescaped(tab);
+    auto text = OneLineUnescaped(tab);
     if (!text) return false;
     nb.tab = std::move(*text);
     return true;
@@ -108,7 +72,7 @@ bool ReadLine(NOTEBOOKSTATE &nb, std::string_view key, std::string_view value) {
     ENTRYSTATE entry;
     std::string_view desc;
     if (!Numbers(value, {&entry.page, &entry.entry}, &desc) || entry.page < 0 || entry.entry < 0) return false;
-    auto text = Unescaped(desc);
+    auto text = OneLineUnescaped(desc);
     if (!text) return false;
     entry.desc = std::move(*text);
     if (nb.entries.size() < MAX_ENTRY_LINES) nb.entries.push_back(std::move(entry));
@@ -157,7 +121,7 @@ std::string FormatStateFile(const std::vector<NOTEBOOKSTATE> &notebooks) {
     out += "\n";
     out += HEADER;
     out += "\n";
-    for (const std::string &file : nb.files) out += "File=" + Escaped(file) + "\n";
+    for (const std::string &file : nb.files) out += "File=" + OneLineEscaped(file) + "\n";
     out += "Frame=" + std::to_string(nb.frame.xLeft) + " " + std::to_string(nb.frame.yBottom) + " " +
            std::to_string(nb.frame.xRight - nb.frame.xLeft) + " " + std::to_string(nb.frame.yTop - nb.frame.yBottom) +
            "\n";
@@ -165,10 +129,10 @@ std::string FormatStateFile(const std::vector<NOTEBOOKSTATE> &notebooks) {
     out += std::string("Maximized=") + (nb.fMaximized ? "1" : "0") + "\n";
     out += "Screen=" + std::to_string(nb.screen.cx) + " " + std::to_string(nb.screen.cy) + "\n";
     out += "Percent=" + std::to_string(nb.widthPercent) + " " + std::to_string(nb.heightPercent) + "\n";
-    out += "Page=" + std::to_string(nb.page) + " " + Escaped(nb.tab) + "\n";
+    out += "Page=" + std::to_string(nb.page) + " " + OneLineEscaped(nb.tab) + "\n";
     for (std::size_t i = 0; i < nb.entries.size() && i < MAX_ENTRY_LINES; ++i) {
       const ENTRYSTATE &e = nb.entries[i];
-      out += "Entry=" + std::to_string(e.page) + " " + std::to_string(e.entry) + " " + Escaped(e.desc) + "\n";
+      out += "Entry=" + std::to_string(e.page) + " " + std::to_string(e.entry) + " " + OneLineEscaped(e.desc) + "\n";
     }
   }
   return out;
